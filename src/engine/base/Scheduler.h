@@ -1,0 +1,66 @@
+#pragma once
+// Runs per-frame updates and timed callbacks in a deterministic order.
+//
+// Order within one update(dt): first every per-frame update, by priority (lower first;
+// equal priority in the order they were scheduled), then the timed callbacks in the order
+// they were first scheduled. Paused targets are skipped. Callbacks may schedule and
+// unschedule anything, themselves included; what is added during a frame first runs in the
+// next one.
+//
+// Time is counted in whole frames of the fixed step where it can be, so an interval of
+// 1/30 s at 60 frames per second fires exactly every second frame.
+#include <cstdint>
+#include <functional>
+#include <limits>
+#include <string>
+
+namespace engine {
+
+class Scheduler {
+public:
+    using Callback = std::function<void(float)>;
+    static constexpr unsigned int REPEAT_FOREVER = std::numeric_limits<unsigned int>::max();
+    // The action manager and other engine systems update before any node.
+    static constexpr int PRIORITY_SYSTEM = std::numeric_limits<int>::min();
+
+    Scheduler();
+    ~Scheduler();
+    Scheduler(const Scheduler&) = delete;
+    Scheduler& operator=(const Scheduler&) = delete;
+
+    // One per-frame update per target; scheduling it again replaces the callback and priority.
+    void scheduleUpdate(void* target, int priority, bool paused, Callback callback);
+    void unscheduleUpdate(void* target);
+    bool isUpdateScheduled(const void* target) const;
+
+    // Calls `callback` every `interval` seconds (0 = every frame), first after `delay`
+    // (seconds), then `repeat` more times (REPEAT_FOREVER for no end). The pair (target, key)
+    // names it; scheduling an existing pair updates its interval and keeps its place.
+    void schedule(Callback callback, void* target, float interval, unsigned int repeat, float delay, bool paused,
+                  const std::string& key);
+    void schedule(Callback callback, void* target, float interval, bool paused, const std::string& key) {
+        schedule(std::move(callback), target, interval, REPEAT_FOREVER, 0.f, paused, key);
+    }
+    void unschedule(const std::string& key, const void* target);
+    bool isScheduled(const std::string& key, const void* target) const;
+    // Removes the update and every timed callback of `target`.
+    void unscheduleAllForTarget(const void* target);
+    void unscheduleAll();
+
+    void pauseTarget(const void* target);
+    void resumeTarget(const void* target);
+    bool isTargetPaused(const void* target) const;
+
+    // Multiplies dt for everything (default 1).
+    void setTimeScale(float scale) { _timeScale = scale; }
+    float getTimeScale() const { return _timeScale; }
+
+    void update(float dt);
+
+private:
+    struct Impl;
+    Impl* _impl;
+    float _timeScale = 1.f;
+};
+
+} // namespace engine

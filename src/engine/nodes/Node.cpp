@@ -1,0 +1,440 @@
+#include "engine/nodes/Node.h"
+
+#include "engine/actions/Action.h"
+#include "engine/actions/ActionManager.h"
+#include "engine/base/Director.h"
+#include "engine/base/Scheduler.h"
+#include "engine/events/EventDispatcher.h"
+#include "engine/nodes/Component.h"
+#include "engine/nodes/Scene.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace engine {
+
+namespace {
+// Arrival order breaks ties between equal z-orders; it is global so that re-adding a node
+// puts it after everything already there.
+uint64_t g_nextArrival = 1;
+} // namespace
+
+Node::Node() = default;
+
+Node::~Node() {
+    // Whatever still refers to this node by address must forget it before it goes.
+    Director* director = Director::getInstance();
+    director->getActionManager().removeAllActionsFromTarget(this);
+    director->getScheduler().unscheduleAllForTarget(this);
+    director->getEventDispatcher().removeEventListenersForTarget(this);
+    for (Node* child : _children) child->_parent = nullptr;
+    for (Component* c : _components) {
+        c->onRemove();
+        c->_owner = nullptr;
+    }
+}
+
+Node* Node::create() { return createWithInit<Node>(); }
+
+bool Node::init() { return true; }
+
+// ---- transform ----
+
+void Node::markTransformDirty() {
+    _transformDirty = true;
+    ++_transformVersion;
+}
+
+void Node::setPosition(const Vec2& position) {
+    if (_position == position) return;
+    _position = position;
+    markTransformDirty();
+}
+
+void Node::setAnchorPoint(const Vec2& anchor) {
+    if (_anchorPoint == anchor) return;
+    _anchorPoint = anchor;
+    markTransformDirty();
+}
+
+void Node::setIgnoreAnchorPointForPosition(bool ignore) {
+    if (_ignoreAnchorPointForPosition == ignore) return;
+    _ignoreAnchorPointForPosition = ignore;
+    markTransformDirty();
+}
+
+void Node::setContentSize(const Size& size) {
+    if (_contentSize == size) return;
+    _contentSize = size;
+    markTransformDirty();
+}
+
+void Node::setScale(float scale) { setScale(scale, scale); }
+
+void Node::setScale(float sx, float sy) {
+    if (_scaleX == sx && _scaleY == sy) return;
+    _scaleX = sx;
+    _scaleY = sy;
+    markTransformDirty();
+}
+
+void Node::setScaleX(float sx) { setScale(sx, _scaleY); }
+void Node::setScaleY(float sy) { setScale(_scaleX, sy); }
+
+void Node::setRotation(float degrees) {
+    if (_rotation == degrees) return;
+    _rotation = degrees;
+    markTransformDirty();
+}
+
+const AffineTransform& Node::getNodeToParentTransform() const {
+    if (_transformDirty) {
+        // Clockwise degrees with y up: a positive angle turns +x towards -y.
+        double rad = -static_cast<double>(_rotation) * std::numbers::pi / 180.0;
+        float cs = 1, sn = 0;
+        if (_rotation != 0) {
+            cs = static_cast<float>(std::cos(rad));
+            sn = static_cast<float>(std::sin(rad));
+        }
+        Vec2 anchor = getAnchorPointInPoints();
+        Vec2 pos = _position;
+        // The anchor is the point that sits at `position` and about which the node scales and
+        // turns; with the anchor ignored the content's origin sits there instead.
+        AffineTransform t;
+        t.a = cs * _scaleX;
+        t.b = sn * _scaleX;
+        t.c = -sn * _scaleY;
+        t.d = cs * _scaleY;
+        if (_ignoreAnchorPointForPosition) {
+            pos = pos + anchor;
+        }
+        t.tx = pos.x - (t.a * anchor.x + t.c * anchor.y);
+        t.ty = pos.y - (t.b * anchor.x + t.d * anchor.y);
+        _transform = t;
+        _transformDirty = false;
+    }
+    return _transform;
+}
+
+AffineTransform Node::getNodeToWorldTransform() const {
+    AffineTransform t = getNodeToParentTransform();
+    for (const Node* p = _parent; p; p = p->_parent) t = t.concat(p->getNodeToParentTransform());
+    return t;
+}
+
+Vec2 Node::convertToNodeSpace(const Vec2& worldPoint) const { return getWorldToNodeTransform().apply(worldPoint); }
+Vec2 Node::convertToWorldSpace(const Vec2& nodePoint) const { return getNodeToWorldTransform().apply(nodePoint); }
+Vec2 Node::convertToNodeSpaceAR(const Vec2& worldPoint) const {
+    return convertToNodeSpace(worldPoint) - getAnchorPointInPoints();
+}
+Vec2 Node::convertToWorldSpaceAR(const Vec2& nodePoint) const {
+    return convertToWorldSpace(nodePoint + getAnchorPointInPoints());
+}
+
+Rect Node::getBoundingBox() const {
+    return getNodeToParentTransform().applyToRect(Rect(0, 0, _contentSize.width, _contentSize.height));
+}
+
+// ---- colour ----
+
+void Node::setColor(const Color3B& color) {
+    _realColor = color;
+    Color3B parent = (_parent && _parent->_cascadeColor) ? _parent->_displayedColor : Color3B::WHITE;
+    updateDisplayedColor(parent);
+}
+
+void Node::setOpacity(uint8_t opacity) {
+    _realOpacity = opacity;
+    uint8_t parent = (_parent && _parent->_cascadeOpacity) ? _parent->_displayedOpacity : 255;
+    updateDisplayedOpacity(parent);
+}
+
+void Node::updateDisplayedColor(const Color3B& parentColor) {
+    _displayedColor.r = static_cast<uint8_t>(_realColor.r * parentColor.r / 255);
+    _displayedColor.g = static_cast<uint8_t>(_realColor.g * parentColor.g / 255);
+    _displayedColor.b = static_cast<uint8_t>(_realColor.b * parentColor.b / 255);
+    propagateColor();
+}
+
+void Node::updateDisplayedOpacity(uint8_t parentOpacity) {
+    _displayedOpacity = static_cast<uint8_t>(_realOpacity * parentOpacity / 255);
+    propagateOpacity();
+}
+
+void Node::propagateColor() {
+    if (!_cascadeColor) return;
+    for (Node* child : _children) child->updateDisplayedColor(_displayedColor);
+}
+
+void Node::propagateOpacity() {
+    if (!_cascadeOpacity) return;
+    for (Node* child : _children) child->updateDisplayedOpacity(_displayedOpacity);
+}
+
+void Node::setCascadeColorEnabled(bool enabled) {
+    if (_cascadeColor == enabled) return;
+    _cascadeColor = enabled;
+    Color3B c = enabled ? _displayedColor : Color3B::WHITE;
+    for (Node* child : _children) child->updateDisplayedColor(c);
+}
+
+void Node::setCascadeOpacityEnabled(bool enabled) {
+    if (_cascadeOpacity == enabled) return;
+    _cascadeOpacity = enabled;
+    uint8_t o = enabled ? _displayedOpacity : 255;
+    for (Node* child : _children) child->updateDisplayedOpacity(o);
+}
+
+// ---- tree ----
+
+void Node::addChild(Node* child) { addChild(child, child->_localZOrder); }
+
+void Node::addChild(Node* child, int localZOrder) { insertChild(child, localZOrder); }
+
+void Node::addChild(Node* child, int localZOrder, int tag) {
+    child->_tag = tag;
+    insertChild(child, localZOrder);
+}
+
+void Node::addChild(Node* child, int localZOrder, const std::string& name) {
+    child->_name = name;
+    insertChild(child, localZOrder);
+}
+
+void Node::insertChild(Node* child, int z) {
+    if (!child || child == this) return;
+    if (child->_parent) {
+        log(LogLevel::Warning, "Node::addChild: the child already has a parent; removing it there first");
+        child->retain();
+        child->removeFromParentAndCleanup(false);
+        child->autorelease();
+    }
+    _children.pushBack(child);
+    child->_parent = this;
+    child->_localZOrder = z;
+    child->_orderOfArrival = g_nextArrival++;
+    _reorderDirty = true;
+    if (_cascadeColor) child->updateDisplayedColor(_displayedColor);
+    if (_cascadeOpacity) child->updateDisplayedOpacity(_displayedOpacity);
+    if (_running) {
+        child->onEnter();
+        child->onEnterTransitionDidFinish();
+    }
+}
+
+void Node::removeChild(Node* child, bool cleanup) {
+    if (!child) return;
+    std::ptrdiff_t index = _children.getIndex(child);
+    if (index >= 0) detachChild(child, index, cleanup);
+}
+
+void Node::detachChild(Node* child, std::ptrdiff_t index, bool cleanup) {
+    // Keep the child alive through its exit hooks even if they drop other references.
+    child->retain();
+    if (_running) {
+        child->onExitTransitionDidStart();
+        child->onExit();
+    }
+    if (cleanup) child->cleanup();
+    child->_parent = nullptr;
+    // The index may have moved if the exit hooks removed siblings.
+    std::ptrdiff_t now = _children.getIndex(child);
+    if (now < 0) now = index;
+    if (now >= 0 && static_cast<std::size_t>(now) < _children.size() && _children[static_cast<std::size_t>(now)] == child)
+        _children.erase(static_cast<std::size_t>(now));
+    child->release();
+}
+
+void Node::removeChildByTag(int tag, bool cleanup) {
+    if (Node* c = getChildByTag(tag)) removeChild(c, cleanup);
+}
+
+void Node::removeChildByName(const std::string& name, bool cleanup) {
+    if (Node* c = getChildByName(name)) removeChild(c, cleanup);
+}
+
+void Node::removeAllChildrenWithCleanup(bool cleanup) {
+    while (!_children.empty()) detachChild(_children.back(), static_cast<std::ptrdiff_t>(_children.size() - 1), cleanup);
+}
+
+void Node::removeFromParentAndCleanup(bool cleanup) {
+    if (_parent) _parent->removeChild(this, cleanup);
+}
+
+Node* Node::getChildByTag(int tag) const {
+    for (Node* c : _children)
+        if (c->_tag == tag) return c;
+    return nullptr;
+}
+
+Node* Node::getChildByName(const std::string& name) const {
+    for (Node* c : _children)
+        if (c->_name == name) return c;
+    return nullptr;
+}
+
+void Node::setLocalZOrder(int z) {
+    if (_localZOrder == z) return;
+    _localZOrder = z;
+    if (_parent) _parent->_reorderDirty = true;
+}
+
+void Node::reorderChild(Node* child, int localZOrder) {
+    if (!child || child->_parent != this) return;
+    child->_orderOfArrival = g_nextArrival++;
+    child->_localZOrder = localZOrder;
+    _reorderDirty = true;
+}
+
+void Node::sortAllChildren() {
+    if (!_reorderDirty) return;
+    auto& v = _children.raw();
+    std::stable_sort(v.begin(), v.end(), [](const Node* a, const Node* b) {
+        if (a->_localZOrder != b->_localZOrder) return a->_localZOrder < b->_localZOrder;
+        return a->_orderOfArrival < b->_orderOfArrival;
+    });
+    _reorderDirty = false;
+}
+
+Scene* Node::getScene() const {
+    const Node* n = this;
+    while (n->_parent) n = n->_parent;
+    return dynamic_cast<Scene*>(const_cast<Node*>(n));
+}
+
+// ---- life cycle ----
+
+void Node::onEnter() {
+    _running = true;
+    resume();
+    for (Component* c : _components) c->onEnter();
+    // Children may be added or removed by the hooks; walk a stable copy.
+    RefVector<Node> children(_children);
+    for (Node* child : children)
+        if (child->_parent == this) child->onEnter();
+}
+
+void Node::onEnterTransitionDidFinish() {
+    RefVector<Node> children(_children);
+    for (Node* child : children)
+        if (child->_parent == this) child->onEnterTransitionDidFinish();
+}
+
+void Node::onExitTransitionDidStart() {
+    RefVector<Node> children(_children);
+    for (Node* child : children)
+        if (child->_parent == this) child->onExitTransitionDidStart();
+}
+
+void Node::onExit() {
+    RefVector<Node> children(_children);
+    for (Node* child : children)
+        if (child->_parent == this) child->onExit();
+    for (Component* c : _components) c->onExit();
+    pause();
+    _running = false;
+}
+
+void Node::cleanup() {
+    stopAllActions();
+    unscheduleAllCallbacks();
+    for (Node* child : _children) child->cleanup();
+}
+
+// ---- drawing ----
+
+void Node::visit(Renderer& renderer, const AffineTransform& parentTransform) {
+    if (!_visible) return;
+    AffineTransform t = getNodeToParentTransform().concat(parentTransform);
+    sortAllChildren();
+    std::size_t i = 0, n = _children.size();
+    for (; i < n && _children[i]->_localZOrder < 0; ++i) _children[i]->visit(renderer, t);
+    draw(renderer, t);
+    for (; i < _children.size(); ++i) _children[i]->visit(renderer, t);
+}
+
+// ---- scheduling ----
+
+Scheduler& Node::getScheduler() const { return Director::getInstance()->getScheduler(); }
+ActionManager& Node::getActionManager() const { return Director::getInstance()->getActionManager(); }
+EventDispatcher& Node::getEventDispatcher() const { return Director::getInstance()->getEventDispatcher(); }
+
+void Node::scheduleUpdate() {
+    getScheduler().scheduleUpdate(this, 0, !_running, [this](float dt) { update(dt); });
+}
+
+void Node::unscheduleUpdate() { getScheduler().unscheduleUpdate(this); }
+
+void Node::schedule(ScheduleCallback callback, float interval, const std::string& key) {
+    getScheduler().schedule(std::move(callback), this, interval, Scheduler::REPEAT_FOREVER, 0.f, !_running, key);
+}
+
+void Node::schedule(ScheduleCallback callback, float interval, unsigned int repeat, float delay, const std::string& key) {
+    getScheduler().schedule(std::move(callback), this, interval, repeat, delay, !_running, key);
+}
+
+void Node::scheduleOnce(ScheduleCallback callback, float delay, const std::string& key) {
+    getScheduler().schedule(std::move(callback), this, 0.f, 0, delay, !_running, key);
+}
+
+void Node::unschedule(const std::string& key) { getScheduler().unschedule(key, this); }
+bool Node::isScheduled(const std::string& key) const { return getScheduler().isScheduled(key, this); }
+void Node::unscheduleAllCallbacks() { getScheduler().unscheduleAllForTarget(this); }
+
+// ---- actions ----
+
+Action* Node::runAction(Action* action) {
+    if (!action) return nullptr;
+    getActionManager().addAction(action, this, !_running);
+    return action;
+}
+
+void Node::stopAction(Action* action) { getActionManager().removeAction(action); }
+void Node::stopAllActions() { getActionManager().removeAllActionsFromTarget(this); }
+void Node::stopActionByTag(int tag) { getActionManager().removeActionByTag(tag, this); }
+void Node::stopAllActionsByTag(int tag) { getActionManager().removeAllActionsByTag(tag, this); }
+Action* Node::getActionByTag(int tag) const { return getActionManager().getActionByTag(tag, this); }
+std::size_t Node::getNumberOfRunningActions() const { return getActionManager().getNumberOfRunningActionsInTarget(this); }
+
+void Node::pause() {
+    getScheduler().pauseTarget(this);
+    getActionManager().pauseTarget(this);
+    getEventDispatcher().pauseEventListenersForTarget(this);
+}
+
+void Node::resume() {
+    getScheduler().resumeTarget(this);
+    getActionManager().resumeTarget(this);
+    getEventDispatcher().resumeEventListenersForTarget(this);
+}
+
+// ---- components ----
+
+void Node::addComponent(Component* component) {
+    if (!component || component->_owner) return;
+    _components.pushBack(component);
+    component->_owner = this;
+    component->onAdd();
+    if (_running) component->onEnter();
+}
+
+Component* Node::getComponent(const std::string& name) const {
+    for (Component* c : _components)
+        if (c->getName() == name) return c;
+    return nullptr;
+}
+
+bool Node::removeComponent(const std::string& name) {
+    Component* c = getComponent(name);
+    if (!c) return false;
+    c->retain();
+    if (_running) c->onExit();
+    c->onRemove();
+    c->_owner = nullptr;
+    _components.eraseObject(c);
+    c->release();
+    return true;
+}
+
+} // namespace engine

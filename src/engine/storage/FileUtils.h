@@ -1,0 +1,67 @@
+#pragma once
+// Finds read-only assets through search paths and owns the writable directory.
+//
+// A relative name is looked up as <root>/<searchPath>/<name> for each search path in order
+// (the root itself, "", comes first unless the list is replaced), and the first file that
+// exists wins. Absolute names are used as they are.
+//
+// Writes are atomic: the data goes to a temporary file in the same folder, is flushed and
+// renamed over the target, and the previous good copy is kept as NAME.bak.
+#include "engine/base/Value.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class FileUtils {
+public:
+    static FileUtils* getInstance();
+
+    // The folder that holds res/ (default: the current directory).
+    void setResourceRoot(const std::string& root);
+    const std::string& getResourceRoot() const { return _root; }
+    void setSearchPaths(const std::vector<std::string>& paths);
+    void addSearchPath(const std::string& path, bool front = false);
+    const std::vector<std::string>& getSearchPaths() const { return _searchPaths; }
+
+    // The full path of the first match, or "" when there is none.
+    std::string fullPathForFilename(const std::string& name) const;
+    bool isFileExist(const std::string& name) const;
+    bool isAbsolutePath(const std::string& path) const { return !path.empty() && path[0] == '/'; }
+
+    // Whole-file reads through the search paths; empty (and nullopt) when missing.
+    std::string getStringFromFile(const std::string& name) const;
+    std::optional<std::vector<uint8_t>> getDataFromFile(const std::string& name) const;
+
+    // Property lists (XML or binary). A missing or unreadable file gives an empty container.
+    ValueMap getValueMapFromFile(const std::string& name) const;
+    ValueVector getValueVectorFromFile(const std::string& name) const;
+    // Writes an XML property list atomically; returns false (and logs) on failure.
+    bool writeValueMapToFile(const ValueMap& map, const std::string& fullPath) const;
+    bool writeValueVectorToFile(const ValueVector& vec, const std::string& fullPath) const;
+
+    // With a trailing '/'. SDL's preferred path for the game unless KORVO_DATA_DIR or
+    // setWritablePath says otherwise; created when missing.
+    std::string getWritablePath() const;
+    void setWritablePath(const std::string& path);
+
+    bool writeStringToFile(const std::string& data, const std::string& fullPath) const;
+    bool writeDataToFile(const std::vector<uint8_t>& data, const std::string& fullPath) const;
+
+    // Moves a damaged file aside as NAME.corrupt (replacing an older one) and logs why.
+    // Returns the new path, or "" when nothing could be moved.
+    std::string moveAsideCorrupt(const std::string& fullPath, const std::string& reason) const;
+    // NAME.bak, the copy kept by the last atomic write.
+    static std::string backupPathFor(const std::string& fullPath) { return fullPath + ".bak"; }
+
+private:
+    FileUtils();
+    std::string _root = ".";
+    std::vector<std::string> _searchPaths{""};
+    mutable std::string _writablePath;
+};
+
+} // namespace engine

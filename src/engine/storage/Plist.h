@@ -1,0 +1,22 @@
+#pragma once
+// Property lists to and from Values. Dictionaries keep their key order. Reads accept XML and
+// binary; writes produce XML.
+#include "engine/base/Value.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace engine::plist {
+
+struct ParseResult {
+    bool ok = false;
+    Value root;        // a MAP, VECTOR or plain value
+    std::string error; // what was wrong when !ok
+};
+
+ParseResult parse(const uint8_t* data, std::size_t size);
+ParseResult parseFile(const std::string& fullPath);
+std::string toXml(const Value& root);
+
+} // namespace engine::plist

@@ -1,0 +1,19 @@
+#pragma once
+// Every korvo-tool command is a function taking the arguments after its name and returning
+// the process exit code. The table in main.cpp lists them; a new command is its own source
+// file plus one row there.
+#include <string>
+#include <vector>
+
+namespace korvotool {
+
+using Args = std::vector<std::string>;
+
+struct Command {
+    const char* name;
+    const char* usage;
+    const char* summary;
+    int (*run)(const Args& args);
+};
+
+} // namespace korvotool

@@ -1,0 +1,41 @@
+// korvo-tool: developer commands for inspecting and preparing the game's files.
+#include "Commands.h"
+
+#include <cstdio>
+#include <cstring>
+
+namespace korvotool {
+namespace {
+
+int runHelp(const Args& args);
+
+const Command kCommands[] = {
+    {"help", "help", "list the commands", runHelp},
+};
+
+int runHelp(const Args&) {
+    std::printf("usage: korvo-tool <command> [arguments]\n\ncommands:\n");
+    for (const Command& c : kCommands) {
+        std::printf("  %-40s %s\n", c.usage, c.summary);
+    }
+    return 0;
+}
+
+} // namespace
+} // namespace korvotool
+
+int main(int argc, char** argv) {
+    using namespace korvotool;
+    if (argc < 2) {
+        runHelp({});
+        return 2;
+    }
+    Args args(argv + 2, argv + argc);
+    for (const Command& c : kCommands) {
+        if (std::strcmp(c.name, argv[1]) == 0) {
+            return c.run(args);
+        }
+    }
+    std::fprintf(stderr, "korvo-tool: unknown command '%s' (try 'korvo-tool help')\n", argv[1]);
+    return 2;
+}
