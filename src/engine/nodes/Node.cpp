@@ -1,4 +1,5 @@
 #include "engine/nodes/Node.h"
+#include "engine/base/Log.h"
 
 #include "engine/actions/Action.h"
 #include "engine/actions/ActionManager.h"

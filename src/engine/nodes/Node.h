@@ -205,8 +205,10 @@ public:
     // attached bodies use it to notice that an action or the game moved their node.
     uint32_t getTransformVersion() const { return _transformVersion; }
 
-protected:
+    // Public so createWithInit can build any subclass; code creates nodes through create().
     Node();
+
+protected:
     ~Node() override;
     void markTransformDirty();
 

@@ -32,8 +32,9 @@ public:
     void setPhysicsSystem(std::unique_ptr<SceneSystem> system);
     SceneSystem* getPhysicsSystem() const { return _physics.get(); }
 
+    Scene(); // use create()
+
 protected:
-    Scene();
     ~Scene() override;
 
 private:
@@ -46,8 +47,7 @@ public:
     static Layer* create();
     bool init() override;
 
-protected:
-    Layer();
+    Layer(); // use create()
 };
 
 } // namespace engine
