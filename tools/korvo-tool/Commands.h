@@ -16,4 +16,6 @@ struct Command {
     int (*run)(const Args& args);
 };
 
+int runPlist(const Args& args);
+
 } // namespace korvotool

@@ -11,6 +11,7 @@ int runHelp(const Args& args);
 
 const Command kCommands[] = {
     {"help", "help", "list the commands", runHelp},
+    {"plist", "plist FILE [--xml]", "print a property list as JSON (or as XML again)", runPlist},
 };
 
 int runHelp(const Args&) {

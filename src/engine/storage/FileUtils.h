@@ -17,7 +17,7 @@
 namespace engine {
 
 class FileUtils {
-public:
+  public:
     static FileUtils* getInstance();
 
     // The folder that holds res/ (default: the current directory).
@@ -51,13 +51,13 @@ public:
     bool writeStringToFile(const std::string& data, const std::string& fullPath) const;
     bool writeDataToFile(const std::vector<uint8_t>& data, const std::string& fullPath) const;
 
-    // Moves a damaged file aside as NAME.corrupt (replacing an older one) and logs why.
-    // Returns the new path, or "" when nothing could be moved.
+    // Moves a damaged file aside as NAME.corrupt (NAME.corrupt-1, -2, ... when older ones are
+    // there, so none is lost) and logs why. Returns the new path, or "" when nothing was moved.
     std::string moveAsideCorrupt(const std::string& fullPath, const std::string& reason) const;
     // NAME.bak, the copy kept by the last atomic write.
     static std::string backupPathFor(const std::string& fullPath) { return fullPath + ".bak"; }
 
-private:
+  private:
     FileUtils();
     std::string _root = ".";
     std::vector<std::string> _searchPaths{""};

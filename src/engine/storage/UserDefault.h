@@ -9,7 +9,7 @@
 namespace engine {
 
 class UserDefault {
-public:
+  public:
     static UserDefault* getInstance();
 
     bool getBoolForKey(const std::string& key, bool defaultValue = false);
@@ -26,7 +26,7 @@ public:
     void reload();
     std::string getFilePath() const;
 
-private:
+  private:
     UserDefault() = default;
     void ensureLoaded();
     ValueMap _values;

@@ -1,0 +1,119 @@
+#include "engine/storage/AtomicFile.h"
+
+#include "engine/base/Log.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <filesystem>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace engine::atomicfile {
+
+namespace {
+
+bool writeAll(int fd, const char* data, std::size_t size) {
+    while (size > 0) {
+        ssize_t n = ::write(fd, data, size);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        data += n;
+        size -= static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+void syncDirectory(const std::string& dir) {
+    int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+// A temporary left by a process killed mid-write has a random suffix; nobody else will ever
+// pick it up, so the next write of the same file clears it away.
+void removeStaleTemporaries(const fs::path& dir, const std::string& prefix) {
+    std::error_code ec;
+    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (name.compare(0, prefix.size(), prefix) == 0) fs::remove(it->path(), ec);
+    }
+}
+
+bool copyFile(const std::string& from, const std::string& to) {
+    std::error_code ec;
+    fs::copy_file(from, to, fs::copy_options::overwrite_existing, ec);
+    if (ec) return false;
+    int fd = ::open(to.c_str(), O_RDONLY);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+    return true;
+}
+
+// The current file becomes NAME.bak. A hard link costs nothing and shares the old contents;
+// where links are not supported the file is copied.
+void keepBackup(const std::string& fullPath) {
+    std::error_code ec;
+    if (!fs::is_regular_file(fullPath, ec)) return;
+    const std::string bak = fullPath + ".bak";
+    const std::string bakTmp = bak + ".tmp";
+    ::unlink(bakTmp.c_str());
+    bool made = ::link(fullPath.c_str(), bakTmp.c_str()) == 0 || copyFile(fullPath, bakTmp);
+    if (!made || ::rename(bakTmp.c_str(), bak.c_str()) != 0) {
+        logf(LogLevel::Warning, "could not keep a backup of %s: %s", fullPath.c_str(), std::strerror(errno));
+        ::unlink(bakTmp.c_str());
+    }
+}
+
+} // namespace
+
+bool write(const char* data, std::size_t size, const std::string& fullPath) {
+    if (fullPath.empty()) {
+        log(LogLevel::Error, "write: no file name given");
+        return false;
+    }
+    fs::path target(fullPath);
+    fs::path dir = target.has_parent_path() ? target.parent_path() : fs::path(".");
+    const std::string prefix = target.filename().string() + ".tmp-";
+    removeStaleTemporaries(dir, prefix);
+
+    std::string tmp = (dir / (prefix + "XXXXXX")).string();
+    int fd = ::mkstemp(tmp.data());
+    if (fd < 0) {
+        logf(LogLevel::Error, "cannot write %s: %s", fullPath.c_str(), std::strerror(errno));
+        return false;
+    }
+    ::fchmod(fd, 0644);
+    bool ok = writeAll(fd, data, size) && ::fsync(fd) == 0;
+    int err = errno;
+    if (::close(fd) != 0 && ok) {
+        ok = false;
+        err = errno;
+    }
+    if (!ok) {
+        ::unlink(tmp.c_str());
+        logf(LogLevel::Error, "cannot write %s: %s; the previous copy is unchanged", fullPath.c_str(),
+             std::strerror(err));
+        return false;
+    }
+    keepBackup(fullPath);
+    if (::rename(tmp.c_str(), fullPath.c_str()) != 0) {
+        err = errno;
+        ::unlink(tmp.c_str());
+        logf(LogLevel::Error, "cannot replace %s: %s; the previous copy is unchanged", fullPath.c_str(),
+             std::strerror(err));
+        return false;
+    }
+    syncDirectory(dir.string());
+    return true;
+}
+
+} // namespace engine::atomicfile

@@ -1,0 +1,207 @@
+#include "engine/storage/FileUtils.h"
+
+#include "engine/base/Log.h"
+#include "engine/storage/AtomicFile.h"
+#include "engine/storage/Plist.h"
+
+#include <SDL.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <system_error>
+
+namespace fs = std::filesystem;
+
+namespace engine {
+
+namespace {
+
+bool isRegularFile(const std::string& path) {
+    std::error_code ec;
+    return fs::is_regular_file(path, ec);
+}
+
+std::string withSlash(std::string dir) {
+    if (!dir.empty() && dir.back() != '/') dir += '/';
+    return dir;
+}
+
+std::string joinPath(const std::string& a, const std::string& b) {
+    if (a.empty()) return b;
+    if (b.empty()) return a;
+    return withSlash(a) + b;
+}
+
+// The fallback when SDL cannot name a folder: the XDG data home, then the current folder.
+std::string xdgDataDir() {
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return joinPath(xdg, "korvo");
+    if (const char* home = std::getenv("HOME"); home && *home) return joinPath(home, ".local/share/korvo");
+    return ".";
+}
+
+ValueMap mapOrEmpty(const plist::ParseResult& r, const std::string& path) {
+    if (!r.ok) {
+        logf(LogLevel::Warning, "plist %s: %s", path.c_str(), r.error.c_str());
+        return {};
+    }
+    if (r.root.getType() != Value::Type::MAP) {
+        logf(LogLevel::Warning, "plist %s: top level is not a dictionary", path.c_str());
+        return {};
+    }
+    return r.root.asValueMap();
+}
+
+} // namespace
+
+FileUtils* FileUtils::getInstance() {
+    static FileUtils instance;
+    return &instance;
+}
+
+FileUtils::FileUtils() = default;
+
+void FileUtils::setResourceRoot(const std::string& root) {
+    _root = root.empty() ? "." : root;
+}
+
+void FileUtils::setSearchPaths(const std::vector<std::string>& paths) {
+    _searchPaths = paths;
+}
+
+void FileUtils::addSearchPath(const std::string& path, bool front) {
+    for (const std::string& p : _searchPaths) {
+        if (p == path) return;
+    }
+    if (front) {
+        _searchPaths.insert(_searchPaths.begin(), path);
+    } else {
+        _searchPaths.push_back(path);
+    }
+}
+
+std::string FileUtils::fullPathForFilename(const std::string& name) const {
+    if (name.empty()) return {};
+    if (isAbsolutePath(name)) return isRegularFile(name) ? name : std::string();
+    for (const std::string& sp : _searchPaths) {
+        std::string candidate = isAbsolutePath(sp) ? joinPath(sp, name) : joinPath(joinPath(_root, sp), name);
+        if (isRegularFile(candidate)) return candidate;
+    }
+    return {};
+}
+
+bool FileUtils::isFileExist(const std::string& name) const {
+    return !fullPathForFilename(name).empty();
+}
+
+std::string FileUtils::getStringFromFile(const std::string& name) const {
+    auto data = getDataFromFile(name);
+    return data ? std::string(data->begin(), data->end()) : std::string();
+}
+
+std::optional<std::vector<uint8_t>> FileUtils::getDataFromFile(const std::string& name) const {
+    std::string path = fullPathForFilename(name);
+    if (path.empty()) return std::nullopt;
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        logf(LogLevel::Warning, "cannot open %s: %s", path.c_str(), std::strerror(errno));
+        return std::nullopt;
+    }
+    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad()) {
+        logf(LogLevel::Warning, "read error in %s", path.c_str());
+        return std::nullopt;
+    }
+    return bytes;
+}
+
+ValueMap FileUtils::getValueMapFromFile(const std::string& name) const {
+    std::string path = fullPathForFilename(name);
+    if (path.empty()) {
+        logf(LogLevel::Warning, "plist %s: file not found", name.c_str());
+        return {};
+    }
+    return mapOrEmpty(plist::parseFile(path), path);
+}
+
+ValueVector FileUtils::getValueVectorFromFile(const std::string& name) const {
+    std::string path = fullPathForFilename(name);
+    if (path.empty()) {
+        logf(LogLevel::Warning, "plist %s: file not found", name.c_str());
+        return {};
+    }
+    plist::ParseResult r = plist::parseFile(path);
+    if (!r.ok || r.root.getType() != Value::Type::VECTOR) {
+        logf(LogLevel::Warning, "plist %s: %s", path.c_str(),
+             r.ok ? "top level is not an array" : r.error.c_str());
+        return {};
+    }
+    return r.root.asValueVector();
+}
+
+bool FileUtils::writeValueMapToFile(const ValueMap& map, const std::string& fullPath) const {
+    return writeStringToFile(plist::toXml(Value(map)), fullPath);
+}
+
+bool FileUtils::writeValueVectorToFile(const ValueVector& vec, const std::string& fullPath) const {
+    return writeStringToFile(plist::toXml(Value(vec)), fullPath);
+}
+
+std::string FileUtils::getWritablePath() const {
+    if (!_writablePath.empty()) return _writablePath;
+    std::string dir;
+    if (const char* env = std::getenv("KORVO_DATA_DIR"); env && *env) {
+        dir = env;
+    } else if (char* pref = SDL_GetPrefPath("korvo", "korvo")) {
+        dir = pref;
+        SDL_free(pref);
+    } else {
+        dir = xdgDataDir();
+        logf(LogLevel::Warning, "no preferred path from SDL (%s); saving to %s", SDL_GetError(), dir.c_str());
+    }
+    std::error_code ec;
+    fs::create_directories(dir, ec);
+    if (ec)
+        logf(LogLevel::Error, "cannot create the writable folder %s: %s", dir.c_str(), ec.message().c_str());
+    _writablePath = withSlash(dir);
+    return _writablePath;
+}
+
+void FileUtils::setWritablePath(const std::string& path) {
+    _writablePath = path.empty() ? std::string() : withSlash(path);
+    if (!_writablePath.empty()) {
+        std::error_code ec;
+        fs::create_directories(_writablePath, ec);
+    }
+}
+
+bool FileUtils::writeStringToFile(const std::string& data, const std::string& fullPath) const {
+    return atomicfile::write(data.data(), data.size(), fullPath);
+}
+
+bool FileUtils::writeDataToFile(const std::vector<uint8_t>& data, const std::string& fullPath) const {
+    return atomicfile::write(reinterpret_cast<const char*>(data.data()), data.size(), fullPath);
+}
+
+std::string FileUtils::moveAsideCorrupt(const std::string& fullPath, const std::string& reason) const {
+    std::error_code ec;
+    if (!fs::exists(fullPath, ec)) return {};
+    // Earlier damaged copies are kept too: each one may hold something the player wants back.
+    std::string target = fullPath + ".corrupt";
+    for (int n = 1; fs::exists(target, ec) && n < 1000; ++n)
+        target = fullPath + ".corrupt-" + std::to_string(n);
+    fs::rename(fullPath, target, ec);
+    if (ec) {
+        logf(LogLevel::Error, "%s is damaged (%s) and could not be moved aside: %s", fullPath.c_str(),
+             reason.c_str(), ec.message().c_str());
+        return {};
+    }
+    logf(LogLevel::Warning, "%s is damaged (%s); moved aside as %s", fullPath.c_str(), reason.c_str(),
+         target.c_str());
+    return target;
+}
+
+} // namespace engine
