@@ -1,0 +1,70 @@
+#pragma once
+// The game's sound: effects with ids and one background-music channel.
+//
+// Ids are positive and never reused during a run, so stopping or changing an id whose sound
+// has ended (and whose back-end voice now plays something else) does nothing. -1 is "no
+// sound" and is ignored everywhere. Main thread only.
+#include "engine/audio/AudioBackend.h"
+
+#include <memory>
+#include <string>
+#include <unordered_map>
+
+namespace engine {
+
+class AudioEngine {
+  public:
+    static constexpr int INVALID_AUDIO_ID = -1;
+
+    // The engine, made on first use with the SDL_mixer back end (silent when no device opens).
+    static AudioEngine* getInstance();
+    // Replaces the back end (tests install a RecordingAudioBackend). Sounds of the old back
+    // end are forgotten; ids keep counting.
+    void setBackend(std::unique_ptr<AudioBackend> backend);
+    AudioBackend& getBackend();
+    // Closes the back end; the next call that needs sound opens it again.
+    void end();
+
+    // Plays `file` once or looping; volume 0..1 (above 1 counts as 1, below 0 as 0, default
+    // 1). Returns the id, or -1 when nothing started (missing or unreadable file, no voice).
+    int playEffect(const std::string& file, bool loop = false, float volume = 1.0f);
+    void stopEffect(int id);
+    void stopAllEffects();
+    void setEffectVolume(int id, float volume); // 0..1, clamped
+    bool isEffectPlaying(int id) const;
+    // Decodes `file` ahead of its first use; false when it cannot be read.
+    bool preloadEffect(const std::string& file);
+
+    // Starts `file` on the music channel (looping by default), replacing what played.
+    void playBackgroundMusic(const std::string& file, bool loop = true);
+    // Stops the music and keeps its data loaded.
+    void stopBackgroundMusic();
+    void pauseBackgroundMusic();
+    void resumeBackgroundMusic(); // only music paused by pauseBackgroundMusic
+    bool isBackgroundMusicPlaying() const { return _music == MusicState::Playing; }
+    const std::string& getBackgroundMusicFile() const { return _musicFile; }
+
+    // Pauses every effect and the music (the game went to the background); resumeAll brings
+    // back exactly what pauseAll paused. Calling either twice is the same as once.
+    void pauseAll();
+    void resumeAll();
+    bool isPausedAll() const { return _pausedAll; }
+
+    static float clampVolume(float volume);
+
+  private:
+    AudioEngine() = default;
+    enum class MusicState { Stopped, Playing, Paused };
+    int voiceOf(int id) const;
+
+    std::unique_ptr<AudioBackend> _backend;
+    std::unordered_map<int, int> _voiceById; // id -> voice
+    std::unordered_map<int, int> _idByVoice; // voice -> the id of the last sound started on it
+    int _nextId = 1;
+    MusicState _music = MusicState::Stopped;
+    std::string _musicFile;
+    bool _pausedAll = false;
+    bool _musicPausedByAll = false;
+};
+
+} // namespace engine
