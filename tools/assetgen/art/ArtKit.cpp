@@ -9,19 +9,31 @@
 
 namespace assetgen::art {
 
-Rgba rgb(int r, int g, int b, double a) { return {r / 255.0, g / 255.0, b / 255.0, a}; }
+Rgba rgb(int r, int g, int b, double a) {
+    return {r / 255.0, g / 255.0, b / 255.0, a};
+}
 
-Rgba hex(uint32_t v, double a) { return rgb(int((v >> 16) & 0xff), int((v >> 8) & 0xff), int(v & 0xff), a); }
+Rgba hex(uint32_t v, double a) {
+    return rgb(int((v >> 16) & 0xff), int((v >> 8) & 0xff), int(v & 0xff), a);
+}
 
 Rgba mix(const Rgba& x, const Rgba& y, double t) {
     return {x.r + (y.r - x.r) * t, x.g + (y.g - x.g) * t, x.b + (y.b - x.b) * t, x.a + (y.a - x.a) * t};
 }
 
-Rgba lighten(const Rgba& c, double t) { return mix(c, {1, 1, 1, c.a}, t); }
-Rgba darken(const Rgba& c, double t) { return mix(c, {0, 0, 0, c.a}, t); }
-Rgba alpha(const Rgba& c, double a) { return {c.r, c.g, c.b, a}; }
+Rgba lighten(const Rgba& c, double t) {
+    return mix(c, {1, 1, 1, c.a}, t);
+}
+Rgba darken(const Rgba& c, double t) {
+    return mix(c, {0, 0, 0, c.a}, t);
+}
+Rgba alpha(const Rgba& c, double a) {
+    return {c.r, c.g, c.b, a};
+}
 
-void setColor(cairo_t* cr, const Rgba& c) { cairo_set_source_rgba(cr, c.r, c.g, c.b, c.a); }
+void setColor(cairo_t* cr, const Rgba& c) {
+    cairo_set_source_rgba(cr, c.r, c.g, c.b, c.a);
+}
 
 std::string colorHex(const Rgba& c) {
     auto ch = [](double v) { return std::clamp(int(std::lround(v * 255.0)), 0, 255); };
@@ -36,9 +48,15 @@ uint64_t Rng::next() {
     z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
     return z ^ (z >> 31);
 }
-double Rng::uniform() { return double(next() >> 11) * (1.0 / 9007199254740992.0); }
-double Rng::range(double lo, double hi) { return lo + (hi - lo) * uniform(); }
-int Rng::below(int n) { return n <= 0 ? 0 : int(next() % uint64_t(n)); }
+double Rng::uniform() {
+    return double(next() >> 11) * (1.0 / 9007199254740992.0);
+}
+double Rng::range(double lo, double hi) {
+    return lo + (hi - lo) * uniform();
+}
+int Rng::below(int n) {
+    return n <= 0 ? 0 : int(next() % uint64_t(n));
+}
 
 // The key and accent colours repeat res/plists/themes.plist (colorBottom, colorText2) so
 // that the play scene, the menus and the labels drawn in those colours belong together.
@@ -46,24 +64,24 @@ const WorldPalette& palette(int world) {
     static const WorldPalette worlds[5] = {
         // World 1: fresh green dawn - mint sky warming to peach, leaf-green stone, amber light.
         {rgb(38, 150, 96), rgb(226, 132, 24), hex(0xBFEBD6), hex(0xFFE2B8), hex(0xFFF4CF), hex(0x2E9A66),
-         hex(0x1F6E4A), hex(0x4DB67F), hex(0x1D6545), hex(0x86D9A6), hex(0x37A06C), hex(0x2C7F55), hex(0x2F4F44),
-         hex(0x1C332B), hex(0xFFD760), hex(0x7FA596), hex(0x3F5F55)},
+         hex(0x1F6E4A), hex(0x4DB67F), hex(0x1D6545), hex(0x86D9A6), hex(0x37A06C), hex(0x2C7F55),
+         hex(0x2F4F44), hex(0x1C332B), hex(0xFFD760), hex(0x7FA596), hex(0x3F5F55)},
         // World 2: warm sunset - rose dusk over a golden horizon, terracotta, plum shadows.
         {rgb(206, 82, 50), rgb(128, 56, 128), hex(0xB9507E), hex(0xFFC46E), hex(0xFFE4A0), hex(0xFFF0D0),
-         hex(0x8E3A2C), hex(0xDD7350), hex(0x7C2F25), hex(0xF5AC72), hex(0xCE5232), hex(0x7A2E22), hex(0x5B2238),
-         hex(0x3C1526), hex(0xFFCF5A), hex(0xC4857A), hex(0x6E3A3E)},
+         hex(0x8E3A2C), hex(0xDD7350), hex(0x7C2F25), hex(0xF5AC72), hex(0xCE5232), hex(0x7A2E22),
+         hex(0x5B2238), hex(0x3C1526), hex(0xFFCF5A), hex(0xC4857A), hex(0x6E3A3E)},
         // World 3: cold night of ice - deep navy to moonlit blue, frosted blocks, ice spikes.
         {rgb(34, 70, 138), rgb(0, 146, 196), hex(0x0A1430), hex(0x2E5E9E), hex(0xA6E8FF), hex(0xBFE6FF),
-         hex(0x16305F), hex(0x4A80C2), hex(0x183063), hex(0x86C8F0), hex(0x3A78C0), hex(0x9EDCFF), hex(0xD8F4FF),
-         hex(0x4676AE), hex(0x7FE9FF), hex(0x7E9CC4), hex(0x2C4572)},
+         hex(0x16305F), hex(0x4A80C2), hex(0x183063), hex(0x86C8F0), hex(0x3A78C0), hex(0x9EDCFF),
+         hex(0xD8F4FF), hex(0x4676AE), hex(0x7FE9FF), hex(0x7E9CC4), hex(0x2C4572)},
         // World 4: glowing ember forge - charcoal above, molten light below, hot iron.
         {rgb(140, 38, 22), rgb(222, 108, 0), hex(0x1A1216), hex(0x7C2810), hex(0xFF8A2A), hex(0xFF7A2E),
-         hex(0x2A1D1C), hex(0x5E3A2E), hex(0x241817), hex(0xB4462A), hex(0x8C2616), hex(0xFF7A1E), hex(0xFF9C3C),
-         hex(0x6A2410), hex(0xFFB347), hex(0x6A5650), hex(0x2E2424)},
+         hex(0x2A1D1C), hex(0x5E3A2E), hex(0x241817), hex(0xB4462A), hex(0x8C2616), hex(0xFF7A1E),
+         hex(0xFF9C3C), hex(0x6A2410), hex(0xFFB347), hex(0x6A5650), hex(0x2E2424)},
         // World 5 (coming soon): muted grey-blue haze.
         {rgb(104, 108, 122), rgb(146, 148, 160), hex(0x8A909E), hex(0xD0D3DA), hex(0xECEDF0), hex(0xFFFFFF),
-         hex(0x5C606C), hex(0x9094A2), hex(0x545864), hex(0xB8BBC6), hex(0x686C7A), hex(0x5C606C), hex(0x4A4E58),
-         hex(0x30333A), hex(0xDADDE4), hex(0x8C909C), hex(0x4C505A)},
+         hex(0x5C606C), hex(0x9094A2), hex(0x545864), hex(0xB8BBC6), hex(0x686C7A), hex(0x5C606C),
+         hex(0x4A4E58), hex(0x30333A), hex(0xDADDE4), hex(0x8C909C), hex(0x4C505A)},
     };
     return worlds[std::clamp(world, 0, 4)];
 }
@@ -71,7 +89,9 @@ const WorldPalette& palette(int world) {
 ArtContext::ArtContext(std::string outRoot, std::string assetsDir)
     : outRoot_(std::move(outRoot)), assetsDir_(std::move(assetsDir)) {}
 
-std::string ArtContext::resolutionFolder(int scale) { return scale >= 2 ? "res/ipadhd/" : "res/ipad/"; }
+std::string ArtContext::resolutionFolder(int scale) {
+    return scale >= 2 ? "res/ipadhd/" : "res/ipad/";
+}
 
 cairo_surface_t* ArtContext::render(double w, double h, double scale, const DrawFn& draw) {
     int pw = std::max(1, int(std::ceil(w * scale - 1e-6)));
@@ -88,6 +108,9 @@ cairo_surface_t* ArtContext::render(double w, double h, double scale, const Draw
 }
 
 void ArtContext::image(const std::string& name, double w, double h, const DrawFn& draw) {
+    // Whole units, so that the 2x picture is exactly twice the 1x one.
+    w = std::max(1.0, std::ceil(w - 1e-6));
+    h = std::max(1.0, std::ceil(h - 1e-6));
     for (int scale : {1, 2}) {
         cairo_surface_t* s = render(w, h, scale, draw);
         writePng(resolutionFolder(scale) + name, s);
@@ -128,6 +151,16 @@ void ArtContext::writeText(const std::string& relPath, const std::string& text) 
         return;
     }
     ++files_;
+}
+
+std::string pngBeside(const std::string& path) {
+    size_t dot = path.find_last_of('.');
+    return (dot == std::string::npos ? path : path.substr(0, dot)) + ".png";
+}
+
+std::string fileName(const std::string& path) {
+    size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
 void ArtContext::fail(const std::string& what) {

@@ -28,7 +28,7 @@ struct Rgba {
     double r = 0, g = 0, b = 0, a = 1; // 0..1
 };
 
-Rgba rgb(int r, int g, int b, double a = 1.0);   // channels 0..255
+Rgba rgb(int r, int g, int b, double a = 1.0);    // channels 0..255
 Rgba hex(uint32_t rrggbb, double a = 1.0);        // 0xRRGGBB
 Rgba mix(const Rgba& x, const Rgba& y, double t); // t = 0 gives x, 1 gives y (alpha too)
 Rgba lighten(const Rgba& c, double t);            // towards white by t (0..1)
@@ -41,14 +41,14 @@ void setColor(cairo_t* cr, const Rgba& c);
 // ---------------------------------------------------------------------------------------
 
 class Rng {
-public:
+  public:
     explicit Rng(uint64_t seed) : s_(seed) {}
     uint64_t next();
     double uniform();                   // [0, 1)
     double range(double lo, double hi); // [lo, hi)
     int below(int n);                   // [0, n)
 
-private:
+  private:
     uint64_t s_;
 };
 
@@ -58,12 +58,12 @@ private:
 // ---------------------------------------------------------------------------------------
 
 struct WorldPalette {
-    Rgba key;       // colorBottom: panels, title, rect2 fill
-    Rgba accent;    // colorText2: diamond count
-    Rgba skyTop;    // play / menu background gradient, top
-    Rgba skyBottom; // ... bottom (horizon)
-    Rgba skyGlow;   // horizon glow (sun, moon, ember light)
-    Rgba tile;      // background tile pattern ink (use with low alpha over the sky)
+    Rgba key;                   // colorBottom: panels, title, rect2 fill
+    Rgba accent;                // colorText2: diamond count
+    Rgba skyTop;                // play / menu background gradient, top
+    Rgba skyBottom;             // ... bottom (horizon)
+    Rgba skyGlow;               // horizon glow (sun, moon, ember light)
+    Rgba tile;                  // background tile pattern ink (use with low alpha over the sky)
     Rgba wallDark, wallLight;   // side walls
     Rgba blockFrame, blockFill; // rect blocks: frame and inner fill
     Rgba cube;                  // rect2 face tint
@@ -82,7 +82,7 @@ const WorldPalette& palette(int world); // 0..4, clamped
 using DrawFn = std::function<void(cairo_t* cr, double w, double h)>;
 
 class ArtContext {
-public:
+  public:
     ArtContext(std::string outRoot, std::string assetsDir);
 
     const std::string& outRoot() const { return outRoot_; }
@@ -107,7 +107,7 @@ public:
     bool ok() const { return ok_; }
     int filesWritten() const { return files_; }
 
-private:
+  private:
     std::string outRoot_;
     std::string assetsDir_;
     bool ok_ = true;
@@ -144,7 +144,8 @@ void glowEllipse(cairo_t* cr, double cx, double cy, double rx, double ry, const 
 
 // Soft halo around a shape: `path` is called repeatedly to rebuild the path, which is
 // stroked with widening, fading pens (radius = halo reach in units). Draw before the shape.
-void halo(cairo_t* cr, const std::function<void(cairo_t*)>& path, const Rgba& color, double radius, int steps = 8);
+void halo(cairo_t* cr, const std::function<void(cairo_t*)>& path, const Rgba& color, double radius,
+          int steps = 8);
 // Drop shadow of a shape offset by (dx, dy) with a soft edge of `soft` units.
 void dropShadow(cairo_t* cr, const std::function<void(cairo_t*)>& path, double dx, double dy, double soft,
                 const Rgba& color);
@@ -172,15 +173,17 @@ void drawFace(cairo_t* cr, double cx, double cy, double size, const Face& f);
 // ---------------------------------------------------------------------------------------
 
 class SpriteSheet {
-public:
+  public:
     // plistName like "newThemes/elements/spike/spikeAnim.plist"; the texture is the same
-    // name with .png. Frames are w x h design units (whole numbers).
+    // name with .png, and the plist's metadata names it relative to the plist's folder
+    // ("textureFileName" = "spikeAnim.png"). Frames are w x h design units (whole numbers);
+    // the plist lists them sorted by name, untrimmed and unrotated.
     explicit SpriteSheet(std::string plistName) : plist_(std::move(plistName)) {}
     void add(const std::string& frameName, int w, int h, const DrawFn& draw);
     // Packs, draws and writes res/ipad/... and res/ipadhd/... (2x frame rects in 2x pixels).
     void write(ArtContext& ctx) const;
 
-private:
+  private:
     struct Frame {
         std::string name;
         int w, h;
@@ -197,6 +200,10 @@ struct PackRect {
     int x = 0, y = 0;
 };
 void packShelves(std::vector<PackRect>& rects, int pad, int& pageW, int& pageH);
+
+// "a/b/c.plist" -> "a/b/c.png" (the texture or page beside a sheet or atlas); "a/b/c.png" -> "c.png".
+std::string pngBeside(const std::string& path);
+std::string fileName(const std::string& path);
 
 // Minimal XML property list writer (sorted dictionary keys).
 std::string plistEscape(const std::string& s);
@@ -249,12 +256,12 @@ struct Animation {
 };
 
 class Skeleton {
-public:
+  public:
     // Skeleton coordinates are y UP (the export layout's convention), origin at the root.
     Skeleton(double width, double height) : width_(width), height_(height) {}
 
-    void bone(const std::string& name, const std::string& parent, double x = 0, double y = 0, double rotation = 0,
-              double scaleX = 1, double scaleY = 1, double length = 0);
+    void bone(const std::string& name, const std::string& parent, double x = 0, double y = 0,
+              double rotation = 0, double scaleX = 1, double scaleY = 1, double length = 0);
     // A slot on `bone` showing `attachment` at set-up ("" = empty). Draw order = call order.
     void slot(const std::string& name, const std::string& bone, const std::string& attachment = "",
               const Rgba& color = {1, 1, 1, 1});
@@ -276,7 +283,7 @@ public:
 
     std::string json() const; // the JSON text (for tests and the writer)
 
-private:
+  private:
     struct BoneDef {
         std::string name, parent;
         double x, y, rotation, scaleX, scaleY, length;
@@ -308,6 +315,15 @@ std::string colorHex(const Rgba& c); // "RRGGBBAA"
 // Drawing groups (each file of art/ contributes one)
 // ---------------------------------------------------------------------------------------
 
-bool generateMenuArt(ArtContext& ctx); // menus, screens, UI (MenuArt.cpp)
+// Who writes what (so that no file is drawn twice): the menu group writes menus/, newMenus/,
+// diamond/, editor/, res/splash_nbo.png and the menu effects (effects/newSkinEffect,
+// effectLvlComplete, blinkPlay, lockWorld); the groups below write everything under newThemes/,
+// the hero's pictures at the root, the hero's effects and the animated skins.
+bool generateMenuArt(ArtContext& ctx);       // menus, screens, UI (MenuArt.cpp)
+bool generateThemeArt(ArtContext& ctx);      // newThemes/gamma_0N/* for every world (ThemeArt.cpp)
+bool generateElementArt(ArtContext& ctx);    // newThemes/elements/*, finish, lightning (ElementArt.cpp)
+bool generateEffectArt(ArtContext& ctx);     // element and hero effect skeletons (EffectArt.cpp)
+bool generateHeroArt(ArtContext& ctx);       // hero skins, burn overlays, trail, bubbles (HeroArt.cpp)
+bool generateSkinSkeletons(ArtContext& ctx); // the five animated skins (SkinSkeletons.cpp)
 
 } // namespace assetgen::art

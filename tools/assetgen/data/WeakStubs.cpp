@@ -6,11 +6,6 @@
 
 namespace assetgen {
 
-__attribute__((weak)) bool generateArt(const Options&) {
-    std::fprintf(stderr, "korvo-assetgen: picture generator not built in; no pictures written\n");
-    return true;
-}
-
 __attribute__((weak)) bool generateAudio(const Options&) {
     std::fprintf(stderr, "korvo-assetgen: sound generator not built in; no sounds written\n");
     return true;

@@ -1,0 +1,29 @@
+// The picture half of the generator: every group draws into one output tree.
+#include "ArtKit.h"
+
+#include <cstdio>
+
+namespace assetgen {
+
+namespace art {
+// Stand-in while the menu group is not linked into this build; its real definition wins.
+__attribute__((weak)) bool generateMenuArt(ArtContext&) {
+    std::fprintf(stderr, "korvo-assetgen: menu pictures not built in; none written\n");
+    return true;
+}
+} // namespace art
+
+bool generateArt(const Options& opt) {
+    art::ArtContext ctx(opt.outRoot, opt.assetsDir);
+    bool ok = true;
+    ok = art::generateThemeArt(ctx) && ok;
+    ok = art::generateElementArt(ctx) && ok;
+    ok = art::generateEffectArt(ctx) && ok;
+    ok = art::generateHeroArt(ctx) && ok;
+    ok = art::generateSkinSkeletons(ctx) && ok;
+    ok = art::generateMenuArt(ctx) && ok;
+    std::printf("korvo-assetgen: %d picture files written\n", ctx.filesWritten());
+    return ok && ctx.ok();
+}
+
+} // namespace assetgen
