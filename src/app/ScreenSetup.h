@@ -1,0 +1,17 @@
+#pragma once
+// How the screen's pixel size decides the design resolution and the asset folder.
+#include "engine/base/Types.h"
+
+#include <string>
+
+struct ScreenSetup {
+    engine::Size designSize;  // design units: always 960 wide
+    float contentScale = 1;   // 2 for the high-resolution folder, else unchanged (1)
+    std::string searchPath;   // "res/ipadhd" or "res/ipad"
+};
+
+constexpr float kDesignWidth = 960;
+// Screens wider than this many pixels use the high-resolution pictures.
+constexpr int kHighResolutionAbove = 1440;
+
+ScreenSetup chooseScreenSetup(const engine::Size& framePixels);

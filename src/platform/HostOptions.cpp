@@ -1,0 +1,109 @@
+#include "platform/HostOptions.h"
+
+#include <charconv>
+#include <cstdio>
+
+namespace platform {
+namespace {
+
+template <typename T>
+bool parseNumber(const std::string& text, T& out) {
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, out);
+    return ec == std::errc() && ptr == end;
+}
+
+bool parseWindowSize(const std::string& text, int& w, int& h) {
+    auto x = text.find_first_of("xX");
+    if (x == std::string::npos) return false;
+    if (!parseNumber(text.substr(0, x), w) || !parseNumber(text.substr(x + 1), h)) return false;
+    return w >= 160 && h >= 120 && w <= 16384 && h <= 16384;
+}
+
+} // namespace
+
+std::string usageText() {
+    return "usage: korvo [options]\n"
+           "  --help               show this text\n"
+           "  --version            print the version\n"
+           "  --window WxH         window size in pixels (default 1136x640)\n"
+           "  --fullscreen         start in borderless fullscreen (F11 or Alt+Enter toggles)\n"
+           "  --res-dir DIR        folder holding the game's res/ tree\n"
+           "  --data-dir DIR       folder for saves and settings\n"
+           "  --headless           no window and no sound device (software drawing)\n"
+           "  --frames N           stop after N frames\n"
+           "  --screenshot FILE    write a PNG of the last frame\n"
+           "  --seed N             seed of the game's random numbers\n"
+           "  --scene NAME         start on a named scene (developers)\n"
+           "  --level WORLD-LEVEL  start playing a level, e.g. 1-3 (developers)\n"
+           "  --replay TAPE        play back a recorded input tape\n"
+           "  --record TAPE        record the input to a tape\n";
+}
+
+ParseResult parseCommandLine(const std::vector<std::string>& args) {
+    ParseResult r;
+    HostOptions& o = r.options;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= args.size()) {
+                r.error = a + " needs a value";
+                return false;
+            }
+            out = args[++i];
+            return true;
+        };
+        std::string v;
+        if (a == "--help" || a == "-h") {
+            o.showHelp = true;
+        } else if (a == "--version") {
+            o.showVersion = true;
+        } else if (a == "--fullscreen") {
+            o.fullscreen = true;
+        } else if (a == "--headless") {
+            o.headless = true;
+        } else if (a == "--window") {
+            if (!value(v)) break;
+            if (!parseWindowSize(v, o.windowWidth, o.windowHeight)) {
+                r.error = "--window wants WIDTHxHEIGHT in pixels, got '" + v + "'";
+                break;
+            }
+        } else if (a == "--frames") {
+            if (!value(v)) break;
+            uint64_t n = 0;
+            if (!parseNumber(v, n)) {
+                r.error = "--frames wants a whole number, got '" + v + "'";
+                break;
+            }
+            o.frames = n;
+        } else if (a == "--seed") {
+            if (!value(v)) break;
+            uint32_t n = 0;
+            if (!parseNumber(v, n)) {
+                r.error = "--seed wants a whole number below 2^32, got '" + v + "'";
+                break;
+            }
+            o.seed = n;
+        } else if (a == "--res-dir") {
+            if (!value(o.resDir)) break;
+        } else if (a == "--data-dir") {
+            if (!value(o.dataDir)) break;
+        } else if (a == "--screenshot") {
+            if (!value(o.screenshot)) break;
+        } else if (a == "--scene") {
+            if (!value(o.scene)) break;
+        } else if (a == "--level") {
+            if (!value(o.level)) break;
+        } else if (a == "--replay") {
+            if (!value(o.replay)) break;
+        } else if (a == "--record") {
+            if (!value(o.record)) break;
+        } else {
+            r.error = "unknown option '" + a + "'";
+            break;
+        }
+    }
+    return r;
+}
+
+} // namespace platform

@@ -1,0 +1,38 @@
+#pragma once
+// The desktop game's command line. Parsing is separate from acting on it so the rules can
+// be tested without starting anything.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+struct HostOptions {
+    int windowWidth = 1136; // pixels
+    int windowHeight = 640;
+    bool fullscreen = false;
+    std::string resDir;  // resource root (holds res/); empty = the built-in default
+    std::string dataDir; // writable directory; empty = the player's data folder
+    bool headless = false;
+    std::optional<uint64_t> frames; // stop after this many steps
+    std::string screenshot;         // PNG of the last frame
+    std::optional<uint32_t> seed;
+    // Developer entry points (later screens read them through the host).
+    std::string scene;
+    std::string level;  // "W01 L03" or "1-3"
+    std::string replay; // input tape to play back
+    std::string record; // input tape to write
+    bool showHelp = false;
+    bool showVersion = false;
+};
+
+struct ParseResult {
+    HostOptions options;
+    std::string error; // empty when the command line was understood
+};
+
+ParseResult parseCommandLine(const std::vector<std::string>& args);
+std::string usageText();
+
+} // namespace platform

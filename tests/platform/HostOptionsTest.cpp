@@ -1,0 +1,45 @@
+#include "platform/HostOptions.h"
+
+#include <gtest/gtest.h>
+
+using platform::parseCommandLine;
+
+TEST(HostOptions, DefaultsAreTheDesktopWindow) {
+    auto r = parseCommandLine({});
+    EXPECT_TRUE(r.error.empty());
+    EXPECT_EQ(r.options.windowWidth, 1136);
+    EXPECT_EQ(r.options.windowHeight, 640);
+    EXPECT_FALSE(r.options.headless);
+    EXPECT_FALSE(r.options.frames.has_value());
+}
+
+TEST(HostOptions, ReadsEveryOption) {
+    auto r = parseCommandLine({"--window", "1920x1080", "--fullscreen", "--res-dir", "/r", "--data-dir", "/d",
+                               "--headless", "--frames", "120", "--screenshot", "/tmp/x.png", "--seed", "42",
+                               "--level", "2-3", "--replay", "t.tape"});
+    ASSERT_TRUE(r.error.empty()) << r.error;
+    const auto& o = r.options;
+    EXPECT_EQ(o.windowWidth, 1920);
+    EXPECT_EQ(o.windowHeight, 1080);
+    EXPECT_TRUE(o.fullscreen);
+    EXPECT_EQ(o.resDir, "/r");
+    EXPECT_EQ(o.dataDir, "/d");
+    EXPECT_TRUE(o.headless);
+    EXPECT_EQ(o.frames.value_or(0), 120u);
+    EXPECT_EQ(o.screenshot, "/tmp/x.png");
+    EXPECT_EQ(o.seed.value_or(0), 42u);
+    EXPECT_EQ(o.level, "2-3");
+    EXPECT_EQ(o.replay, "t.tape");
+}
+
+TEST(HostOptions, RejectsWhatItCannotUse) {
+    const std::vector<std::vector<std::string>> bad = {
+        {"--window", "big"},    {"--window", "10x10"}, {"--window", "800x"},  {"--frames", "-3"},
+        {"--frames", "12abc"},  {"--seed", "99999999999"}, {"--frames"},     {"--res-dir"},
+        {"--what"},
+    };
+    for (const auto& args : bad) {
+        auto r = parseCommandLine(args);
+        EXPECT_FALSE(r.error.empty()) << args.front();
+    }
+}
