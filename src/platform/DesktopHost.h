@@ -1,0 +1,26 @@
+#pragma once
+// Runs the game on a desktop: a window (or a headless software surface), the event pump,
+// the fixed-step frame loop, tape replay and recording, and screenshots.
+#include "platform/HostOptions.h"
+
+#include <string>
+
+namespace platform {
+
+class Application;
+
+struct HostInfo {
+    std::string version;
+    std::string defaultResDir; // resource root used when --res-dir is not given
+};
+
+// Parses the command line, starts `app` and runs until the game ends. Returns the exit code.
+int runDesktop(int argc, char** argv, Application& app, const HostInfo& info);
+
+// The options of the running host (for the game's developer entry points).
+const HostOptions& hostOptions();
+
+// Draws the running scene into a software surface of the view's size and writes it as PNG.
+bool saveScreenshot(const std::string& path);
+
+} // namespace platform
