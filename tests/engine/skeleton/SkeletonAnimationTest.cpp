@@ -1,0 +1,133 @@
+// The node as the game uses it: made from files through the search paths, broken files,
+// drawing into a software surface.
+#include "engine/skeleton/SkeletonAnimation.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/TextureCache.h"
+#include "engine/storage/FileUtils.h"
+
+#include "SkeletonFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
+
+using namespace engine;
+
+namespace {
+
+class SkeletonAnimationTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        dir = std::filesystem::temp_directory_path() / ("korvo-skel-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(dir / "res/json");
+        std::filesystem::create_directories(dir / "fx");
+        std::ofstream(dir / "res/json/fixture.json") << skeletontest::kSkeleton;
+        std::ofstream(dir / "fx/fixture.atlas") << skeletontest::kAtlas;
+        std::ofstream(dir / "fx/broken.atlas") << "size: nope\n";
+        std::ofstream(dir / "res/json/broken.json") << "{\"bones\": ";
+        // The page: the body region (0,0)-(16,16) red, the rest green.
+        SDL_Surface* page = SDL_CreateRGBSurfaceWithFormat(0, 64, 32, 32, SDL_PIXELFORMAT_RGBA32);
+        SDL_FillRect(page, nullptr, SDL_MapRGBA(page->format, 0, 255, 0, 255));
+        SDL_Rect body{0, 0, 16, 16};
+        SDL_FillRect(page, &body, SDL_MapRGBA(page->format, 255, 0, 0, 255));
+        SDL_SaveBMP(page, (dir / "fx/fixture.png").c_str());
+        SDL_FreeSurface(page);
+        oldRoot = FileUtils::getInstance()->getResourceRoot();
+        FileUtils::getInstance()->setResourceRoot(dir.string());
+        SkeletonAnimation::purgeDataCache();
+    }
+    void TearDown() override {
+        SkeletonAnimation::purgeDataCache();
+        TextureCache::getInstance()->removeUnusedTextures();
+        FileUtils::getInstance()->setResourceRoot(oldRoot);
+        std::filesystem::remove_all(dir);
+    }
+    std::filesystem::path dir;
+    std::string oldRoot;
+};
+
+TEST_F(SkeletonAnimationTest, MissingOrBrokenFilesGiveANodeThatDrawsNothing) {
+    const char* sets[][2] = {{"res/json/fixture.json", "fx/none.atlas"},
+                             {"res/json/none.json", "fx/fixture.atlas"},
+                             {"res/json/fixture.json", "fx/broken.atlas"},
+                             {"res/json/broken.json", "fx/fixture.atlas"}};
+    for (auto& files : sets) {
+        EXPECT_EQ(SkeletonAnimation::loadData(files[0], files[1]), nullptr) << files[0] << " " << files[1];
+        SkeletonAnimation* node = SkeletonAnimation::createWithFile(files[0], files[1], 0.5f);
+        ASSERT_TRUE(node);
+        node->retain();
+        EXPECT_FALSE(node->isValid());
+        EXPECT_FALSE(node->setAnimation(0, "Idle", true));
+        EXPECT_FALSE(node->addAnimation(1, "Idle", false));
+        node->advance(1.f);
+        EXPECT_EQ(node->getSkeletonBounds(), Rect::ZERO);
+        node->release();
+    }
+}
+
+TEST_F(SkeletonAnimationTest, PlaysNamedAnimationsOnTracksAtItsScale) {
+    SkeletonAnimation* node =
+        SkeletonAnimation::createWithFile("res/json/fixture.json", "fx/fixture.atlas", 0.5f);
+    node->retain();
+    ASSERT_TRUE(node->isValid());
+    EXPECT_EQ(SkeletonAnimation::loadData("res/json/fixture.json", "fx/fixture.atlas", 0.5f),
+              SkeletonAnimation::loadData("res/json/fixture.json", "fx/fixture.atlas", 0.5f))
+        << "nodes share one loaded skeleton";
+    EXPECT_FALSE(node->setAnimation(0, "Nope", true));
+    EXPECT_EQ(node->getCurrent(0), nullptr);
+    EXPECT_TRUE(node->setAnimation(0, "Idle", true));
+    EXPECT_TRUE(node->addAnimation(1, "Wave", false));
+    node->setTimeScale(2.f);
+    node->advance(0.25f);
+    EXPECT_NEAR(node->getCurrent(0)->trackTime, 0.5f, 1e-5);
+    EXPECT_FLOAT_EQ(node->findBone("arm")->rotation, 90.f) << "track 1 over track 0";
+    Rect bounds = node->getSkeletonBounds();
+    EXPECT_NEAR(bounds.getMinX(), -4, 1e-4) << "the 16-unit body at scale 0.5";
+    node->release();
+}
+
+TEST_F(SkeletonAnimationTest, DrawsItsRegionsTintedAndFaded) {
+    SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(target);
+    ASSERT_TRUE(sdl);
+    {
+        Renderer renderer(sdl);
+        renderer.setProjection(Size(64, 64), Rect(0, 0, 64, 64));
+        SkeletonAnimation* node =
+            SkeletonAnimation::createWithFile("res/json/fixture.json", "fx/fixture.atlas", 1.f);
+        node->retain();
+        auto probe = [&](int x, int y) {
+            Uint8 r, g, b, a;
+            SDL_GetRGBA(static_cast<Uint32*>(target->pixels)[y * 64 + x], target->format, &r, &g, &b, &a);
+            return SDL_Color{r, g, b, a};
+        };
+        auto drawAt = [&](const Color3B& tint, uint8_t opacity) {
+            node->setColor(tint);
+            node->setOpacity(opacity);
+            renderer.beginFrame();
+            AffineTransform at{1, 0, 0, 1, 20, 20};
+            node->draw(renderer, at);
+            renderer.endFrame();
+        };
+        drawAt(Color3B::WHITE, 255);
+        // The body covers design (12..28, 12..28); y up, so pixel row 64-20 = 44 is its middle.
+        SDL_Color mid = probe(20, 44);
+        EXPECT_GT(mid.r, 200);
+        EXPECT_LT(mid.g, 60);
+        EXPECT_EQ(probe(2, 2).r, 0) << "nothing outside the skeleton";
+        drawAt(Color3B(0, 0, 0), 255);
+        EXPECT_LT(probe(20, 44).r, 30) << "tinted black";
+        drawAt(Color3B::WHITE, 0);
+        EXPECT_LT(probe(20, 44).r, 30) << "faded out";
+        node->release();
+    }
+    Texture::releaseDeviceTextures(sdl);
+    SDL_DestroyRenderer(sdl);
+    SDL_FreeSurface(target);
+}
+
+} // namespace
