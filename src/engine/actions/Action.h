@@ -16,7 +16,7 @@ namespace engine {
 class Node;
 
 class Action : public Ref {
-public:
+  public:
     static constexpr int INVALID_TAG = -1;
 
     // Contract: called when the action starts on `target`; subclasses call the base first
@@ -37,7 +37,7 @@ public:
     void setTag(int tag) { _tag = tag; }
     int getTag() const { return _tag; }
 
-protected:
+  protected:
     Action() = default;
     Node* _target = nullptr;
     Node* _originalTarget = nullptr;
@@ -46,22 +46,30 @@ protected:
 
 // An action with a length in seconds.
 class FiniteTimeAction : public Action {
-public:
+  public:
     float getDuration() const { return _duration; }
     void setDuration(float d) { _duration = d; }
+    // Seconds of the last step not used up by the action once it is done (0 while it runs);
+    // sequences and repeats hand them to what comes next.
+    virtual double getOvershoot() const { return 0; }
 
-protected:
+  protected:
     float _duration = 0;
 };
 
+// Accumulated frame times differ from decimal durations by a few ulps; anything this close
+// (seconds) counts as having reached the duration.
+inline constexpr double kActionTimeEpsilon = 1e-5;
+
 class ActionInterval : public FiniteTimeAction {
-public:
+  public:
     bool isDone() const override;
     void step(float dt) override;
     void startWithTarget(Node* target) override;
     double getElapsed() const { return _elapsed; }
+    double getOvershoot() const override;
 
-protected:
+  protected:
     bool initWithDuration(float d);
     double _elapsed = 0;
     bool _firstTick = true;
@@ -69,19 +77,22 @@ protected:
 };
 
 class ActionInstant : public FiniteTimeAction {
-public:
+  public:
     bool isDone() const override { return _done; }
     void step(float dt) override;
     void startWithTarget(Node* target) override;
+    // An instant action uses no time: all of its step is left for what follows.
+    double getOvershoot() const override { return _done ? _stepped : 0; }
 
-protected:
+  protected:
     bool _done = false;
+    double _stepped = 0;
 };
 
 // ---- instant actions ----
 
 class Show : public ActionInstant {
-public:
+  public:
     static Show* create();
     bool init() { return true; }
     void update(float t) override;
@@ -89,7 +100,7 @@ public:
 };
 
 class Hide : public ActionInstant {
-public:
+  public:
     static Hide* create();
     bool init() { return true; }
     void update(float t) override;
@@ -97,61 +108,63 @@ public:
 };
 
 class RemoveSelf : public ActionInstant {
-public:
+  public:
     static RemoveSelf* create(bool cleanup = true);
     bool init(bool cleanup);
     void update(float t) override;
     Action* clone() const override;
 
-private:
+  private:
     bool _cleanup = true;
 };
 
 class CallFunc : public ActionInstant {
-public:
+  public:
     static CallFunc* create(std::function<void()> fn);
     bool init(std::function<void()> fn);
     void update(float t) override;
     Action* clone() const override;
 
-private:
+  private:
     std::function<void()> _fn;
 };
 
 // ---- interval actions ----
 
 class DelayTime : public ActionInterval {
-public:
+  public:
     static DelayTime* create(float d);
     bool init(float d) { return initWithDuration(d); }
     Action* clone() const override;
 };
 
 class MoveBy : public ActionInterval {
-public:
+  public:
     static MoveBy* create(float d, const Vec2& delta);
     bool init(float d, const Vec2& delta);
     void startWithTarget(Node* target) override;
     void update(float t) override;
     Action* clone() const override;
 
-protected:
+  protected:
     Vec2 _delta, _start, _previous;
 };
 
 class MoveTo : public MoveBy {
-public:
+  public:
     static MoveTo* create(float d, const Vec2& position);
     bool init(float d, const Vec2& position);
     void startWithTarget(Node* target) override;
+    // Absolute: lands exactly on the position it was given.
+    void update(float t) override;
     Action* clone() const override;
 
-private:
+  private:
     Vec2 _end;
 };
 
 class ScaleTo : public ActionInterval {
-public:
+  public:
     static ScaleTo* create(float d, float s);
     static ScaleTo* create(float d, float sx, float sy);
     bool init(float d, float sx, float sy);
@@ -159,68 +172,72 @@ public:
     void update(float t) override;
     Action* clone() const override;
 
-protected:
+  protected:
     float _startX = 1, _startY = 1, _endX = 1, _endY = 1, _deltaX = 0, _deltaY = 0;
 };
 
 class ScaleBy : public ScaleTo {
-public:
+  public:
     static ScaleBy* create(float d, float s);
     static ScaleBy* create(float d, float sx, float sy);
+    bool init(float d, float sx, float sy);
     void startWithTarget(Node* target) override;
     Action* clone() const override;
+
+  private:
+    float _factorX = 1, _factorY = 1;
 };
 
 class RotateTo : public ActionInterval {
-public:
+  public:
     static RotateTo* create(float d, float degrees);
     bool init(float d, float degrees);
     void startWithTarget(Node* target) override;
     void update(float t) override;
     Action* clone() const override;
 
-private:
+  private:
     float _end = 0, _start = 0, _delta = 0;
 };
 
 class RotateBy : public ActionInterval {
-public:
+  public:
     static RotateBy* create(float d, float degrees);
     bool init(float d, float degrees);
     void startWithTarget(Node* target) override;
     void update(float t) override;
     Action* clone() const override;
 
-private:
+  private:
     float _delta = 0, _start = 0;
 };
 
 class FadeTo : public ActionInterval {
-public:
+  public:
     static FadeTo* create(float d, uint8_t opacity);
     bool init(float d, uint8_t opacity);
     void startWithTarget(Node* target) override;
     void update(float t) override;
     Action* clone() const override;
 
-protected:
+  protected:
     uint8_t _to = 255, _from = 255;
 };
 
 class FadeIn : public FadeTo {
-public:
+  public:
     static FadeIn* create(float d);
     Action* clone() const override;
 };
 
 class FadeOut : public FadeTo {
-public:
+  public:
     static FadeOut* create(float d);
     Action* clone() const override;
 };
 
 class TintTo : public ActionInterval {
-public:
+  public:
     static TintTo* create(float d, uint8_t r, uint8_t g, uint8_t b);
     static TintTo* create(float d, const Color3B& color) { return create(d, color.r, color.g, color.b); }
     bool init(float d, const Color3B& color);
@@ -228,28 +245,30 @@ public:
     void update(float t) override;
     Action* clone() const override;
 
-private:
+  private:
     Color3B _to, _from;
 };
 
 // Runs its actions one after the other. Instant actions between interval ones run on the
 // frame the previous one ends.
 class Sequence : public ActionInterval {
-public:
+  public:
     static Sequence* create(const RefVector<FiniteTimeAction>& actions);
     template <class... A> static Sequence* create(A*... actions) {
         RefVector<FiniteTimeAction> v;
-        (v.pushBack(actions), ...);
+        ((actions ? v.pushBack(actions) : void()), ...);
         return create(v);
     }
     bool init(const RefVector<FiniteTimeAction>& actions);
     void startWithTarget(Node* target) override;
     void step(float dt) override;
+    // Under an ease: advances (never rewinds) to progress t.
+    void update(float t) override;
     bool isDone() const override;
     void stop() override;
     Action* clone() const override;
 
-private:
+  private:
     RefVector<FiniteTimeAction> _actions;
     std::size_t _current = 0;
     bool _currentStarted = false;
@@ -257,43 +276,46 @@ private:
 
 // Runs its actions together; lasts as long as the longest.
 class Spawn : public ActionInterval {
-public:
+  public:
     static Spawn* create(const RefVector<FiniteTimeAction>& actions);
     template <class... A> static Spawn* create(A*... actions) {
         RefVector<FiniteTimeAction> v;
-        (v.pushBack(actions), ...);
+        ((actions ? v.pushBack(actions) : void()), ...);
         return create(v);
     }
     bool init(const RefVector<FiniteTimeAction>& actions);
     void startWithTarget(Node* target) override;
     void step(float dt) override;
+    void update(float t) override; // under an ease: advances (never rewinds) to progress t
     bool isDone() const override;
     void stop() override;
     Action* clone() const override;
 
-private:
+  private:
     RefVector<FiniteTimeAction> _actions;
     std::vector<bool> _finished;
 };
 
 class Repeat : public ActionInterval {
-public:
+  public:
     static Repeat* create(FiniteTimeAction* action, unsigned int times);
     bool init(FiniteTimeAction* action, unsigned int times);
     ~Repeat() override;
     void startWithTarget(Node* target) override;
     void step(float dt) override;
+    void update(float t) override; // under an ease: advances (never rewinds) to progress t
     bool isDone() const override;
     void stop() override;
     Action* clone() const override;
 
-private:
+  private:
     FiniteTimeAction* _inner = nullptr;
     unsigned int _times = 0, _count = 0;
+    bool _innerStarted = false;
 };
 
 class RepeatForever : public Action {
-public:
+  public:
     static RepeatForever* create(ActionInterval* action);
     bool init(ActionInterval* action);
     ~RepeatForever() override;
@@ -303,38 +325,39 @@ public:
     void stop() override;
     Action* clone() const override;
 
-private:
+  private:
     ActionInterval* _inner = nullptr;
+    bool _innerStarted = false;
 };
 
 // Eases the progress of an inner interval action.
 class ActionEase : public ActionInterval {
-public:
+  public:
     ~ActionEase() override;
     void startWithTarget(Node* target) override;
     void stop() override;
     ActionInterval* getInnerAction() const { return _inner; }
 
-protected:
+  protected:
     bool initWithAction(ActionInterval* action);
     ActionInterval* _inner = nullptr;
 };
 
 // Overshoots and settles like a spring; ends exactly at t = 1. Period default 0.3.
 class EaseElasticOut : public ActionEase {
-public:
+  public:
     static EaseElasticOut* create(ActionInterval* action, float period = 0.3f);
     bool init(ActionInterval* action, float period);
     void update(float t) override;
     Action* clone() const override;
 
-private:
+  private:
     float _period = 0.3f;
 };
 
 // Overshoots a little before the end and comes back; ends exactly at t = 1.
 class EaseBackOut : public ActionEase {
-public:
+  public:
     static EaseBackOut* create(ActionInterval* action);
     bool init(ActionInterval* action);
     void update(float t) override;
@@ -343,7 +366,7 @@ public:
 
 // Runs the inner action at `speed` times its rate.
 class Speed : public Action {
-public:
+  public:
     static Speed* create(ActionInterval* action, float speed);
     bool init(ActionInterval* action, float speed);
     ~Speed() override;
@@ -355,7 +378,7 @@ public:
     void setSpeed(float s) { _speed = s; }
     float getSpeed() const { return _speed; }
 
-private:
+  private:
     ActionInterval* _inner = nullptr;
     float _speed = 1;
 };

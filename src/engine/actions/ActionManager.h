@@ -2,7 +2,8 @@
 // Steps every running action once per frame, target by target in the order targets first
 // got an action, and actions of a target in the order they were started. Actions added
 // during a step first run in the next frame; an action that finishes is stopped and
-// released in the same frame.
+// released in the same frame. A target that is paused (or was paused while it had no
+// action) does not advance until it is resumed.
 #include <cstddef>
 
 namespace engine {
@@ -11,7 +12,7 @@ class Action;
 class Node;
 
 class ActionManager {
-public:
+  public:
     ActionManager();
     ~ActionManager();
     ActionManager(const ActionManager&) = delete;
@@ -23,16 +24,19 @@ public:
     void removeAllActionsFromTarget(Node* target);
     void removeActionByTag(int tag, Node* target);
     void removeAllActionsByTag(int tag, Node* target);
+    // Stops every action of every target (Director::reset).
+    void removeAllActions();
     Action* getActionByTag(int tag, const Node* target) const;
     std::size_t getNumberOfRunningActionsInTarget(const Node* target) const;
     std::size_t getNumberOfRunningActions() const;
 
     void pauseTarget(Node* target);
     void resumeTarget(Node* target);
+    bool isTargetPaused(const Node* target) const;
 
     void update(float dt);
 
-private:
+  private:
     struct Impl;
     Impl* _impl;
 };

@@ -1,6 +1,6 @@
 #pragma once
 // Owns the running scene and the engine's clocks. One frame is one call of stepFrame(),
-// always 1/60 s of game time, in this order:
+// always 1/60 s of game time (whatever the display rate), in this order:
 //   1. input queued since the last frame is delivered;
 //   2. the scheduler runs (the action manager first, then node updates, then timers);
 //   3. the running scene's systems step (its physics world);
@@ -25,7 +25,7 @@ class Scheduler;
 class View;
 
 class Director {
-public:
+  public:
     static constexpr float kFrameTime = 1.0f / 60.0f;
 
     static Director* getInstance();
@@ -54,7 +54,9 @@ public:
 
     void runWithScene(Scene* scene);
     // Takes effect at the end of the current frame (immediately when no frame is running).
-    // The old scene gets onExit and is released after the new one has entered.
+    // The old scene gets onExit and cleanup, then the new one onEnter, then the old one is
+    // released: the new scene exists before the old one can be destroyed. Replacing with a
+    // TransitionScene leaves the old scene to the transition.
     void replaceScene(Scene* scene);
     Scene* getRunningScene() const { return _runningScene; }
     // The scene that will run after a pending replace, or null.
@@ -81,10 +83,11 @@ public:
     // autorelease pool: back to the state of a new process, for tests and tools.
     void reset();
 
-private:
+  private:
     Director();
     ~Director();
     void setNextScene();
+    void scheduleActionManager();
 
     View* _view = nullptr;
     std::unique_ptr<View> _headlessView;

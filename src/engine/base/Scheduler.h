@@ -17,7 +17,7 @@
 namespace engine {
 
 class Scheduler {
-public:
+  public:
     using Callback = std::function<void(float)>;
     static constexpr unsigned int REPEAT_FOREVER = std::numeric_limits<unsigned int>::max();
     // The action manager and other engine systems update before any node.
@@ -36,8 +36,8 @@ public:
     // Calls `callback` every `interval` seconds (0 = every frame), first after `delay`
     // (seconds), then `repeat` more times (REPEAT_FOREVER for no end). The pair (target, key)
     // names it; scheduling an existing pair updates its interval and keeps its place.
-    void schedule(Callback callback, void* target, float interval, unsigned int repeat, float delay, bool paused,
-                  const std::string& key);
+    void schedule(Callback callback, void* target, float interval, unsigned int repeat, float delay,
+                  bool paused, const std::string& key);
     void schedule(Callback callback, void* target, float interval, bool paused, const std::string& key) {
         schedule(std::move(callback), target, interval, REPEAT_FOREVER, 0.f, paused, key);
     }
@@ -57,7 +57,7 @@ public:
 
     void update(float dt);
 
-private:
+  private:
     struct Impl;
     Impl* _impl;
     float _timeScale = 1.f;

@@ -8,13 +8,13 @@
 namespace engine {
 
 enum class ResolutionPolicy {
-    EXACT_FIT,   // the design rectangle is stretched to the whole frame (both axes)
-    SHOW_ALL,    // uniform scale, whole design visible, borders
-    NO_BORDER,   // uniform scale, frame covered, design cropped
+    EXACT_FIT, // the design rectangle is stretched to the whole frame (both axes)
+    SHOW_ALL,  // uniform scale, whole design visible, borders
+    NO_BORDER, // uniform scale, frame covered, design cropped
 };
 
 class View {
-public:
+  public:
     View();
     virtual ~View();
 
@@ -45,7 +45,7 @@ public:
     // Asked to close (the Director's end()).
     virtual void end() {}
 
-private:
+  private:
     void updateScale();
     std::string _name;
     Size _frameSize{960, 640};

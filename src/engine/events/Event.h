@@ -12,7 +12,7 @@ class Node;
 
 // One finger (or the mouse). Locations are in design units, y up.
 class Touch : public Ref {
-public:
+  public:
     static Touch* create(int id, const Vec2& location);
     int getID() const { return _id; }
     Vec2 getLocation() const { return _location; }
@@ -25,14 +25,14 @@ public:
         _location = location;
     }
 
-private:
+  private:
     Touch() = default;
     int _id = 0;
     Vec2 _location, _previous, _start;
 };
 
 class Event {
-public:
+  public:
     enum class Type { TOUCH, KEYBOARD, CUSTOM, PHYSICS_CONTACT };
     explicit Event(Type type) : _type(type) {}
     virtual ~Event() = default;
@@ -44,44 +44,45 @@ public:
     Node* getCurrentTarget() const { return _currentTarget; }
     void setCurrentTarget(Node* n) { _currentTarget = n; }
 
-private:
+  private:
     Type _type;
     bool _stopped = false;
     Node* _currentTarget = nullptr;
 };
 
 class EventTouch : public Event {
-public:
+  public:
     enum class EventCode { BEGAN, MOVED, ENDED, CANCELLED };
-    EventTouch(EventCode code, std::vector<Touch*> touches) : Event(Type::TOUCH), _code(code), _touches(std::move(touches)) {}
+    EventTouch(EventCode code, std::vector<Touch*> touches)
+        : Event(Type::TOUCH), _code(code), _touches(std::move(touches)) {}
     EventCode getEventCode() const { return _code; }
     const std::vector<Touch*>& getTouches() const { return _touches; }
 
-private:
+  private:
     EventCode _code;
     std::vector<Touch*> _touches;
 };
 
 class EventKeyboard : public Event {
-public:
+  public:
     EventKeyboard(KeyCode key, bool pressed) : Event(Type::KEYBOARD), _key(key), _pressed(pressed) {}
     KeyCode getKeyCode() const { return _key; }
     bool isPressed() const { return _pressed; }
 
-private:
+  private:
     KeyCode _key;
     bool _pressed;
 };
 
 class EventCustom : public Event {
-public:
+  public:
     explicit EventCustom(std::string name, void* userData = nullptr)
         : Event(Type::CUSTOM), _name(std::move(name)), _userData(userData) {}
     const std::string& getEventName() const { return _name; }
     void* getUserData() const { return _userData; }
     void setUserData(void* d) { _userData = d; }
 
-private:
+  private:
     std::string _name;
     void* _userData;
 };

@@ -5,7 +5,9 @@
 // with the front-most node first (the reverse of drawing order), then fixed priorities
 // above 0. Listeners that are paused (their node is off stage or paused), disabled or
 // removed are skipped. Listeners added while an event is being delivered first hear the
-// next event; listeners removed during delivery are skipped at once.
+// next event; listeners removed during delivery are skipped at once. A fixed priority of 0
+// is taken as 1 (with a warning). Scene-graph order is worked out from the running scene at
+// each delivery; listeners whose node is running outside it come last.
 #include "engine/events/Event.h"
 #include "engine/events/EventListener.h"
 
@@ -17,7 +19,7 @@ namespace engine {
 class Node;
 
 class EventDispatcher {
-public:
+  public:
     EventDispatcher();
     ~EventDispatcher();
     EventDispatcher(const EventDispatcher&) = delete;
@@ -27,7 +29,8 @@ public:
     void addEventListenerWithSceneGraphPriority(EventListener* listener, Node* node);
     // `priority` must not be 0 (0 is the scene graph's place).
     void addEventListenerWithFixedPriority(EventListener* listener, int priority);
-    EventListenerCustom* addCustomEventListener(const std::string& eventName, std::function<void(EventCustom*)> callback);
+    EventListenerCustom* addCustomEventListener(const std::string& eventName,
+                                                std::function<void(EventCustom*)> callback);
 
     void removeEventListener(EventListener* listener);
     void removeEventListenersForTarget(Node* node, bool recursive = false);
@@ -37,7 +40,8 @@ public:
     void pauseEventListenersForTarget(Node* node, bool recursive = false);
     void resumeEventListenersForTarget(Node* node, bool recursive = false);
 
-    // Turns all delivery on or off (off during scene transitions).
+    // Turns delivery of touches and keys on or off (off during scene transitions). Custom
+    // events always go through: game state changes must not be lost to a fade.
     void setEnabled(bool enabled) { _enabled = enabled; }
     bool isEnabled() const { return _enabled; }
 
@@ -50,7 +54,7 @@ public:
 
     std::size_t getListenerCount() const;
 
-private:
+  private:
     struct Impl;
     Impl* _impl;
     bool _enabled = true;

@@ -13,7 +13,7 @@
 namespace engine {
 
 class EventListener : public Ref {
-public:
+  public:
     enum class Type { TOUCH_ONE_BY_ONE, TOUCH_ALL_AT_ONCE, KEYBOARD, CUSTOM, PHYSICS_CONTACT };
 
     Type getType() const { return _type; }
@@ -32,10 +32,10 @@ public:
     static const std::string ID_TOUCH_ALL_AT_ONCE;
     static const std::string ID_KEYBOARD;
 
-protected:
+  protected:
     EventListener(Type type, std::string id) : _type(type), _listenerID(std::move(id)) {}
 
-private:
+  private:
     friend class EventDispatcher;
     Type _type;
     std::string _listenerID;
@@ -45,14 +45,15 @@ private:
     bool _removed = false;
     Node* _node = nullptr;
     int _fixedPriority = 0;
-    uint64_t _order = 0;
+    uint64_t _order = 0;      // registration order, ties between equal priorities
+    uint32_t _graphOrder = 0; // drawing position of the node in the last ordering pass
 };
 
 // Each touch is offered on its own. A listener claims a touch by returning true from
 // onTouchBegan; only then does it get that touch's moves and end. With swallowing on, a
 // claimed touch is hidden from the listeners after this one.
 class EventListenerTouchOneByOne : public EventListener {
-public:
+  public:
     static EventListenerTouchOneByOne* create();
     std::function<bool(Touch*, Event*)> onTouchBegan;
     std::function<void(Touch*, Event*)> onTouchMoved;
@@ -63,45 +64,48 @@ public:
     // Touches this listener has claimed and that have not ended.
     const std::vector<Touch*>& getClaimedTouches() const { return _claimed; }
 
-private:
+    ~EventListenerTouchOneByOne() override;
+
+  private:
     friend class EventDispatcher;
     EventListenerTouchOneByOne() : EventListener(Type::TOUCH_ONE_BY_ONE, ID_TOUCH_ONE_BY_ONE) {}
     bool _swallow = false;
-    std::vector<Touch*> _claimed;
+    std::vector<Touch*> _claimed; // retained
 };
 
 // Gets every touch of a phase together, whatever the one-by-one listeners claimed but did
 // not swallow.
 class EventListenerTouchAllAtOnce : public EventListener {
-public:
+  public:
     static EventListenerTouchAllAtOnce* create();
     std::function<void(const std::vector<Touch*>&, Event*)> onTouchesBegan;
     std::function<void(const std::vector<Touch*>&, Event*)> onTouchesMoved;
     std::function<void(const std::vector<Touch*>&, Event*)> onTouchesEnded;
     std::function<void(const std::vector<Touch*>&, Event*)> onTouchesCancelled;
 
-private:
+  private:
     EventListenerTouchAllAtOnce() : EventListener(Type::TOUCH_ALL_AT_ONCE, ID_TOUCH_ALL_AT_ONCE) {}
 };
 
 class EventListenerKeyboard : public EventListener {
-public:
+  public:
     static EventListenerKeyboard* create();
     std::function<void(KeyCode, Event*)> onKeyPressed;
     std::function<void(KeyCode, Event*)> onKeyReleased;
 
-private:
+  private:
     EventListenerKeyboard() : EventListener(Type::KEYBOARD, ID_KEYBOARD) {}
 };
 
 class EventListenerCustom : public EventListener {
-public:
-    static EventListenerCustom* create(const std::string& eventName, std::function<void(EventCustom*)> callback);
+  public:
+    static EventListenerCustom* create(const std::string& eventName,
+                                       std::function<void(EventCustom*)> callback);
     void invoke(EventCustom* event) {
         if (_callback) _callback(event);
     }
 
-private:
+  private:
     EventListenerCustom(const std::string& name, std::function<void(EventCustom*)> cb)
         : EventListener(Type::CUSTOM, name), _callback(std::move(cb)) {}
     std::function<void(EventCustom*)> _callback;
@@ -111,7 +115,7 @@ private:
 // they register on the dispatcher for ordering, pausing and lifetime, and are found again
 // with EventDispatcher::forEachListener.
 class EventListenerExternal : public EventListener {
-protected:
+  protected:
     EventListenerExternal(Type type, std::string id) : EventListener(type, std::move(id)) {}
 };
 

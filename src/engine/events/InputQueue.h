@@ -13,7 +13,7 @@ class EventDispatcher;
 class Touch;
 
 class InputQueue {
-public:
+  public:
     InputQueue();
     ~InputQueue();
     InputQueue(const InputQueue&) = delete;
@@ -32,10 +32,11 @@ public:
     bool empty() const { return _pending.empty(); }
     // Touches that began and have not ended yet.
     std::size_t activeTouchCount() const;
-    // Drops queued input and cancels nothing (for tests and scene resets).
+    // Drops queued input and forgets active touches without telling any listener (for
+    // tests and engine resets).
     void clear();
 
-private:
+  private:
     enum class Kind { TouchBegan, TouchMoved, TouchEnded, TouchCancelled, KeyPressed, KeyReleased };
     struct Item {
         Kind kind;

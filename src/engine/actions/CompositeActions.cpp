@@ -1,0 +1,295 @@
+// Actions made of actions. Time left over when a child ends mid-frame goes to the next
+// child in the same frame; when a child ends on a frame boundary (the usual case at the
+// fixed step) the next interval child starts on the following frame, and instant children
+// run at once. A composite stopped from inside one of its children (a callback that stops
+// the node's actions) returns at once without touching its children again.
+#include "engine/actions/Action.h"
+
+#include <algorithm>
+
+namespace engine {
+
+namespace {
+bool hasTimeLeft(double remaining) {
+    return remaining > kActionTimeEpsilon;
+}
+// Where an ease asks a composite to be, as a forward step from where it is.
+float forwardStep(double elapsed, float duration, float t) {
+    double target = static_cast<double>(t) * duration;
+    double d = std::max(0.0, target - elapsed);
+    // At t = 1 make sure the last child gets over its line.
+    if (t >= 1.f) d += 2 * kActionTimeEpsilon;
+    return static_cast<float>(d);
+}
+} // namespace
+
+// ---- Sequence ----
+
+Sequence* Sequence::create(const RefVector<FiniteTimeAction>& actions) {
+    return createWithInit<Sequence>(actions);
+}
+
+bool Sequence::init(const RefVector<FiniteTimeAction>& actions) {
+    _actions = actions;
+    float total = 0;
+    for (FiniteTimeAction* a : _actions)
+        total += a->getDuration();
+    return initWithDuration(total);
+}
+
+void Sequence::startWithTarget(Node* target) {
+    ActionInterval::startWithTarget(target);
+    _current = 0;
+    _currentStarted = false;
+}
+
+bool Sequence::isDone() const {
+    return _current >= _actions.size();
+}
+
+void Sequence::step(float dt) {
+    _elapsed += dt;
+    double remaining = dt;
+    bool first = true;
+    while (_current < _actions.size()) {
+        FiniteTimeAction* a = _actions[_current];
+        if (!_currentStarted) {
+            if (!first && !hasTimeLeft(remaining) && a->getDuration() > 0) break;
+            a->startWithTarget(_target);
+            _currentStarted = true;
+        }
+        a->step(static_cast<float>(remaining));
+        first = false;
+        if (!_target) return;
+        if (!a->isDone()) break;
+        remaining = a->getOvershoot();
+        a->stop();
+        _currentStarted = false;
+        ++_current;
+    }
+}
+
+void Sequence::update(float t) {
+    if (!isDone()) step(forwardStep(_elapsed, _duration, t));
+}
+
+void Sequence::stop() {
+    if (_currentStarted && _current < _actions.size()) _actions[_current]->stop();
+    _currentStarted = false;
+    ActionInterval::stop();
+}
+
+Action* Sequence::clone() const {
+    RefVector<FiniteTimeAction> copies;
+    for (FiniteTimeAction* a : _actions)
+        copies.pushBack(static_cast<FiniteTimeAction*>(a->clone()));
+    return Sequence::create(copies);
+}
+
+// ---- Spawn ----
+
+Spawn* Spawn::create(const RefVector<FiniteTimeAction>& actions) {
+    return createWithInit<Spawn>(actions);
+}
+
+bool Spawn::init(const RefVector<FiniteTimeAction>& actions) {
+    _actions = actions;
+    float longest = 0;
+    for (FiniteTimeAction* a : _actions)
+        longest = std::max(longest, a->getDuration());
+    return initWithDuration(longest);
+}
+
+void Spawn::startWithTarget(Node* target) {
+    ActionInterval::startWithTarget(target);
+    _finished.assign(_actions.size(), false);
+    for (FiniteTimeAction* a : _actions)
+        a->startWithTarget(target);
+}
+
+bool Spawn::isDone() const {
+    return std::all_of(_finished.begin(), _finished.end(), [](bool f) { return f; });
+}
+
+void Spawn::step(float dt) {
+    _elapsed += dt;
+    for (std::size_t i = 0; i < _actions.size(); ++i) {
+        if (_finished[i]) continue;
+        FiniteTimeAction* a = _actions[i];
+        a->step(dt);
+        if (!_target) return;
+        if (a->isDone()) {
+            a->stop();
+            _finished[i] = true;
+        }
+    }
+}
+
+void Spawn::update(float t) {
+    if (!isDone()) step(forwardStep(_elapsed, _duration, t));
+}
+
+void Spawn::stop() {
+    for (std::size_t i = 0; i < _actions.size() && i < _finished.size(); ++i)
+        if (!_finished[i]) _actions[i]->stop();
+    ActionInterval::stop();
+}
+
+Action* Spawn::clone() const {
+    RefVector<FiniteTimeAction> copies;
+    for (FiniteTimeAction* a : _actions)
+        copies.pushBack(static_cast<FiniteTimeAction*>(a->clone()));
+    return Spawn::create(copies);
+}
+
+// ---- Repeat ----
+
+Repeat* Repeat::create(FiniteTimeAction* action, unsigned int times) {
+    return createWithInit<Repeat>(action, times);
+}
+
+bool Repeat::init(FiniteTimeAction* action, unsigned int times) {
+    if (!action) return false;
+    setRetained(_inner, action);
+    _times = times;
+    return initWithDuration(action->getDuration() * static_cast<float>(times));
+}
+
+Repeat::~Repeat() {
+    if (_inner) _inner->release();
+}
+
+void Repeat::startWithTarget(Node* target) {
+    ActionInterval::startWithTarget(target);
+    _count = 0;
+    _innerStarted = false;
+}
+
+bool Repeat::isDone() const {
+    return _count >= _times;
+}
+
+void Repeat::step(float dt) {
+    _elapsed += dt;
+    double remaining = dt;
+    bool first = true;
+    while (_count < _times) {
+        if (!_innerStarted) {
+            if (!first && !hasTimeLeft(remaining) && _inner->getDuration() > 0) break;
+            _inner->startWithTarget(_target);
+            _innerStarted = true;
+        }
+        _inner->step(static_cast<float>(remaining));
+        first = false;
+        if (!_target) return;
+        if (!_inner->isDone()) break;
+        remaining = _inner->getOvershoot();
+        _inner->stop();
+        _innerStarted = false;
+        ++_count;
+    }
+}
+
+void Repeat::update(float t) {
+    if (!isDone()) step(forwardStep(_elapsed, _duration, t));
+}
+
+void Repeat::stop() {
+    if (_innerStarted) _inner->stop();
+    _innerStarted = false;
+    ActionInterval::stop();
+}
+
+Action* Repeat::clone() const {
+    return Repeat::create(static_cast<FiniteTimeAction*>(_inner->clone()), _times);
+}
+
+// ---- RepeatForever ----
+
+RepeatForever* RepeatForever::create(ActionInterval* action) {
+    return createWithInit<RepeatForever>(action);
+}
+
+bool RepeatForever::init(ActionInterval* action) {
+    if (!action) return false;
+    setRetained(_inner, action);
+    return true;
+}
+
+RepeatForever::~RepeatForever() {
+    if (_inner) _inner->release();
+}
+
+void RepeatForever::startWithTarget(Node* target) {
+    Action::startWithTarget(target);
+    _innerStarted = false;
+}
+
+void RepeatForever::step(float dt) {
+    double remaining = dt;
+    // A zero-length inner action runs once a frame rather than without end.
+    for (int round = 0; round < 2; ++round) {
+        if (!_innerStarted) {
+            if (round > 0 && (!hasTimeLeft(remaining) || _inner->getDuration() <= 0)) break;
+            _inner->startWithTarget(_target);
+            _innerStarted = true;
+        }
+        _inner->step(static_cast<float>(remaining));
+        if (!_target) return;
+        if (!_inner->isDone()) break;
+        remaining = _inner->getOvershoot();
+        _inner->stop();
+        _innerStarted = false;
+    }
+}
+
+void RepeatForever::stop() {
+    if (_innerStarted) _inner->stop();
+    _innerStarted = false;
+    Action::stop();
+}
+
+Action* RepeatForever::clone() const {
+    return RepeatForever::create(static_cast<ActionInterval*>(_inner->clone()));
+}
+
+// ---- Speed ----
+
+Speed* Speed::create(ActionInterval* action, float speed) {
+    return createWithInit<Speed>(action, speed);
+}
+
+bool Speed::init(ActionInterval* action, float speed) {
+    if (!action) return false;
+    setRetained(_inner, action);
+    _speed = speed;
+    return true;
+}
+
+Speed::~Speed() {
+    if (_inner) _inner->release();
+}
+
+void Speed::startWithTarget(Node* target) {
+    Action::startWithTarget(target);
+    _inner->startWithTarget(target);
+}
+
+void Speed::step(float dt) {
+    _inner->step(dt * _speed);
+}
+
+bool Speed::isDone() const {
+    return _inner->isDone();
+}
+
+void Speed::stop() {
+    _inner->stop();
+    Action::stop();
+}
+
+Action* Speed::clone() const {
+    return Speed::create(static_cast<ActionInterval*>(_inner->clone()), _speed);
+}
+
+} // namespace engine

@@ -1,0 +1,280 @@
+#include "engine/base/Scheduler.h"
+
+#include <algorithm>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+namespace engine {
+
+namespace {
+// Accumulated float frame times drift by a few ulps from the decimal intervals the game
+// writes (1/30, 0.2); anything this close to the interval counts as having reached it.
+constexpr double kTimeEpsilon = 1e-5;
+} // namespace
+
+struct Scheduler::Impl {
+    struct UpdateEntry {
+        const void* target;
+        int priority;
+        uint64_t seq;
+        Callback callback;
+        bool paused;
+        bool removed = false;
+    };
+    struct Timer {
+        const void* target;
+        std::string key;
+        Callback callback;
+        double interval;
+        double delay;
+        unsigned int repeat;
+        bool paused;
+        unsigned int fired = 0;
+        double elapsed = 0;
+        bool removed = false;
+    };
+    struct TargetRecord {
+        bool paused = false;
+        UpdateEntry* update = nullptr;
+        std::vector<Timer*> timers;
+    };
+
+    std::vector<std::unique_ptr<UpdateEntry>> updates; // sorted by (priority, seq)
+    std::vector<std::unique_ptr<UpdateEntry>> pendingUpdates;
+    std::vector<std::unique_ptr<Timer>> timers; // in order of first scheduling
+    std::unordered_map<const void*, TargetRecord> targets;
+    uint64_t nextSeq = 1;
+    bool updating = false;
+    bool needsCompaction = false;
+
+    TargetRecord& record(const void* target, bool pausedIfNew) {
+        auto [it, inserted] = targets.try_emplace(target);
+        if (inserted) it->second.paused = pausedIfNew;
+        return it->second;
+    }
+
+    void insertSorted(std::unique_ptr<UpdateEntry> entry) {
+        auto it = std::upper_bound(updates.begin(), updates.end(), entry, [](const auto& a, const auto& b) {
+            return a->priority != b->priority ? a->priority < b->priority : a->seq < b->seq;
+        });
+        updates.insert(it, std::move(entry));
+    }
+
+    void removeUpdate(TargetRecord& rec) {
+        if (!rec.update) return;
+        rec.update->removed = true;
+        rec.update = nullptr;
+        needsCompaction = true;
+    }
+
+    void removeTimer(TargetRecord& rec, std::size_t index) {
+        rec.timers[index]->removed = true;
+        rec.timers.erase(rec.timers.begin() + static_cast<std::ptrdiff_t>(index));
+        needsCompaction = true;
+    }
+
+    void dropRecordIfEmpty(const void* target) {
+        auto it = targets.find(target);
+        // A paused record is kept so that what the target schedules next starts paused too.
+        if (it != targets.end() && !it->second.update && it->second.timers.empty() && !it->second.paused)
+            targets.erase(it);
+    }
+
+    void compact() {
+        // Removed entries are destroyed only outside update(): a callback may be the one
+        // that unscheduled itself, and destroying a running std::function is not allowed.
+        if (updating || !needsCompaction) return;
+        std::erase_if(updates, [](const auto& u) { return u->removed; });
+        std::erase_if(timers, [](const auto& t) { return t->removed; });
+        needsCompaction = false;
+    }
+
+    Timer* findTimer(TargetRecord& rec, const std::string& key, std::size_t* index = nullptr) {
+        for (std::size_t i = 0; i < rec.timers.size(); ++i)
+            if (rec.timers[i]->key == key) {
+                if (index) *index = i;
+                return rec.timers[i];
+            }
+        return nullptr;
+    }
+
+    void setPaused(const void* target, bool paused) {
+        TargetRecord& rec = record(target, paused);
+        rec.paused = paused;
+        if (rec.update) rec.update->paused = paused;
+        for (Timer* t : rec.timers)
+            t->paused = paused;
+        if (!paused) dropRecordIfEmpty(target);
+    }
+
+    // Returns whether the timer is finished.
+    static bool advance(Timer& t, float dt) {
+        t.elapsed += dt;
+        double due = t.fired == 0 ? t.delay : t.interval;
+        if (t.elapsed + kTimeEpsilon < due) return false;
+        float passed = static_cast<float>(t.elapsed);
+        // Keep the remainder so intervals do not drift; at most one call per frame.
+        t.elapsed = std::max(0.0, t.elapsed - due);
+        if (t.elapsed > t.interval) t.elapsed = 0;
+        ++t.fired;
+        t.callback(passed);
+        return t.repeat != REPEAT_FOREVER && t.fired > t.repeat;
+    }
+};
+
+Scheduler::Scheduler() : _impl(new Impl) {}
+
+Scheduler::~Scheduler() {
+    delete _impl;
+}
+
+void Scheduler::scheduleUpdate(void* target, int priority, bool paused, Callback callback) {
+    Impl::TargetRecord& rec = _impl->record(target, paused);
+    if (rec.update && !_impl->updating && rec.update->priority == priority) {
+        rec.update->callback = std::move(callback);
+        return;
+    }
+    _impl->removeUpdate(rec);
+    auto entry = std::make_unique<Impl::UpdateEntry>(
+        Impl::UpdateEntry{target, priority, _impl->nextSeq++, std::move(callback), rec.paused});
+    rec.update = entry.get();
+    if (_impl->updating)
+        _impl->pendingUpdates.push_back(std::move(entry));
+    else
+        _impl->insertSorted(std::move(entry));
+    _impl->compact();
+}
+
+void Scheduler::unscheduleUpdate(void* target) {
+    auto it = _impl->targets.find(target);
+    if (it == _impl->targets.end()) return;
+    _impl->removeUpdate(it->second);
+    _impl->dropRecordIfEmpty(target);
+    _impl->compact();
+}
+
+bool Scheduler::isUpdateScheduled(const void* target) const {
+    auto it = _impl->targets.find(target);
+    return it != _impl->targets.end() && it->second.update;
+}
+
+void Scheduler::schedule(Callback callback, void* target, float interval, unsigned int repeat, float delay,
+                         bool paused, const std::string& key) {
+    Impl::TargetRecord& rec = _impl->record(target, paused);
+    double iv = std::max(0.f, interval);
+    double dl = std::max(0.f, delay);
+    if (Impl::Timer* t = _impl->findTimer(rec, key)) {
+        // Same name again: new timing and callback, same place in the order.
+        if (_impl->updating) {
+            // The old callback may be running right now; replace the timer at its place later.
+            std::size_t index = 0;
+            _impl->findTimer(rec, key, &index);
+            _impl->removeTimer(rec, index);
+        } else {
+            t->callback = std::move(callback);
+            t->interval = iv;
+            t->delay = dl;
+            t->repeat = repeat;
+            return;
+        }
+    }
+    auto timer = std::make_unique<Impl::Timer>(
+        Impl::Timer{target, key, std::move(callback), iv, dl, repeat, rec.paused});
+    // The first call comes after `delay`, or after one interval when there is no delay.
+    if (dl == 0) timer->delay = iv;
+    rec.timers.push_back(timer.get());
+    _impl->timers.push_back(std::move(timer));
+}
+
+void Scheduler::unschedule(const std::string& key, const void* target) {
+    auto it = _impl->targets.find(target);
+    if (it == _impl->targets.end()) return;
+    std::size_t index = 0;
+    if (!_impl->findTimer(it->second, key, &index)) return;
+    _impl->removeTimer(it->second, index);
+    _impl->dropRecordIfEmpty(target);
+    _impl->compact();
+}
+
+bool Scheduler::isScheduled(const std::string& key, const void* target) const {
+    auto it = _impl->targets.find(target);
+    return it != _impl->targets.end() && _impl->findTimer(it->second, key);
+}
+
+void Scheduler::unscheduleAllForTarget(const void* target) {
+    auto it = _impl->targets.find(target);
+    if (it == _impl->targets.end()) return;
+    _impl->removeUpdate(it->second);
+    for (Impl::Timer* t : it->second.timers)
+        t->removed = true;
+    _impl->needsCompaction = true;
+    // Forget the target entirely: its address may be reused by a new object.
+    _impl->targets.erase(it);
+    _impl->compact();
+}
+
+void Scheduler::unscheduleAll() {
+    for (auto& u : _impl->updates)
+        u->removed = true;
+    for (auto& u : _impl->pendingUpdates)
+        u->removed = true;
+    for (auto& t : _impl->timers)
+        t->removed = true;
+    _impl->targets.clear();
+    _impl->needsCompaction = true;
+    _impl->compact();
+}
+
+void Scheduler::pauseTarget(const void* target) {
+    _impl->setPaused(target, true);
+}
+
+void Scheduler::resumeTarget(const void* target) {
+    if (_impl->targets.count(target)) _impl->setPaused(target, false);
+}
+
+bool Scheduler::isTargetPaused(const void* target) const {
+    auto it = _impl->targets.find(target);
+    return it != _impl->targets.end() && it->second.paused;
+}
+
+void Scheduler::update(float dt) {
+    dt *= _timeScale;
+    Impl& im = *_impl;
+    bool outer = !im.updating;
+    im.updating = true;
+
+    // Index loops: entries are only appended or flagged while callbacks run.
+    std::size_t updateCount = im.updates.size();
+    for (std::size_t i = 0; i < updateCount; ++i) {
+        Impl::UpdateEntry* u = im.updates[i].get();
+        if (!u->removed && !u->paused) u->callback(dt);
+    }
+
+    std::size_t timerCount = im.timers.size();
+    for (std::size_t i = 0; i < timerCount; ++i) {
+        Impl::Timer* t = im.timers[i].get();
+        if (t->removed || t->paused) continue;
+        if (Impl::advance(*t, dt) && !t->removed) {
+            auto rec = im.targets.find(t->target);
+            if (rec != im.targets.end()) {
+                auto& list = rec->second.timers;
+                auto pos = std::find(list.begin(), list.end(), t);
+                if (pos != list.end())
+                    im.removeTimer(rec->second, static_cast<std::size_t>(pos - list.begin()));
+                im.dropRecordIfEmpty(t->target);
+            }
+        }
+    }
+
+    if (outer) {
+        im.updating = false;
+        for (auto& p : im.pendingUpdates)
+            if (!p->removed) im.insertSorted(std::move(p));
+        im.pendingUpdates.clear();
+        im.compact();
+    }
+}
+
+} // namespace engine

@@ -1,0 +1,13 @@
+#include "engine/events/Event.h"
+
+namespace engine {
+
+Touch* Touch::create(int id, const Vec2& location) {
+    auto* t = new Touch();
+    t->_id = id;
+    t->_location = t->_previous = t->_start = location;
+    t->autorelease();
+    return t;
+}
+
+} // namespace engine

@@ -1,0 +1,445 @@
+#include "engine/events/EventDispatcher.h"
+
+#include "engine/base/Director.h"
+#include "engine/base/Log.h"
+#include "engine/nodes/Node.h"
+#include "engine/nodes/Scene.h"
+#include "engine/nodes/TransitionScene.h"
+
+#include <algorithm>
+#include <deque>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+namespace engine {
+
+struct EventDispatcher::Impl {
+    struct List {
+        std::vector<EventListener*> fixed; // sorted by (priority, order); null = removed mid-delivery
+        std::vector<EventListener*> graph; // in registration order until sorted for a delivery
+    };
+
+    std::unordered_map<std::string, List> lists;
+    std::unordered_map<const Node*, std::vector<EventListener*>> byNode;
+    // Nodes whose listeners are paused, so a listener added to one starts paused.
+    std::unordered_set<const Node*> pausedNodes;
+    std::vector<EventListener*> toAdd;
+    std::vector<EventListener*> toRelease;
+    // One buffer per nesting level of delivery; a deque so deeper levels never move them.
+    std::deque<std::vector<EventListener*>> scratch;
+    std::vector<Touch*> touchScratch;
+    int depth = 0;
+    uint64_t nextOrder = 1;
+    std::size_t registered = 0;
+    uint32_t graphCounter = 0;
+
+    static bool fixedBefore(const EventListener* a, const EventListener* b) {
+        return a->_fixedPriority != b->_fixedPriority ? a->_fixedPriority < b->_fixedPriority
+                                                      : a->_order < b->_order;
+    }
+
+    void insert(EventListener* l) {
+        List& list = lists[l->getListenerID()];
+        if (l->_node) {
+            list.graph.push_back(l);
+        } else {
+            auto pos = std::upper_bound(list.fixed.begin(), list.fixed.end(), l, fixedBefore);
+            list.fixed.insert(pos, l);
+        }
+    }
+
+    void add(EventListener* l) {
+        l->retain();
+        l->_registered = true;
+        l->_removed = false;
+        l->_order = nextOrder++;
+        ++registered;
+        if (l->_node) byNode[l->_node].push_back(l);
+        if (depth > 0)
+            toAdd.push_back(l);
+        else
+            insert(l);
+    }
+
+    void remove(EventListener* l) {
+        if (!l->_registered) return;
+        l->_registered = false;
+        l->_removed = true;
+        --registered;
+        if (l->_node) {
+            auto it = byNode.find(l->_node);
+            if (it != byNode.end()) {
+                std::erase(it->second, l);
+                if (it->second.empty()) byNode.erase(it);
+            }
+        }
+        auto pending = std::find(toAdd.begin(), toAdd.end(), l);
+        if (pending != toAdd.end()) {
+            toAdd.erase(pending);
+        } else if (auto li = lists.find(l->getListenerID()); li != lists.end()) {
+            auto& vec = l->_node ? li->second.graph : li->second.fixed;
+            auto pos = std::find(vec.begin(), vec.end(), l);
+            if (pos != vec.end()) {
+                // While delivering, the slot is only cleared: the loop above us indexes it.
+                if (depth > 0)
+                    *pos = nullptr;
+                else
+                    vec.erase(pos);
+            }
+        }
+        l->_node = nullptr;
+        if (depth > 0)
+            toRelease.push_back(l);
+        else
+            l->release();
+    }
+
+    void sweep() {
+        for (auto& [id, list] : lists) {
+            std::erase(list.fixed, nullptr);
+            std::erase(list.graph, nullptr);
+        }
+        std::vector<EventListener*> adding;
+        adding.swap(toAdd);
+        for (EventListener* l : adding)
+            insert(l);
+        std::vector<EventListener*> dying;
+        dying.swap(toRelease);
+        for (EventListener* l : dying)
+            l->release();
+    }
+
+    // Numbers the nodes that have listeners in drawing order (back to front).
+    void numberNodes(Node* node) {
+        node->sortAllChildren();
+        const auto& children = node->getChildren();
+        std::size_t i = 0, n = children.size();
+        for (; i < n && children[i]->getLocalZOrder() < 0; ++i)
+            numberNodes(children[i]);
+        auto it = byNode.find(node);
+        if (it != byNode.end()) {
+            ++graphCounter;
+            for (EventListener* l : it->second)
+                l->_graphOrder = graphCounter;
+        }
+        for (; i < n; ++i)
+            numberNodes(children[i]);
+    }
+
+    void sortGraph(std::vector<EventListener*>& graph) {
+        // Mid-delivery a list may hold cleared slots; it keeps the order it was given then.
+        if (graph.size() < 2 || std::find(graph.begin(), graph.end(), nullptr) != graph.end()) return;
+        for (EventListener* l : graph)
+            l->_graphOrder = 0;
+        graphCounter = 0;
+        if (Scene* running = Director::getInstance()->getRunningScene()) {
+            numberNodes(running);
+            // During a fade both scenes are live; the incoming one is drawn last.
+            if (auto* t = dynamic_cast<TransitionScene*>(running)) {
+                if (t->getOutScene()) numberNodes(t->getOutScene());
+                if (t->getInScene()) numberNodes(t->getInScene());
+            }
+        }
+        std::stable_sort(graph.begin(), graph.end(), [](const EventListener* a, const EventListener* b) {
+            if (a->_graphOrder != b->_graphOrder) return a->_graphOrder > b->_graphOrder;
+            return a->_order < b->_order;
+        });
+    }
+
+    // Calls fn on each active listener of `id` in delivery order until it returns true.
+    template <class F> void deliver(const std::string& id, F&& fn) {
+        auto it = lists.find(id);
+        if (it == lists.end()) return;
+        List& list = it->second;
+        sortGraph(list.graph);
+        if (scratch.size() <= static_cast<std::size_t>(depth)) scratch.emplace_back();
+        std::vector<EventListener*>& order = scratch[static_cast<std::size_t>(depth)];
+        order.clear();
+        for (EventListener* l : list.fixed)
+            if (l && l->_fixedPriority < 0) order.push_back(l);
+        for (EventListener* l : list.graph)
+            if (l) order.push_back(l);
+        for (EventListener* l : list.fixed)
+            if (l && l->_fixedPriority > 0) order.push_back(l);
+
+        uint64_t newest = nextOrder;
+        ++depth;
+        for (EventListener* l : order) {
+            // Removed ones stay alive in toRelease until the outermost delivery ends.
+            if (!l->_registered || l->_order >= newest || l->_paused || !l->isEnabled()) continue;
+            if (fn(l)) break;
+        }
+        if (--depth == 0) sweep();
+    }
+
+    void forNodes(Node* node, bool recursive, const std::function<void(Node*)>& fn) {
+        fn(node);
+        if (!recursive) return;
+        for (Node* c : node->getChildren())
+            forNodes(c, true, fn);
+    }
+
+    void dispatchTouch(EventTouch* ev);
+};
+
+void EventDispatcher::Impl::dispatchTouch(EventTouch* ev) {
+    const EventTouch::EventCode code = ev->getEventCode();
+    const bool ending = code == EventTouch::EventCode::ENDED || code == EventTouch::EventCode::CANCELLED;
+    // Keep the touches alive for the whole delivery whatever the listeners do.
+    std::vector<Touch*> touches = ev->getTouches();
+    for (Touch* t : touches)
+        t->retain();
+    std::vector<Touch*> left = touches;
+
+    for (Touch* touch : touches) {
+        bool swallowed = false;
+        deliver(EventListener::ID_TOUCH_ONE_BY_ONE, [&](EventListener* base) {
+            auto* l = static_cast<EventListenerTouchOneByOne*>(base);
+            ev->setCurrentTarget(l->_node);
+            bool claimed = false;
+            if (code == EventTouch::EventCode::BEGAN) {
+                if (l->onTouchBegan && l->onTouchBegan(touch, ev)) {
+                    claimed = true;
+                    if (l->_registered) {
+                        touch->retain();
+                        l->_claimed.push_back(touch);
+                    }
+                }
+            } else {
+                auto pos = std::find(l->_claimed.begin(), l->_claimed.end(), touch);
+                if (pos != l->_claimed.end()) {
+                    claimed = true;
+                    if (ending) {
+                        l->_claimed.erase(pos);
+                        touch->release(); // the delivery still holds it
+                    }
+                    switch (code) {
+                    case EventTouch::EventCode::MOVED:
+                        if (l->onTouchMoved) l->onTouchMoved(touch, ev);
+                        break;
+                    case EventTouch::EventCode::ENDED:
+                        if (l->onTouchEnded) l->onTouchEnded(touch, ev);
+                        break;
+                    case EventTouch::EventCode::CANCELLED:
+                        if (l->onTouchCancelled) l->onTouchCancelled(touch, ev);
+                        break;
+                    default:
+                        break;
+                    }
+                }
+            }
+            if (claimed && l->_swallow) {
+                swallowed = true;
+                return true;
+            }
+            return ev->isStopped();
+        });
+        if (swallowed) std::erase(left, touch);
+        if (ending) {
+            // A listener that was paused or disabled when its touch ended forgets it anyway.
+            auto it = lists.find(EventListener::ID_TOUCH_ONE_BY_ONE);
+            if (it != lists.end()) {
+                auto forget = [&](EventListener* base) {
+                    if (!base) return;
+                    auto* l = static_cast<EventListenerTouchOneByOne*>(base);
+                    auto pos = std::find(l->_claimed.begin(), l->_claimed.end(), touch);
+                    if (pos != l->_claimed.end()) {
+                        l->_claimed.erase(pos);
+                        touch->release();
+                    }
+                };
+                for (EventListener* l : it->second.fixed)
+                    forget(l);
+                for (EventListener* l : it->second.graph)
+                    forget(l);
+            }
+        }
+        if (ev->isStopped()) break;
+    }
+
+    if (!left.empty() && !ev->isStopped()) {
+        deliver(EventListener::ID_TOUCH_ALL_AT_ONCE, [&](EventListener* base) {
+            auto* l = static_cast<EventListenerTouchAllAtOnce*>(base);
+            ev->setCurrentTarget(l->_node);
+            switch (code) {
+            case EventTouch::EventCode::BEGAN:
+                if (l->onTouchesBegan) l->onTouchesBegan(left, ev);
+                break;
+            case EventTouch::EventCode::MOVED:
+                if (l->onTouchesMoved) l->onTouchesMoved(left, ev);
+                break;
+            case EventTouch::EventCode::ENDED:
+                if (l->onTouchesEnded) l->onTouchesEnded(left, ev);
+                break;
+            case EventTouch::EventCode::CANCELLED:
+                if (l->onTouchesCancelled) l->onTouchesCancelled(left, ev);
+                break;
+            }
+            return ev->isStopped();
+        });
+    }
+    for (Touch* t : touches)
+        t->release();
+}
+
+EventDispatcher::EventDispatcher() : _impl(new Impl) {}
+
+EventDispatcher::~EventDispatcher() {
+    removeAllEventListeners();
+    delete _impl;
+}
+
+void EventDispatcher::addEventListenerWithSceneGraphPriority(EventListener* listener, Node* node) {
+    if (!listener || !node) {
+        log(LogLevel::Warning, "EventDispatcher: a scene-graph listener needs a listener and a node");
+        return;
+    }
+    if (listener->_registered) {
+        log(LogLevel::Warning, "EventDispatcher: listener is already registered");
+        return;
+    }
+    listener->_node = node;
+    listener->_fixedPriority = 0;
+    listener->_paused = !node->isRunning() || _impl->pausedNodes.count(node) > 0;
+    _impl->add(listener);
+}
+
+void EventDispatcher::addEventListenerWithFixedPriority(EventListener* listener, int priority) {
+    if (!listener) return;
+    if (listener->_registered) {
+        log(LogLevel::Warning, "EventDispatcher: listener is already registered");
+        return;
+    }
+    if (priority == 0) {
+        log(LogLevel::Warning, "EventDispatcher: fixed priority 0 is the scene graph's; using 1");
+        priority = 1;
+    }
+    listener->_node = nullptr;
+    listener->_fixedPriority = priority;
+    listener->_paused = false;
+    _impl->add(listener);
+}
+
+EventListenerCustom* EventDispatcher::addCustomEventListener(const std::string& eventName,
+                                                             std::function<void(EventCustom*)> callback) {
+    EventListenerCustom* l = EventListenerCustom::create(eventName, std::move(callback));
+    addEventListenerWithFixedPriority(l, 1);
+    return l;
+}
+
+void EventDispatcher::removeEventListener(EventListener* listener) {
+    if (listener) _impl->remove(listener);
+}
+
+void EventDispatcher::removeEventListenersForTarget(Node* node, bool recursive) {
+    if (!node) return;
+    _impl->forNodes(node, recursive, [this](Node* n) {
+        _impl->pausedNodes.erase(n);
+        auto it = _impl->byNode.find(n);
+        if (it == _impl->byNode.end()) return;
+        std::vector<EventListener*> copy = it->second;
+        for (EventListener* l : copy)
+            _impl->remove(l);
+    });
+}
+
+void EventDispatcher::removeCustomEventListeners(const std::string& eventName) {
+    auto it = _impl->lists.find(eventName);
+    if (it == _impl->lists.end()) return;
+    std::vector<EventListener*> all;
+    for (EventListener* l : it->second.fixed)
+        if (l) all.push_back(l);
+    for (EventListener* l : it->second.graph)
+        if (l) all.push_back(l);
+    for (EventListener* l : _impl->toAdd)
+        if (l->getListenerID() == eventName) all.push_back(l);
+    for (EventListener* l : all)
+        _impl->remove(l);
+}
+
+void EventDispatcher::removeAllEventListeners() {
+    std::vector<EventListener*> all(_impl->toAdd);
+    for (auto& [id, list] : _impl->lists) {
+        for (EventListener* l : list.fixed)
+            if (l) all.push_back(l);
+        for (EventListener* l : list.graph)
+            if (l) all.push_back(l);
+    }
+    for (EventListener* l : all)
+        _impl->remove(l);
+    _impl->pausedNodes.clear();
+}
+
+void EventDispatcher::pauseEventListenersForTarget(Node* node, bool recursive) {
+    if (!node) return;
+    _impl->forNodes(node, recursive, [this](Node* n) {
+        _impl->pausedNodes.insert(n);
+        auto it = _impl->byNode.find(n);
+        if (it != _impl->byNode.end())
+            for (EventListener* l : it->second)
+                l->_paused = true;
+    });
+}
+
+void EventDispatcher::resumeEventListenersForTarget(Node* node, bool recursive) {
+    if (!node) return;
+    _impl->forNodes(node, recursive, [this](Node* n) {
+        _impl->pausedNodes.erase(n);
+        auto it = _impl->byNode.find(n);
+        if (it != _impl->byNode.end())
+            for (EventListener* l : it->second)
+                l->_paused = false;
+    });
+}
+
+void EventDispatcher::dispatchEvent(Event* event) {
+    if (!event) return;
+    switch (event->getType()) {
+    case Event::Type::TOUCH:
+        if (_enabled) _impl->dispatchTouch(static_cast<EventTouch*>(event));
+        break;
+    case Event::Type::KEYBOARD:
+        if (!_enabled) break;
+        _impl->deliver(EventListener::ID_KEYBOARD, [event](EventListener* base) {
+            auto* l = static_cast<EventListenerKeyboard*>(base);
+            auto* ev = static_cast<EventKeyboard*>(event);
+            ev->setCurrentTarget(l->getAssociatedNode());
+            if (ev->isPressed()) {
+                if (l->onKeyPressed) l->onKeyPressed(ev->getKeyCode(), ev);
+            } else if (l->onKeyReleased) {
+                l->onKeyReleased(ev->getKeyCode(), ev);
+            }
+            return ev->isStopped();
+        });
+        break;
+    case Event::Type::CUSTOM: {
+        auto* ev = static_cast<EventCustom*>(event);
+        _impl->deliver(ev->getEventName(), [ev](EventListener* base) {
+            ev->setCurrentTarget(base->getAssociatedNode());
+            static_cast<EventListenerCustom*>(base)->invoke(ev);
+            return ev->isStopped();
+        });
+        break;
+    }
+    case Event::Type::PHYSICS_CONTACT:
+        // Contacts are delivered by the physics world through forEachListener().
+        break;
+    }
+}
+
+void EventDispatcher::dispatchCustomEvent(const std::string& eventName, void* userData) {
+    EventCustom ev(eventName, userData);
+    dispatchEvent(&ev);
+}
+
+void EventDispatcher::forEachListener(const std::string& listenerID,
+                                      const std::function<bool(EventListener*)>& visit) {
+    _impl->deliver(listenerID, visit);
+}
+
+std::size_t EventDispatcher::getListenerCount() const {
+    return _impl->registered;
+}
+
+} // namespace engine

@@ -1,0 +1,184 @@
+#include "engine/base/Scheduler.h"
+#include "engine/base/Director.h"
+#include "engine/nodes/Scene.h"
+#include "support/Harness.h"
+#include "support/SpyNode.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using namespace engine;
+using korvo::test::Harness;
+using korvo::test::SpyNode;
+
+namespace {
+
+struct IntervalCase {
+    float interval;
+    int frames;
+    int expectedCalls;
+};
+
+class SchedulerIntervals : public ::testing::TestWithParam<IntervalCase> {};
+
+TEST_P(SchedulerIntervals, FiresOnWholeFramesWithoutDrift) {
+    const IntervalCase c = GetParam();
+    Scheduler s;
+    int calls = 0;
+    int tag = 0;
+    s.schedule([&](float) { ++calls; }, &tag, c.interval, false, "tick");
+    for (int i = 0; i < c.frames; ++i)
+        s.update(Director::kFrameTime);
+    EXPECT_EQ(calls, c.expectedCalls);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SchedulerIntervals,
+                         ::testing::Values(IntervalCase{1.f / 30, 60, 30}, IntervalCase{0.2f, 60, 5},
+                                           IntervalCase{0.2f, 600, 50}, IntervalCase{0.f, 60, 60},
+                                           IntervalCase{1.f / 60, 60, 60}, IntervalCase{1.f, 59, 0},
+                                           IntervalCase{1.f, 60, 1}));
+
+TEST(Scheduler, IntervalFiresEverySecondFrameExactly) {
+    Scheduler s;
+    std::vector<int> frames;
+    int frame = 0, tag = 0;
+    s.schedule([&](float) { frames.push_back(frame); }, &tag, 1.f / 30, false, "k");
+    for (frame = 1; frame <= 8; ++frame)
+        s.update(Director::kFrameTime);
+    EXPECT_EQ(frames, (std::vector<int>{2, 4, 6, 8}));
+}
+
+TEST(Scheduler, DelayAndRepeatCount) {
+    Scheduler s;
+    std::vector<int> frames;
+    int frame = 0, tag = 0;
+    // First after 0.5 s (frame 30), then 2 more every 0.1 s (frames 36, 42).
+    s.schedule([&](float) { frames.push_back(frame); }, &tag, 0.1f, 2, 0.5f, false, "k");
+    for (frame = 1; frame <= 120; ++frame)
+        s.update(Director::kFrameTime);
+    EXPECT_EQ(frames, (std::vector<int>{30, 36, 42}));
+    EXPECT_FALSE(s.isScheduled("k", &tag));
+}
+
+TEST(Scheduler, OneShotDelayThroughNode) {
+    Harness h;
+    Scene* scene = h.run(Scene::create());
+    Node* n = Node::create();
+    scene->addChild(n);
+    int calls = 0;
+    n->scheduleOnce([&](float) { ++calls; }, 0.3f, "once");
+    h.step(17);
+    EXPECT_EQ(calls, 0);
+    h.step(1);
+    EXPECT_EQ(calls, 1);
+    h.step(60);
+    EXPECT_EQ(calls, 1);
+    EXPECT_FALSE(n->isScheduled("once"));
+}
+
+TEST(Scheduler, OrderIsUpdatesByPriorityThenTimersByFirstScheduling) {
+    Scheduler s;
+    std::vector<std::string> order;
+    int a = 0, b = 0, c = 0;
+    s.schedule([&](float) { order.push_back("timerA"); }, &a, 0, false, "t");
+    s.scheduleUpdate(&b, 5, false, [&](float) { order.push_back("update5"); });
+    s.schedule([&](float) { order.push_back("timerC"); }, &c, 0, false, "t");
+    s.scheduleUpdate(&c, -1, false, [&](float) { order.push_back("update-1"); });
+    s.scheduleUpdate(&a, 5, false, [&](float) { order.push_back("update5b"); });
+    s.update(Director::kFrameTime);
+    EXPECT_EQ(order, (std::vector<std::string>{"update-1", "update5", "update5b", "timerA", "timerC"}));
+    // Rescheduling a key keeps its place.
+    order.clear();
+    s.schedule([&](float) { order.push_back("timerA2"); }, &a, 0, false, "t");
+    s.update(Director::kFrameTime);
+    EXPECT_EQ(order, (std::vector<std::string>{"update-1", "update5", "update5b", "timerA2", "timerC"}));
+}
+
+TEST(Scheduler, CallbacksMayChangeTheScheduleWhileItRuns) {
+    Scheduler s;
+    int a = 0, b = 0;
+    int selfCalls = 0, addedCalls = 0, victimCalls = 0;
+    s.schedule(
+        [&](float) {
+            ++selfCalls;
+            s.unschedule("self", &a); // removes itself while running
+            s.schedule([&](float) { ++addedCalls; }, &b, 0, false, "added");
+            s.unschedule("victim", &b);
+        },
+        &a, 0, false, "self");
+    s.schedule([&](float) { ++victimCalls; }, &b, 0, false, "victim");
+    s.update(Director::kFrameTime);
+    EXPECT_EQ(selfCalls, 1);
+    EXPECT_EQ(victimCalls, 0); // removed earlier in the same frame: skipped at once
+    EXPECT_EQ(addedCalls, 0);  // added during the frame: runs from the next one
+    s.update(Director::kFrameTime);
+    EXPECT_EQ(selfCalls, 1);
+    EXPECT_EQ(addedCalls, 1);
+}
+
+TEST(Scheduler, PausedTargetsWaitAndKeepTheirPhase) {
+    Scheduler s;
+    int tag = 0, calls = 0, updates = 0;
+    s.schedule([&](float) { ++calls; }, &tag, 1.f / 30, false, "k");
+    s.scheduleUpdate(&tag, 0, false, [&](float) { ++updates; });
+    s.update(Director::kFrameTime); // half an interval
+    s.pauseTarget(&tag);
+    EXPECT_TRUE(s.isTargetPaused(&tag));
+    for (int i = 0; i < 10; ++i)
+        s.update(Director::kFrameTime);
+    EXPECT_EQ(calls, 0);
+    EXPECT_EQ(updates, 1);
+    s.resumeTarget(&tag);
+    s.update(Director::kFrameTime);
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(updates, 2);
+    // What a paused target schedules starts paused.
+    s.pauseTarget(&tag);
+    int later = 0;
+    s.schedule([&](float) { ++later; }, &tag, 0, false, "later");
+    s.update(Director::kFrameTime);
+    EXPECT_EQ(later, 0);
+}
+
+TEST(Scheduler, NodeUpdatesRunOnlyWhileOnStageAndUnpaused) {
+    Harness h;
+    Scene* scene = h.run(Scene::create());
+    SpyNode* spy = SpyNode::create("spy");
+    spy->retain();         // kept off stage across frames
+    spy->scheduleUpdate(); // scheduled before it is on stage: waits
+    h.step(3);
+    EXPECT_EQ(spy->updates, 0);
+    scene->addChild(spy);
+    spy->release();
+    h.step(3);
+    EXPECT_EQ(spy->updates, 3);
+    spy->pause();
+    h.step(3);
+    EXPECT_EQ(spy->updates, 3);
+    spy->resume();
+    h.step(1);
+    EXPECT_EQ(spy->updates, 4);
+    spy->retain();
+    spy->removeFromParentAndCleanup(false);
+    h.step(2);
+    EXPECT_EQ(spy->updates, 4);
+    scene->addChild(spy); // not cleaned up: the update comes back with the node
+    spy->release();
+    EXPECT_EQ(spy->getReferenceCount(), 1u);
+    h.step(1);
+    EXPECT_EQ(spy->updates, 5);
+}
+
+TEST(Scheduler, TimeScaleMultipliesDt) {
+    Scheduler s;
+    s.setTimeScale(0.5f);
+    int tag = 0;
+    float seen = 0;
+    s.scheduleUpdate(&tag, 0, false, [&](float dt) { seen = dt; });
+    s.update(0.02f);
+    EXPECT_FLOAT_EQ(seen, 0.01f);
+}
+
+} // namespace
