@@ -76,7 +76,7 @@ const WorldPalette& palette(int world) {
          hex(0xD8F4FF), hex(0x4676AE), hex(0x7FE9FF), hex(0x7E9CC4), hex(0x2C4572)},
         // World 4: glowing ember forge - charcoal above, molten light below, hot iron.
         {rgb(140, 38, 22), rgb(222, 108, 0), hex(0x1A1216), hex(0x7C2810), hex(0xFF8A2A), hex(0xFF7A2E),
-         hex(0x2A1D1C), hex(0x5E3A2E), hex(0x241817), hex(0xB4462A), hex(0x8C2616), hex(0xFF7A1E),
+         hex(0x2A1D1C), hex(0x5E3A2E), hex(0x241817), hex(0xB4462A), hex(0x8C2616), hex(0x3A2320),
          hex(0xFF9C3C), hex(0x6A2410), hex(0xFFB347), hex(0x6A5650), hex(0x2E2424)},
         // World 5 (coming soon): muted grey-blue haze.
         {rgb(104, 108, 122), rgb(146, 148, 160), hex(0x8A909E), hex(0xD0D3DA), hex(0xECEDF0), hex(0xFFFFFF),

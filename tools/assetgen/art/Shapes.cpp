@@ -85,8 +85,12 @@ void glow(cairo_t* cr, double cx, double cy, double r, const Rgba& color) {
     cairo_pattern_add_color_stop_rgba(p, 0, color.r, color.g, color.b, color.a);
     cairo_pattern_add_color_stop_rgba(p, 0.35, color.r, color.g, color.b, color.a * 0.55);
     cairo_pattern_add_color_stop_rgba(p, 1, color.r, color.g, color.b, 0);
+    cairo_save(cr);
+    cairo_rectangle(cr, cx - r, cy - r, 2 * r, 2 * r); // nothing is painted beyond r; skip it
+    cairo_clip(cr);
     cairo_set_source(cr, p);
     cairo_paint(cr);
+    cairo_restore(cr);
     cairo_pattern_destroy(p);
 }
 
