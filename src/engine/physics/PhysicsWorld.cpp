@@ -1,0 +1,473 @@
+#include "engine/physics/PhysicsWorld.h"
+
+#include "engine/base/Director.h"
+#include "engine/base/Log.h"
+#include "engine/events/EventDispatcher.h"
+#include "engine/nodes/Node.h"
+#include "engine/physics/EventListenerPhysicsContact.h"
+#include "engine/physics/PhysicsBody.h"
+#include "engine/physics/PhysicsContact.h"
+#include "engine/physics/PhysicsShape.h"
+
+#include <chipmunk/chipmunk.h>
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace engine {
+
+namespace {
+
+constexpr double kRadToDeg = 180.0 / std::numbers::pi;
+
+// Transform from `node`'s space into `frame`'s space, and a number that changes whenever any
+// transform on the way does (transform versions only grow, so a sum weighted by position in
+// the chain is enough to notice a change, and the node pointers notice re-parenting).
+uint64_t chainSignature(const Node* node, const Node* frame) {
+    uint64_t sig = 1469598103934665603ull;
+    for (const Node* n = node; n && n != frame; n = n->getParent()) {
+        sig = (sig ^ reinterpret_cast<uintptr_t>(n)) * 1099511628211ull;
+        sig = (sig ^ n->getTransformVersion()) * 1099511628211ull;
+    }
+    return sig;
+}
+
+AffineTransform toFrame(const Node* node, const Node* frame) {
+    if (node == frame) return AffineTransform::IDENTITY;
+    AffineTransform t = node->getNodeToParentTransform();
+    const Node* p = node->getParent();
+    for (; p && p != frame; p = p->getParent())
+        t = t.concat(p->getNodeToParentTransform());
+    if (!p && frame) t = t.concat(frame->getWorldToNodeTransform()); // frame is not an ancestor
+    return t;
+}
+
+PhysicsShape* shapeOf(cpShape* s) {
+    return s ? static_cast<PhysicsShape*>(cpShapeGetUserData(s)) : nullptr;
+}
+
+// Calls `fn` with every active contact listener, in delivery order.
+template <class F> void forEachContactListener(F&& fn) {
+    Director::getInstance()->getEventDispatcher().forEachListener(
+        EventListenerPhysicsContact::LISTENER_ID, [&](EventListener* l) {
+            fn(*static_cast<EventListenerPhysicsContact*>(l));
+            return false;
+        });
+}
+
+} // namespace
+
+struct PhysicsWorld::Callbacks {
+    static cpBool begin(cpArbiter* arb, cpSpace*, cpDataPointer world) {
+        return static_cast<PhysicsWorld*>(world)->contactBegin(arb) ? cpTrue : cpFalse;
+    }
+    static cpBool preSolve(cpArbiter* arb, cpSpace*, cpDataPointer world) {
+        return static_cast<PhysicsWorld*>(world)->contactPreSolve(arb) ? cpTrue : cpFalse;
+    }
+    static void postSolve(cpArbiter* arb, cpSpace*, cpDataPointer world) {
+        static_cast<PhysicsWorld*>(world)->contactPostSolve(arb);
+    }
+    static void separate(cpArbiter* arb, cpSpace*, cpDataPointer world) {
+        static_cast<PhysicsWorld*>(world)->contactSeparate(arb);
+    }
+    static void postStep(cpSpace*, void* world, void*) { static_cast<PhysicsWorld*>(world)->flushPending(); }
+};
+
+PhysicsWorld::PhysicsWorld(Scene* scene) : _scene(scene), _space(cpSpaceNew()) {
+    cpSpaceSetGravity(_space, cpv(0, -98));
+    cpSpaceSetUserData(_space, this);
+    cpCollisionHandler* h = cpSpaceAddDefaultCollisionHandler(_space);
+    h->userData = this;
+    h->beginFunc = &Callbacks::begin;
+    h->preSolveFunc = &Callbacks::preSolve;
+    h->postSolveFunc = &Callbacks::postSolve;
+    h->separateFunc = &Callbacks::separate;
+}
+
+PhysicsWorld::~PhysicsWorld() {
+    // Listeners hear nothing from here on; every body is taken out and forgets this world.
+    _destroying = true;
+    flushPending();
+    std::vector<PhysicsBody*> bodies;
+    for (PhysicsBody* b : _bodies)
+        if (b) {
+            b->retain();
+            bodies.push_back(b);
+        }
+    for (PhysicsBody* b : bodies) {
+        apply(b);
+        b->release();
+    }
+    compactBodies();
+    for (auto& c : _contacts) {
+        if (c->_shapeA) c->_shapeA->release();
+        if (c->_shapeB) c->_shapeB->release();
+        c->_shapeA = c->_shapeB = nullptr;
+    }
+    if (_frameNode) _frameNode->release();
+    cpSpaceFree(_space);
+}
+
+// ---- settings ----
+
+void PhysicsWorld::setGravity(const Vec2& gravity) {
+    cpSpaceSetGravity(_space, cpv(gravity.x, gravity.y));
+}
+
+Vec2 PhysicsWorld::getGravity() const {
+    cpVect g = cpSpaceGetGravity(_space);
+    return {static_cast<float>(g.x), static_cast<float>(g.y)};
+}
+
+void PhysicsWorld::setSubsteps(int substeps) {
+    _substeps = std::max(1, substeps);
+}
+
+void PhysicsWorld::setSpeed(float speed) {
+    _speed = std::max(0.f, speed);
+}
+
+void PhysicsWorld::setFrameNode(Node* node) {
+    setRetained(_frameNode, node);
+    for (PhysicsBody* b : _bodies)
+        if (b) b->_placedSignature = 0; // every body is placed again in the new coordinates
+}
+
+Node* PhysicsWorld::getFrameNode() const {
+    return _frameNode ? _frameNode : _scene;
+}
+
+bool PhysicsWorld::isLocked() const {
+    return cpSpaceIsLocked(_space);
+}
+
+std::vector<PhysicsBody*> PhysicsWorld::getAllBodies() const {
+    std::vector<PhysicsBody*> out;
+    for (PhysicsBody* b : _bodies)
+        if (b && b->_inSpace && b->isActive()) out.push_back(b);
+    return out;
+}
+
+// ---- membership and deferred changes ----
+
+void PhysicsWorld::join(PhysicsBody* body) {
+    if (body->_world && body->_world != this) {
+        log(LogLevel::Warning,
+            "PhysicsWorld: a body entered a second world before leaving the first; ignored");
+        return;
+    }
+    if (!body->_world) {
+        body->_world = this;
+        body->retain();
+        _bodies.push_back(body);
+    }
+    body->_joined = true;
+    body->_placedSignature = 0;
+    requestApply(body);
+}
+
+void PhysicsWorld::requestApply(PhysicsBody* body) {
+    if (cpSpaceIsLocked(_space) || _applyDepth > 0) {
+        if (!body->_pending) {
+            body->_pending = true;
+            body->retain();
+            _pending.push_back(body);
+        }
+        // Runs when the solver unlocks; a no-op when the key is already queued.
+        if (cpSpaceIsLocked(_space)) cpSpaceAddPostStepCallback(_space, &Callbacks::postStep, this, nullptr);
+        return;
+    }
+    body->retain();
+    ++_applyDepth;
+    apply(body);
+    --_applyDepth;
+    body->release();
+    flushPending();
+}
+
+void PhysicsWorld::flushPending() {
+    if (_applyDepth > 0 || cpSpaceIsLocked(_space)) return;
+    ++_applyDepth;
+    // Applying can queue more (listeners hear separates while shapes leave); drain them all.
+    for (std::size_t i = 0; i < _pending.size(); ++i) {
+        PhysicsBody* b = _pending[i];
+        b->_pending = false;
+        apply(b);
+    }
+    std::vector<PhysicsBody*> done;
+    done.swap(_pending);
+    --_applyDepth;
+    for (PhysicsBody* b : done)
+        b->release();
+    compactBodies();
+}
+
+void PhysicsWorld::takeOutOfSpace(PhysicsBody* body) {
+    std::vector<PhysicsShape*> shapes(body->_shapes);
+    for (PhysicsShape* s : shapes)
+        s->retain();
+    for (PhysicsShape* s : shapes) {
+        if (s->_inSpace) {
+            s->_inSpace = false;
+            cpSpaceRemoveShape(_space, s->_cpShape); // reports separate for what it touched
+        }
+    }
+    for (PhysicsShape* s : shapes)
+        s->release();
+    if (body->_inSpace) {
+        body->_inSpace = false;
+        cpSpaceRemoveBody(_space, body->_cpBody);
+    }
+}
+
+void PhysicsWorld::apply(PhysicsBody* body) {
+    if (body->_world != this) return;
+    std::vector<PhysicsShape*> dropped;
+    dropped.swap(body->_droppedShapes);
+    for (PhysicsShape* s : dropped) {
+        if (s->_inSpace) {
+            s->_inSpace = false;
+            cpSpaceRemoveShape(_space, s->_cpShape);
+        }
+        s->detach();
+        s->release();
+    }
+
+    bool want = !_destroying && body->isActive();
+    cpBodyType type = body->_dynamic ? CP_BODY_TYPE_DYNAMIC : CP_BODY_TYPE_STATIC;
+    if (body->_inSpace && (!want || cpBodyGetType(body->_cpBody) != type)) takeOutOfSpace(body);
+    if (!body->_inSpace && cpBodyGetType(body->_cpBody) != type) {
+        cpBodySetType(body->_cpBody, type);
+        body->_massDirty = true;
+    }
+
+    if (!want) {
+        if (!body->_joined || _destroying) {
+            // Leaving for good: forget it (the caller still holds a reference).
+            auto it = std::find(_bodies.begin(), _bodies.end(), body);
+            if (it != _bodies.end()) {
+                *it = nullptr;
+                body->_world = nullptr;
+                body->_joined = false;
+                body->release();
+            }
+            if (!_iterating) compactBodies();
+        }
+        return;
+    }
+
+    bool moved = body->updateGeometry(false);
+    if (body->_dynamic && body->_massDirty) body->updateMass();
+    if (!body->_inSpace) {
+        placeBody(body, false);
+        cpSpaceAddBody(_space, body->_cpBody);
+        body->_inSpace = true;
+    }
+    std::vector<PhysicsShape*> shapes(body->_shapes);
+    for (PhysicsShape* s : shapes) {
+        if (!s->_inSpace && s->getBody() == body) {
+            s->_inSpace = true;
+            cpSpaceAddShape(_space, s->_cpShape);
+        }
+    }
+    if (moved) cpSpaceReindexShapesForBody(_space, body->_cpBody);
+}
+
+void PhysicsWorld::compactBodies() {
+    if (_iterating) return;
+    _bodies.erase(std::remove(_bodies.begin(), _bodies.end(), nullptr), _bodies.end());
+}
+
+// ---- node <-> body ----
+
+void PhysicsWorld::placeBody(PhysicsBody* body, bool reindex) {
+    Node* owner = body->getOwner();
+    if (!owner) return;
+    Node* frame = getFrameNode();
+    AffineTransform t = toFrame(owner, frame);
+    Vec2 origin = t.apply(owner->getAnchorPointInPoints());
+    double angle = std::atan2(static_cast<double>(t.b), static_cast<double>(t.a));
+    cpBodySetAngle(body->_cpBody, angle); // before the position: turning moves the origin
+    cpBodySetPosition(body->_cpBody, cpv(origin.x, origin.y));
+    if (reindex && body->_inSpace && !body->_dynamic) cpSpaceReindexShapesForBody(_space, body->_cpBody);
+    body->_placedSignature = chainSignature(owner, frame);
+}
+
+void PhysicsWorld::syncBeforeStep() {
+    Node* frame = getFrameNode();
+    ++_iterating;
+    for (std::size_t i = 0; i < _bodies.size(); ++i) {
+        PhysicsBody* b = _bodies[i];
+        if (!b || !b->_inSpace) continue;
+        Node* owner = b->getOwner();
+        if (!owner) continue;
+        if (b->updateGeometry(false)) {
+            if (b->_dynamic) b->updateMass();
+            cpSpaceReindexShapesForBody(_space, b->_cpBody);
+        }
+        // Non-dynamic bodies follow their node; a dynamic one is put back where the game (or a
+        // moving parent) put its node.
+        if (chainSignature(owner, frame) != b->_placedSignature) placeBody(b, true);
+    }
+    --_iterating;
+    compactBodies();
+}
+
+void PhysicsWorld::syncAfterStep() {
+    Node* frame = getFrameNode();
+    ++_iterating;
+    for (std::size_t i = 0; i < _bodies.size(); ++i) {
+        PhysicsBody* b = _bodies[i];
+        if (!b || !b->_inSpace || !b->_dynamic || !b->isActive()) continue;
+        Node* owner = b->getOwner();
+        b->retain();
+        cpVect o = cpBodyGetPosition(b->_cpBody);
+        Vec2 origin(static_cast<float>(o.x), static_cast<float>(o.y));
+        Node* parent = owner->getParent();
+        AffineTransform toParent = parent ? toFrame(parent, frame).inverse() : AffineTransform::IDENTITY;
+        Vec2 local = toParent.apply(origin);
+        if (owner->isIgnoreAnchorPointForPosition()) local -= owner->getAnchorPointInPoints();
+        owner->setPosition(local);
+        if (b->_rotationEnabled) {
+            double parentAngle =
+                std::atan2(static_cast<double>(-toParent.b), static_cast<double>(toParent.a));
+            double angle = cpBodyGetAngle(b->_cpBody);
+            owner->setRotation(static_cast<float>(-(angle - parentAngle) * kRadToDeg));
+        }
+        if (b->getOwner()) b->_placedSignature = chainSignature(b->getOwner(), frame);
+        b->release();
+    }
+    --_iterating;
+    compactBodies();
+}
+
+// ---- stepping ----
+
+void PhysicsWorld::step(float dt) {
+    if (_speed <= 0 || dt <= 0) return;
+    flushPending();
+    syncBeforeStep();
+    cpFloat sub = static_cast<cpFloat>(dt) * _speed / _substeps;
+    for (int i = 0; i < _substeps; ++i)
+        cpSpaceStep(_space, sub);
+    flushPending();
+    syncAfterStep();
+}
+
+// ---- contacts ----
+
+PhysicsContact* PhysicsWorld::acquireContact(PhysicsShape* a, PhysicsShape* b) {
+    PhysicsContact* c;
+    if (_freeContacts.empty()) {
+        _contacts.push_back(std::make_unique<PhysicsContact>());
+        c = _contacts.back().get();
+    } else {
+        c = _freeContacts.back();
+        _freeContacts.pop_back();
+    }
+    a->retain();
+    b->retain();
+    c->_shapeA = a;
+    c->_shapeB = b;
+    c->_userData = nullptr;
+    c->_data = PhysicsContactData();
+    return c;
+}
+
+void PhysicsWorld::releaseContact(PhysicsContact* c) {
+    PhysicsShape* a = c->_shapeA;
+    PhysicsShape* b = c->_shapeB;
+    c->_shapeA = c->_shapeB = nullptr;
+    c->_code = PhysicsContact::EventCode::NONE;
+    _freeContacts.push_back(c);
+    if (a) a->release();
+    if (b) b->release();
+}
+
+bool PhysicsWorld::contactBegin(cpArbiter* arb) {
+    CP_ARBITER_GET_SHAPES(arb, ca, cb);
+    PhysicsShape* a = shapeOf(ca);
+    PhysicsShape* b = shapeOf(cb);
+    if (_destroying || !a || !b || !a->getBody() || !b->getBody()) return false;
+    // A body switched off earlier in this step is still in the solver until the step ends.
+    if (!a->getBody()->isActive() || !b->getBody()->isActive()) return false;
+    bool collide = PhysicsShape::collides(*a, *b);
+    if (!PhysicsShape::reportsContact(*a, *b)) return collide;
+
+    PhysicsContact* contact = acquireContact(a, b);
+    cpArbiterSetUserData(arb, contact);
+    cpContactPointSet set = cpArbiterGetContactPointSet(arb);
+    contact->_data.count = std::min(set.count, PhysicsContactData::POINT_MAX);
+    contact->_data.normal = Vec2(static_cast<float>(set.normal.x), static_cast<float>(set.normal.y));
+    for (int i = 0; i < contact->_data.count; ++i)
+        contact->_data.points[i] =
+            Vec2(static_cast<float>(set.points[i].pointA.x), static_cast<float>(set.points[i].pointA.y));
+    contact->_code = PhysicsContact::EventCode::BEGIN;
+
+    bool solid = true;
+    forEachContactListener([&](EventListenerPhysicsContact& listener) {
+        if (listener.onContactBegin && !listener.onContactBegin(*contact)) solid = false;
+    });
+    // Not solid: the solver ignores the pair until it separates, and still reports that.
+    return solid && collide;
+}
+
+bool PhysicsWorld::contactPreSolve(cpArbiter* arb) {
+    CP_ARBITER_GET_SHAPES(arb, ca, cb);
+    PhysicsShape* a = shapeOf(ca);
+    PhysicsShape* b = shapeOf(cb);
+    if (_destroying || !a || !b || !a->getBody() || !b->getBody()) return false;
+    if (!a->getBody()->isActive() || !b->getBody()->isActive()) return false;
+    auto* contact = static_cast<PhysicsContact*>(cpArbiterGetUserData(arb));
+    if (!contact) return true;
+    contact->_code = PhysicsContact::EventCode::PRESOLVE;
+    PhysicsContactPreSolve solve(arb);
+    bool keep = true;
+    forEachContactListener([&](EventListenerPhysicsContact& listener) {
+        if (listener.onContactPreSolve && !listener.onContactPreSolve(*contact, solve)) keep = false;
+    });
+    return keep;
+}
+
+void PhysicsWorld::contactPostSolve(cpArbiter* arb) {
+    auto* contact = static_cast<PhysicsContact*>(cpArbiterGetUserData(arb));
+    if (!contact || _destroying) return;
+    contact->_code = PhysicsContact::EventCode::POSTSOLVE;
+    PhysicsContactPostSolve solve(arb);
+    forEachContactListener([&](EventListenerPhysicsContact& listener) {
+        if (listener.onContactPostSolve) listener.onContactPostSolve(*contact, solve);
+    });
+}
+
+void PhysicsWorld::contactSeparate(cpArbiter* arb) {
+    auto* contact = static_cast<PhysicsContact*>(cpArbiterGetUserData(arb));
+    if (!contact) return;
+    cpArbiterSetUserData(arb, nullptr);
+    if (!_destroying) {
+        contact->_code = PhysicsContact::EventCode::SEPARATE;
+        forEachContactListener([&](EventListenerPhysicsContact& listener) {
+            if (listener.onContactSeparate) listener.onContactSeparate(*contact);
+        });
+    }
+    releaseContact(contact);
+}
+
+// ---- debug drawing ----
+
+void PhysicsWorld::collectDebugLines(std::vector<PhysicsDebugLine>& out) const {
+    Node* frame = getFrameNode();
+    AffineTransform toWorld = frame ? frame->getNodeToWorldTransform() : AffineTransform::IDENTITY;
+    for (PhysicsBody* b : _bodies) {
+        if (!b || !b->_inSpace) continue;
+        for (PhysicsShape* s : b->_shapes) {
+            if (!s->_inSpace) continue;
+            auto p = s->getPoints();
+            Color4B color = s->isSensor() ? DEBUG_SENSOR_COLOR : DEBUG_SOLID_COLOR;
+            for (std::size_t i = 0; i < 4; ++i)
+                out.push_back({toWorld.apply(p[i]), toWorld.apply(p[(i + 1) % 4]), color});
+        }
+    }
+}
+
+} // namespace engine
