@@ -1,0 +1,55 @@
+#pragma once
+// Pixels of one image, kept on the CPU side (so nodes can be built and measured with no
+// renderer at all) and uploaded lazily to whichever SDL renderer first draws them.
+#include "engine/base/Ref.h"
+#include "engine/base/Types.h"
+
+#include <string>
+
+struct SDL_Surface;
+struct SDL_Texture;
+struct SDL_Renderer;
+
+namespace engine {
+
+class Texture : public Ref {
+  public:
+    // Takes ownership of `surface` (converted to RGBA32). `contentScale` = pixels per design
+    // unit (2 for the high-resolution folder). Null when the surface is null.
+    static Texture* createWithSurface(SDL_Surface* surface, float contentScale = 1.f);
+
+    int getPixelsWide() const { return _width; }
+    int getPixelsHigh() const { return _height; }
+    // Pixels per design unit.
+    float getContentScale() const { return _contentScale; }
+    // Design units: the pixel size divided by the content scale.
+    Size getContentSize() const { return {_width / _contentScale, _height / _contentScale}; }
+    // The file the cache loaded it from (empty for generated textures).
+    const std::string& getPath() const { return _path; }
+    void setPath(const std::string& path) { _path = path; }
+    // RGBA32 pixels; never null for a live texture.
+    SDL_Surface* getSurface() const { return _surface; }
+
+    // The device copy for `renderer`, created on first use; null when upload fails.
+    SDL_Texture* getSDLTexture(SDL_Renderer* renderer);
+    // Drops device copies made for `renderer` (called before that renderer is destroyed).
+    static void releaseDeviceTextures(SDL_Renderer* renderer);
+
+    // Adopts an RGBA32 surface; createWithSurface is the way in.
+    bool init(SDL_Surface* rgba, float contentScale);
+    Texture(); // use createWithSurface
+
+  protected:
+    ~Texture() override;
+
+  private:
+    void dropDeviceTexture();
+    SDL_Surface* _surface = nullptr;
+    SDL_Texture* _device = nullptr;
+    SDL_Renderer* _deviceOwner = nullptr;
+    int _width = 0, _height = 0;
+    float _contentScale = 1;
+    std::string _path;
+};
+
+} // namespace engine

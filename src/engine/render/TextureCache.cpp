@@ -1,0 +1,94 @@
+#include "engine/render/TextureCache.h"
+
+#include "engine/base/Director.h"
+#include "engine/base/Log.h"
+#include "engine/storage/FileUtils.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <vector>
+
+namespace engine {
+
+TextureCache* TextureCache::getInstance() {
+    static TextureCache instance;
+    return &instance;
+}
+
+std::string TextureCache::keyFor(const std::string& file) const {
+    return FileUtils::getInstance()->fullPathForFilename(file);
+}
+
+Texture* TextureCache::addImage(const std::string& file) {
+    if (file.empty()) return nullptr;
+    std::string path = keyFor(file);
+    if (path.empty()) {
+        if (_reportedMissing.insert(file).second)
+            logf(LogLevel::Warning, "TextureCache: image '%s' not found", file.c_str());
+        return nullptr;
+    }
+    auto it = _textures.find(path);
+    if (it != _textures.end()) return it->second;
+
+    SDL_Surface* surface = IMG_Load(path.c_str());
+    if (!surface) {
+        if (_reportedMissing.insert(file).second)
+            logf(LogLevel::Warning, "TextureCache: cannot read image '%s': %s", path.c_str(), IMG_GetError());
+        return nullptr;
+    }
+    Texture* texture = Texture::createWithSurface(surface, Director::getInstance()->getContentScaleFactor());
+    if (!texture) return nullptr;
+    texture->setPath(path);
+    texture->retain();
+    _textures[path] = texture;
+    return texture;
+}
+
+void TextureCache::addTexture(Texture* texture, const std::string& key) {
+    if (!texture || key.empty()) return;
+    auto& slot = _textures[key];
+    setRetained(slot, texture);
+}
+
+Texture* TextureCache::getTextureForKey(const std::string& file) const {
+    auto it = _textures.find(file);
+    if (it != _textures.end()) return it->second;
+    std::string path = keyFor(file);
+    it = _textures.find(path);
+    return it != _textures.end() ? it->second : nullptr;
+}
+
+void TextureCache::removeTexture(Texture* texture) {
+    for (auto it = _textures.begin(); it != _textures.end(); ++it) {
+        if (it->second == texture) {
+            it->second->release();
+            _textures.erase(it);
+            return;
+        }
+    }
+}
+
+void TextureCache::removeTextureForKey(const std::string& file) {
+    if (Texture* t = getTextureForKey(file)) removeTexture(t);
+}
+
+void TextureCache::removeUnusedTextures() {
+    for (auto it = _textures.begin(); it != _textures.end();) {
+        if (it->second->getReferenceCount() == 1) {
+            it->second->release();
+            it = _textures.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+void TextureCache::removeAllTextures() {
+    for (auto& [key, tex] : _textures)
+        tex->release();
+    _textures.clear();
+    _reportedMissing.clear();
+}
+
+} // namespace engine

@@ -1,0 +1,38 @@
+#pragma once
+// Loads images once through the file search paths and keeps them until asked to let go.
+// Images carry the Director's content scale factor (2 under the high-resolution folder), so
+// a 2x image has the same size in design units as its 1x counterpart.
+#include "engine/render/Texture.h"
+
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+
+namespace engine {
+
+class TextureCache {
+  public:
+    static TextureCache* getInstance();
+
+    // The texture of an image file (any format SDL2_image reads), loaded on first use.
+    // A missing or unreadable file logs one line and gives null.
+    Texture* addImage(const std::string& file);
+    // Registers a texture made elsewhere under `key` (retained).
+    void addTexture(Texture* texture, const std::string& key);
+    // Null when not loaded yet (never loads).
+    Texture* getTextureForKey(const std::string& file) const;
+    void removeTexture(Texture* texture);
+    void removeTextureForKey(const std::string& file);
+    // Forgets the textures nothing else holds.
+    void removeUnusedTextures();
+    void removeAllTextures();
+    std::size_t getTextureCount() const { return _textures.size(); }
+
+  private:
+    TextureCache() = default;
+    std::string keyFor(const std::string& file) const;
+    std::unordered_map<std::string, Texture*> _textures; // retained
+    std::unordered_set<std::string> _reportedMissing;
+};
+
+} // namespace engine

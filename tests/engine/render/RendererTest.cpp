@@ -1,0 +1,312 @@
+// Drawing through the software back end, checked pixel by pixel: where nodes land under
+// anchors and nested transforms, which way rotation turns, how opacity cascades, the
+// drawing order, clipping, the 2x content scale and the order of custom commands.
+#include "RenderFixtures.h"
+
+#include "engine/base/Director.h"
+#include "engine/render/LayerColor.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/SoftwareRenderTarget.h"
+#include "engine/render/Sprite.h"
+#include "support/Harness.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using namespace engine;
+using namespace korvo::test;
+
+namespace {
+
+class RenderTest : public RenderFixture {
+  protected:
+    engine::Node* root = Node::create();
+    void draw() { target.drawNode(root); }
+};
+
+TEST_F(RenderTest, AnchorPlacesTheContentAroundThePosition) {
+    struct Case {
+        Vec2 anchor;
+        Vec2 inside, outside;
+    };
+    // A 20 x 10 sprite at (100, 100).
+    const Case cases[] = {
+        {{0.5f, 0.5f}, {91, 96}, {111, 100}}, // centred: x 90..110, y 95..105
+        {{0, 0}, {101, 101}, {99, 101}},      // from the position up and right
+        {{1, 1}, {81, 91}, {101, 99}},        // from the position down and left
+    };
+    for (const Case& c : cases) {
+        root->removeAllChildren();
+        Sprite* s = Sprite::createWithTexture(solidTexture(20, 10, kRed));
+        s->setAnchorPoint(c.anchor);
+        s->setPosition(100, 100);
+        root->addChild(s);
+        draw();
+        EXPECT_TRUE(near(at(c.inside.x, c.inside.y), kRed)) << c.anchor.x << "," << c.anchor.y;
+        EXPECT_TRUE(near(at(c.outside.x, c.outside.y), kBlack)) << c.anchor.x << "," << c.anchor.y;
+    }
+}
+
+TEST_F(RenderTest, PositiveRotationTurnsClockwise) {
+    // A 40 x 6 bar pointing right from (100, 100); 90 degrees clockwise points it down.
+    Sprite* s = Sprite::createWithTexture(solidTexture(40, 6, kGreen));
+    s->setAnchorPoint({0, 0.5f});
+    s->setPosition(100, 100);
+    s->setRotation(90);
+    root->addChild(s);
+    draw();
+    EXPECT_TRUE(near(at(100, 70), kGreen));
+    EXPECT_TRUE(near(at(120, 100), kBlack));
+    EXPECT_TRUE(near(at(100, 130), kBlack));
+}
+
+TEST_F(RenderTest, NestedScaleRotationAndAnchorsCompose) {
+    Node* parent = Node::create();
+    parent->setPosition(100, 100);
+    parent->setScale(2);
+    parent->setRotation(-90); // counter-clockwise: the parent's +x points up
+    root->addChild(parent);
+    Sprite* child = Sprite::createWithTexture(solidTexture(10, 4, kBlue));
+    child->setAnchorPoint({0, 0.5f});
+    child->setPosition(10, 0);
+    parent->addChild(child);
+    draw();
+    // Child space x 0..10 -> parent x 10..20 -> world y 120..140 above (100, 100).
+    Vec2 mid = child->convertToWorldSpace({5, 2});
+    EXPECT_NEAR(mid.x, 100, 1e-3);
+    EXPECT_NEAR(mid.y, 130, 1e-3);
+    EXPECT_TRUE(near(at(100, 130), kBlue));
+    EXPECT_TRUE(near(at(100, 121), kBlue));
+    EXPECT_TRUE(near(at(100, 118), kBlack));
+    EXPECT_TRUE(near(at(106, 130), kBlack)); // 4 units tall scaled by 2: x 96..104
+}
+
+TEST_F(RenderTest, FlipMirrorsThePicture) {
+    struct Case {
+        bool fx, fy;
+        Color4B topLeft;
+    };
+    const Case cases[] = {
+        {false, false, kRed}, {true, false, kGreen}, {false, true, kBlue}, {true, true, kWhite}};
+    for (const Case& c : cases) {
+        root->removeAllChildren();
+        Sprite* s = Sprite::createWithTexture(Texture::createWithSurface(quadrantSurface(40, 40)));
+        s->setPosition(100, 100);
+        s->setFlippedX(c.fx);
+        s->setFlippedY(c.fy);
+        root->addChild(s);
+        draw();
+        EXPECT_TRUE(near(at(85, 115), c.topLeft)) << c.fx << c.fy << " got " << at(85, 115);
+    }
+}
+
+TEST_F(RenderTest, OpacityCascadesToChildrenOnlyWhenEnabled) {
+    Node* parent = Node::create();
+    root->addChild(parent);
+    Sprite* s = Sprite::createWithTexture(solidTexture(20, 20, kWhite));
+    s->setPosition(50, 50);
+    parent->addChild(s);
+    parent->setOpacity(128);
+    draw();
+    EXPECT_TRUE(near(at(50, 50), kWhite)); // not cascading: the child keeps 255
+
+    parent->setCascadeOpacityEnabled(true);
+    s->setOpacity(128); // 128 * 128 / 255 = 64
+    draw();
+    EXPECT_TRUE(near(at(50, 50), {64, 64, 64, 255}, 4)) << at(50, 50);
+
+    parent->setOpacity(255);
+    draw();
+    EXPECT_TRUE(near(at(50, 50), {128, 128, 128, 255}, 4)) << at(50, 50);
+}
+
+TEST_F(RenderTest, ColourTintMultipliesThePicture) {
+    Sprite* s = Sprite::createWithTexture(solidTexture(20, 20, {200, 100, 255, 255}));
+    s->setPosition(50, 50);
+    s->setColor({255, 128, 0});
+    root->addChild(s);
+    draw();
+    EXPECT_TRUE(near(at(50, 50), {200, 50, 0, 255}, 3)) << at(50, 50);
+}
+
+TEST_F(RenderTest, ZOrderThenArrivalDecideWhatIsOnTop) {
+    auto square = [&](Color4B c, int z) {
+        Sprite* s = Sprite::createWithTexture(solidTexture(20, 20, c));
+        s->setPosition(50, 50);
+        root->addChild(s, z);
+        return s;
+    };
+    square(kRed, 2);
+    square(kGreen, 1);
+    draw();
+    EXPECT_TRUE(near(at(50, 50), kRed)); // higher z in front although added first
+
+    square(kBlue, 2);
+    draw();
+    EXPECT_TRUE(near(at(50, 50), kBlue)); // equal z: the later arrival in front
+
+    // Negative z children go behind their parent's own picture.
+    root->removeAllChildren();
+    Sprite* parent = square(kWhite, 0);
+    Sprite* behind = Sprite::createWithTexture(solidTexture(20, 20, kRed));
+    behind->setPosition(10, 10);
+    parent->addChild(behind, -1);
+    draw();
+    EXPECT_TRUE(near(at(50, 50), kWhite));
+}
+
+TEST_F(RenderTest, ScissorClipsAndNestedScissorsIntersect) {
+    auto full = LayerColor::create(kGreen, 200, 200);
+    auto clipped = [&](std::vector<Rect> clips) {
+        Renderer& r = target.getRenderer();
+        r.beginFrame();
+        for (const Rect& c : clips)
+            r.pushScissor(c);
+        full->visit(r, AffineTransform::IDENTITY);
+        for (std::size_t i = 0; i < clips.size(); ++i)
+            r.popScissor();
+        // After the pops nothing is clipped any more.
+        EXPECT_FALSE(r.isScissorEnabled());
+        r.endFrame();
+    };
+    clipped({Rect(50, 50, 100, 40)});
+    EXPECT_TRUE(near(at(51, 51), kGreen));
+    EXPECT_TRUE(near(at(149, 89), kGreen));
+    EXPECT_TRUE(near(at(49, 70), kBlack));
+    EXPECT_TRUE(near(at(100, 91), kBlack));
+
+    clipped({Rect(50, 50, 100, 100), Rect(120, 20, 100, 50)}); // overlap: x 120..150, y 50..70
+    EXPECT_TRUE(near(at(130, 60), kGreen));
+    EXPECT_TRUE(near(at(110, 60), kBlack));
+    EXPECT_TRUE(near(at(130, 40), kBlack));
+    EXPECT_TRUE(near(at(130, 80), kBlack));
+
+    clipped({Rect(0, 0, 50, 50), Rect(100, 100, 50, 50)}); // disjoint: nothing at all
+    for (Vec2 p : {Vec2(25, 25), Vec2(125, 125), Vec2(75, 75)})
+        EXPECT_TRUE(near(at(p.x, p.y), kBlack));
+}
+
+TEST_F(RenderTest, ScissorStackRestoresTheOuterClip) {
+    Renderer& r = target.getRenderer();
+    r.beginFrame();
+    r.pushScissor(Rect(0, 0, 100, 200));
+    r.pushScissor(Rect(0, 0, 50, 50));
+    r.popScissor();
+    EXPECT_EQ(r.getScissorRect(), Rect(0, 0, 100, 200));
+    LayerColor::create(kRed, 200, 200)->visit(r, AffineTransform::IDENTITY);
+    r.popScissor();
+    r.endFrame();
+    EXPECT_TRUE(near(at(90, 150), kRed));
+    EXPECT_TRUE(near(at(110, 150), kBlack));
+}
+
+TEST_F(RenderTest, HighResolutionImagesDrawAtHalfTheirPixels) {
+    // A 2x image of 64 px is 32 units; on a view of 2 pixels per unit it covers 64 pixels.
+    Director::getInstance()->setContentScaleFactor(2);
+    Texture* hd = solidTexture(64, 64, kRed, Director::getInstance()->getContentScaleFactor());
+    Sprite* s = Sprite::createWithTexture(hd);
+    EXPECT_EQ(s->getContentSize(), Size(32, 32));
+    s->setAnchorPoint({0, 0});
+    s->setPosition(10, 10);
+    root->addChild(s);
+    target.setDesignSize({100, 100});
+    draw();
+    EXPECT_TRUE(near(target.pixelAt(21, 200 - 21), kRed));
+    EXPECT_TRUE(near(target.pixelAt(83, 200 - 83), kRed));
+    EXPECT_TRUE(near(target.pixelAt(85, 200 - 85), kBlack));
+    EXPECT_TRUE(near(target.pixelAt(18, 200 - 30), kBlack));
+    Director::getInstance()->setContentScaleFactor(1);
+}
+
+// Records its place in the drawing order when drawn.
+class OrderNode : public Node {
+  public:
+    static OrderNode* create(std::vector<std::string>* log, std::string name) {
+        auto* n = createWithInit<OrderNode>();
+        n->_log = log;
+        n->_label = std::move(name);
+        return n;
+    }
+    void draw(Renderer&, const AffineTransform&) override { _log->push_back(_label); }
+    std::vector<std::string>* _log = nullptr;
+    std::string _label;
+};
+
+// Wraps its children in two commands, as clipped game nodes do.
+class CommandNode : public Node {
+  public:
+    std::vector<std::string>* log = nullptr;
+    CustomCommand before, after;
+    void visit(Renderer& r, const AffineTransform& parent) override {
+        r.pushMatrix();
+        r.loadMatrix(getNodeToParentTransform().concat(parent));
+        before.init(0);
+        before.func = [this] { log->push_back("before"); };
+        r.addCommand(&before);
+        Node::visit(r, parent);
+        after.func = [this] { log->push_back("after"); };
+        r.addCommand(&after);
+        r.popMatrix();
+    }
+};
+
+TEST_F(RenderTest, CustomCommandsRunInDrawingOrder) {
+    std::vector<std::string> log;
+    root->addChild(OrderNode::create(&log, "first"));
+    auto* wrap = createWithInit<CommandNode>();
+    wrap->log = &log;
+    wrap->addChild(OrderNode::create(&log, "inside"));
+    root->addChild(wrap);
+    root->addChild(OrderNode::create(&log, "last"));
+    draw();
+    EXPECT_EQ(log, (std::vector<std::string>{"first", "before", "inside", "after", "last"}));
+}
+
+TEST_F(RenderTest, CommandsSeeEverythingDrawnBeforeThem) {
+    // A command that reads pixels must find the earlier triangles already on the target.
+    Sprite* s = Sprite::createWithTexture(solidTexture(20, 20, kRed));
+    s->setPosition(50, 50);
+    Color4B seen;
+    target.getRenderer().beginFrame();
+    s->visit(target.getRenderer(), AffineTransform::IDENTITY);
+    target.getRenderer().addCustomCommand([&] { seen = at(50, 50); });
+    target.getRenderer().endFrame();
+    EXPECT_TRUE(near(seen, kRed));
+}
+
+TEST_F(RenderTest, MatrixStackPushLoadPop) {
+    Renderer& r = target.getRenderer();
+    r.beginFrame();
+    AffineTransform moved{1, 0, 0, 1, 30, 40};
+    r.pushMatrix();
+    r.loadMatrix(moved);
+    r.pushMatrix();
+    r.multMatrix(AffineTransform{2, 0, 0, 2, 0, 0});
+    EXPECT_EQ(r.getMatrix().apply({1, 1}).x, 32);
+    r.popMatrix();
+    EXPECT_EQ(r.getMatrix().apply({0, 0}), Vec2(30, 40));
+    r.popMatrix();
+    EXPECT_EQ(r.getMatrix().apply({0, 0}), Vec2(0, 0));
+    r.popMatrix(); // one too many: logged, identity kept
+    EXPECT_EQ(r.getMatrix().apply({5, 5}), Vec2(5, 5));
+    r.endFrame();
+    EXPECT_TRUE(h.logged("popMatrix without a matching push"));
+}
+
+TEST_F(RenderTest, OneTextureIsOneBatchAndOffscreenQuadsCostNothing) {
+    Texture* t = solidTexture(4, 4, kRed);
+    for (int i = 0; i < 50; ++i) {
+        Sprite* s = Sprite::createWithTexture(t);
+        s->setPosition(float(i * 4), 100);
+        root->addChild(s);
+    }
+    draw();
+    EXPECT_EQ(target.getRenderer().getDrawCallCount(), 1);
+    root->setPosition(0, 5000); // all off screen
+    draw();
+    EXPECT_EQ(target.getRenderer().getDrawCallCount(), 0);
+}
+
+} // namespace
