@@ -17,5 +17,6 @@ struct Command {
 };
 
 int runPlist(const Args& args);
+int runContactSheet(const Args& args);
 
 } // namespace korvotool

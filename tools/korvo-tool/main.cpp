@@ -12,6 +12,8 @@ int runHelp(const Args& args);
 const Command kCommands[] = {
     {"help", "help", "list the commands", runHelp},
     {"plist", "plist FILE [--xml]", "print a property list as JSON (or as XML again)", runPlist},
+    {"contact-sheet", "contact-sheet RESROOT OUT.png [--hd] [--filter PREFIX]",
+     "compose every picture of res/ipad (or res/ipadhd) into one labelled grid", runContactSheet},
 };
 
 int runHelp(const Args&) {
