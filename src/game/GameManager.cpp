@@ -1,0 +1,156 @@
+#include "game/GameManager.h"
+
+#include "engine/base/Log.h"
+#include "engine/events/EventDispatcher.h"
+#include "engine/storage/FileUtils.h"
+#include "engine/storage/UserDefault.h"
+#include "game/GameFiles.h"
+#include "game/PlayerFile.h"
+#include "services/LocalizedString.h"
+
+using namespace engine;
+
+namespace {
+GameManager* g_instance = nullptr;
+} // namespace
+
+GameManager* GameManager::shared() {
+    if (!g_instance) {
+        // Published before loading so that anything the loading reaches (the sound manager)
+        // finds this instance instead of building a second one.
+        g_instance = new GameManager();
+        g_instance->load();
+    }
+    return g_instance;
+}
+
+void GameManager::resetSharedForTests() {
+    if (!g_instance) return;
+    GameManager* old = g_instance;
+    g_instance = nullptr;
+    old->release();
+}
+
+GameManager::GameManager() {
+    // Step 1 of construction: empty containers, black colours, no registrations.
+    _elements = ElementArray::create();
+    _elements->retain();
+    _testElements = ElementArray::create();
+    _testElements->retain();
+    _moveElementsAr = ElementArray::create();
+    _moveElementsAr->retain();
+}
+
+GameManager::~GameManager() {
+    setElements(nullptr);
+    setTestElements(nullptr);
+    setMoveElementsAr(nullptr);
+    setSkinsDict(nullptr);
+    setDataDict(nullptr);
+}
+
+void GameManager::load() {
+    FileUtils* files = FileUtils::getInstance();
+    _skinName = UserDefault::getInstance()->getStringForKey("currentSkin", "hero1");
+
+    setSkinsDict(
+        PlistDict::create(playerfile::loadOrCreate(gamefiles::kSkinsFile, gamefiles::kSkinsAsset, "skins")));
+    setDataDict(PlistDict::create(files->getValueMapFromFile(gamefiles::kLevelDictAsset)));
+    _iceMap = files->getValueMapFromFile(gamefiles::kIceAsset);
+    _config = files->getValueMapFromFile(gamefiles::kConfigAsset);
+    startSoundManager();
+    _levelsProgressMap =
+        playerfile::loadOrCreate(gamefiles::kLevelsSaveFile, gamefiles::kLevelsSaveAsset, "levels");
+
+    checkNewSkins();
+    while (sortSkins()) {
+    }
+    saveSkinsDict();
+
+    _currentWorldIndex = getIndexLastWorldOpen();
+    setCurrentWorldIndex(_currentWorldIndex);
+}
+
+void GameManager::setElements(ElementArray* elements) {
+    setRetained(_elements, elements);
+}
+void GameManager::setTestElements(ElementArray* elements) {
+    setRetained(_testElements, elements);
+}
+void GameManager::setMoveElementsAr(ElementArray* elements) {
+    setRetained(_moveElementsAr, elements);
+}
+void GameManager::setSkinsDict(PlistDict* dict) {
+    setRetained(_skinsDict, dict);
+}
+void GameManager::setDataDict(PlistDict* dict) {
+    setRetained(_dataDict, dict);
+}
+
+float GameManager::getValueFromConfig(const std::string& section, const std::string& key) const {
+    const Value* s = _config.find(section);
+    if (!s || s->getType() != Value::Type::MAP) return 0;
+    const Value* v = s->asValueMap().find(key);
+    return v ? v->asFloat() : 0;
+}
+
+void GameManager::saveDataDict() {
+    if (_dataDict) playerfile::save(_dataDict->get(), gamefiles::kLevelDictFile);
+}
+
+void GameManager::setCurrentWorldIndex(int index) {
+    ValueMap themesFile = FileUtils::getInstance()->getValueMapFromFile(gamefiles::kThemesAsset);
+    const Value* themes = themesFile.find("themes");
+    if (themes && themes->getType() == Value::Type::VECTOR && index >= 0 &&
+        index < static_cast<int>(themes->asValueVector().size())) {
+        _currentWorldIndex = index;
+        const ValueMap& theme = themes->asValueVector()[static_cast<std::size_t>(index)].asValueMap();
+        const Value* select = theme.find("selectWorld");
+        if (select && select->getType() == Value::Type::MAP) {
+            _colorTheme1 = getColorFromDict(select->asValueMap().at("colorBottom"));
+            _colorTheme2 = getColorFromDict(select->asValueMap().at("colorText2"));
+        }
+    } else {
+        logf(LogLevel::Warning, "world index %d is not in the themes file; the world stays %d", index,
+             _currentWorldIndex);
+    }
+    getEventDispatcher().dispatchCustomEvent("refreshColor");
+}
+
+std::string GameManager::getCurrentWorldName() const {
+    ValueMap themesFile = FileUtils::getInstance()->getValueMapFromFile(gamefiles::kThemesAsset);
+    const Value* entry = getObjectForTypeAndIndex(&themesFile, "themes", _currentWorldIndex);
+    if (!entry) return {};
+    const Value* title = entry->asValueMap().find("title");
+    return title ? title->asString() : std::string();
+}
+
+Color3B GameManager::getColorFromDict(const ValueMap* dict) {
+    if (!dict) return Color3B::BLACK;
+    const Value* r = dict->find("r");
+    const Value* g = dict->find("g");
+    const Value* b = dict->find("b");
+    if (!r || !g || !b) return Color3B::BLACK;
+    // Truncation to the low 8 bits, as the colour files have always been read.
+    return {static_cast<uint8_t>(r->asInt()), static_cast<uint8_t>(g->asInt()),
+            static_cast<uint8_t>(b->asInt())};
+}
+
+Color3B GameManager::getColorFromDict(const Value& dict) {
+    return dict.getType() == Value::Type::MAP ? getColorFromDict(&dict.asValueMap()) : Color3B::BLACK;
+}
+
+std::string GameManager::getFilenameForTheme(const std::string& name) const {
+    return "newThemes/gamma_0" + std::to_string(_currentWorldIndex) + "/" + name;
+}
+
+int GameManager::getOpacityBkg() const {
+    if (_skinName == "skin1") return 100;
+    if (_skinName == "skin2") return 30;
+    if (_skinName == "skin3") return 150;
+    return 255;
+}
+
+std::string GameManager::getLocalizedString(const std::string& key) const {
+    return LocalizedString(key, "");
+}

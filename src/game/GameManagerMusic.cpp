@@ -1,0 +1,13 @@
+// The game state's two calls into the sound manager.
+#include "game/GameManager.h"
+
+#include "services/SoundManager.h"
+
+void GameManager::startSoundManager() {
+    SoundManager::shared();
+}
+
+void GameManager::restartGameMusic() {
+    SoundManager::shared()->stopGameTheme();
+    SoundManager::shared()->playGameTheme();
+}

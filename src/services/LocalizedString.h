@@ -1,0 +1,32 @@
+#pragma once
+// Every visible word of the game, looked up by key in the table of the device language
+// ("res/languages/Localized_<lang>", English for languages without a table). The whole table
+// is read on the first lookup and kept until PurgeLocalizedStringCache().
+//
+// Table lines read as: "key" = "text"; -- a line holding "//" or "/*" anywhere is a comment,
+// one without "=" is ignored, the first definition of a key wins and \n in a text is a line
+// break. The grammar is lenient on purpose, and its quirks are relied on by the tables.
+#include <string>
+#include <utility>
+#include <vector>
+
+// The text for `key`, or `key` itself when the table has no (or an empty) text for it.
+// Returned by value: a caller can never be left holding a text the cache has dropped.
+std::string LocalizedString(const std::string& key, const std::string& comment);
+// Forgets the table, so the next lookup reads the file again in the language current then.
+void PurgeLocalizedStringCache();
+
+namespace localized {
+
+using Entries = std::vector<std::pair<std::string, std::string>>;
+
+// The device language as a lower-case code ("fr", "en"): KORVO_LANG when set, else SDL's
+// preferred locales, else LC_ALL / LC_MESSAGES / LANG; "en" when none says.
+std::string deviceLanguage();
+// The table file for a language code; English for any language without its own table.
+std::string tableFileForLanguage(const std::string& language);
+// The entries of a table file's whole contents as the game reads them, in first-definition
+// order, later definitions of a key dropped. The file's last byte is not part of the table.
+Entries parseTable(const std::string& fileContents);
+
+} // namespace localized
