@@ -18,7 +18,7 @@
 namespace servicestest {
 
 class ServicesTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         auto* fu = engine::FileUtils::getInstance();
         savedRoot = fu->getResourceRoot();

@@ -11,7 +11,7 @@ using servicestest::ServicesTest;
 namespace {
 
 class SoundManagerTest : public ServicesTest {
-protected:
+  protected:
     std::vector<engine::RecordingAudioBackend::Call> music() { return audio->callsOf(Op::StartMusic); }
 };
 
@@ -161,8 +161,9 @@ TEST_F(SoundManagerTest, MusicSwitchStopsAndRestartsTheMenuSoundtrack) {
 TEST_F(SoundManagerTest, WorldSoundtracksAndTheirMarks) {
     SoundManager* sm = SoundManager::shared();
     sm->stopMenuTheme();
-    const char* files[] = {"res/sounds/new/bkg/korvo_music_level_1.mp3", "res/sounds/new/bkg/korvo_music_level_2.mp3",
-                           "res/sounds/new/bkg/korvo_music_level_3.mp3", "res/sounds/new/bkg/korvo_music_level_4.mp3"};
+    const char* files[] = {
+        "res/sounds/new/bkg/korvo_music_level_1.mp3", "res/sounds/new/bkg/korvo_music_level_2.mp3",
+        "res/sounds/new/bkg/korvo_music_level_3.mp3", "res/sounds/new/bkg/korvo_music_level_4.mp3"};
     for (int world = 0; world < 4; ++world) {
         audio->clearCalls();
         sm->playGameThemeForWorld(world);
