@@ -1,0 +1,177 @@
+#include "engine/actions/Action.h"
+#include "engine/base/Director.h"
+#include "engine/nodes/Scene.h"
+#include "support/Harness.h"
+#include "support/SpyNode.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using namespace engine;
+using korvo::test::Harness;
+using korvo::test::SpyNode;
+
+namespace {
+
+TEST(NodeLifecycle, EnterAndExitFollowTheRunningScene) {
+    std::vector<std::string> journal;
+    Harness h;
+    Scene* scene = Scene::create();
+    SpyNode* parent = SpyNode::create("parent", &journal);
+    SpyNode* child = SpyNode::create("child", &journal);
+    parent->addChild(child);
+    scene->addChild(parent);
+    EXPECT_EQ(parent->enters, 0); // not on stage yet
+    h.run(scene);
+    EXPECT_EQ(parent->enters, 1);
+    EXPECT_EQ(child->enters, 1);
+    EXPECT_EQ(child->enterTransitionsFinished, 1);
+    EXPECT_TRUE(child->isRunning());
+
+    // Added to a running parent: enters at once.
+    SpyNode* late = SpyNode::create("late", &journal);
+    parent->addChild(late);
+    EXPECT_EQ(late->enters, 1);
+
+    journal.clear();
+    parent->retain();
+    parent->removeFromParentAndCleanup(true);
+    EXPECT_FALSE(parent->isRunning());
+    EXPECT_FALSE(child->isRunning());
+    EXPECT_EQ(child->exits, 1);
+    EXPECT_EQ(child->cleanups, 1);
+    // Exits run children first, cleanup reaches every descendant.
+    EXPECT_EQ(journal, (std::vector<std::string>{"child:exitStart", "late:exitStart", "parent:exitStart",
+                                                 "child:exit", "late:exit", "parent:exit", "child:cleanup",
+                                                 "late:cleanup", "parent:cleanup"}));
+    parent->release();
+    h.step(); // the pool gives up the creation references
+    EXPECT_EQ(journal.back(), "late:destroyed");
+}
+
+TEST(NodeLifecycle, CleanupStopsActionsAndSchedulesOfTheSubtree) {
+    Harness h;
+    Scene* scene = h.run(Scene::create());
+    Node* parent = Node::create();
+    Node* child = Node::create();
+    parent->addChild(child);
+    scene->addChild(parent);
+    child->runAction(MoveBy::create(1, Vec2(10, 0)));
+    child->schedule([](float) {}, 0.1f, "tick");
+    parent->retain();
+    parent->removeFromParent();
+    EXPECT_EQ(child->getNumberOfRunningActions(), 0u);
+    EXPECT_FALSE(child->isScheduled("tick"));
+    parent->release();
+}
+
+TEST(NodeLifecycle, RemovingWithoutCleanupKeepsActionsForLater) {
+    Harness h;
+    Scene* scene = h.run(Scene::create());
+    Node* n = Node::create();
+    scene->addChild(n);
+    n->runAction(MoveBy::create(1, Vec2(60, 0)));
+    h.step(10);
+    n->retain();
+    n->removeFromParentAndCleanup(false);
+    h.step(10); // off stage: the move waits
+    EXPECT_FLOAT_EQ(n->getPositionX(), 10.f);
+    scene->addChild(n);
+    n->release();
+    h.step(10);
+    EXPECT_FLOAT_EQ(n->getPositionX(), 20.f);
+}
+
+TEST(NodeLifecycle, ZOrderKeepsArrivalOrderForTies) {
+    Harness h;
+    Node* root = Node::create();
+    std::vector<Node*> made;
+    for (int z : {1, 0, 1, -1, 0}) {
+        Node* n = Node::create();
+        n->setTag(static_cast<int>(made.size()));
+        root->addChild(n, z);
+        made.push_back(n);
+    }
+    root->sortAllChildren();
+    std::vector<int> tags;
+    for (Node* n : root->getChildren())
+        tags.push_back(n->getTag());
+    EXPECT_EQ(tags, (std::vector<int>{3, 1, 4, 0, 2}));
+    EXPECT_EQ(root->getChildByTag(2), made[2]);
+}
+
+struct TransformCase {
+    std::string name;
+    Vec2 position, anchor;
+    Size size;
+    float scaleX, scaleY, rotation;
+    Vec2 local, world;
+};
+
+TEST(NodeTransforms, LocalPointsLandWhereTheGameExpects) {
+    Harness h;
+    Scene* scene = h.run(Scene::create());
+    const std::vector<TransformCase> cases = {
+        {"plain", {100, 50}, {0, 0}, {10, 10}, 1, 1, 0, {1, 2}, {101, 52}},
+        {"centred anchor", {100, 50}, {0.5f, 0.5f}, {20, 10}, 1, 1, 0, {10, 5}, {100, 50}},
+        {"scaled", {0, 0}, {0.5f, 0.5f}, {20, 20}, 2, 3, 0, {20, 20}, {20, 30}},
+        {"mirrored", {50, 0}, {0.5f, 0}, {20, 0}, -1, 1, 0, {20, 0}, {40, 0}},
+        {"90 clockwise", {0, 0}, {0, 0}, {10, 10}, 1, 1, 90, {1, 0}, {0, -1}},
+    };
+    for (const TransformCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Node* n = Node::create();
+        n->setPosition(c.position);
+        n->setAnchorPoint(c.anchor);
+        n->setContentSize(c.size);
+        n->setScale(c.scaleX, c.scaleY);
+        n->setRotation(c.rotation);
+        scene->addChild(n);
+        Vec2 w = n->convertToWorldSpace(c.local);
+        EXPECT_NEAR(w.x, c.world.x, 1e-4);
+        EXPECT_NEAR(w.y, c.world.y, 1e-4);
+        Vec2 back = n->convertToNodeSpace(c.world);
+        EXPECT_NEAR(back.x, c.local.x, 1e-4);
+        EXPECT_NEAR(back.y, c.local.y, 1e-4);
+    }
+}
+
+TEST(NodeTransforms, NestedNodesAndBoundingBox) {
+    Harness h;
+    Scene* scene = h.run(Scene::create());
+    Node* layer = Node::create();
+    layer->setPosition(0, -300); // a camera scroll
+    Node* sprite = Node::create();
+    sprite->setContentSize(Size(40, 20));
+    sprite->setAnchorPoint(Vec2::ANCHOR_MIDDLE);
+    sprite->setPosition(480, 400);
+    sprite->setScale(0.5f);
+    layer->addChild(sprite);
+    scene->addChild(layer);
+    EXPECT_EQ(sprite->convertToWorldSpaceAR(Vec2::ZERO), Vec2(480, 100));
+    Rect box = sprite->getBoundingBox();
+    EXPECT_EQ(box, Rect(470, 395, 20, 10));
+    // An action moves it, and the world position follows.
+    sprite->runAction(MoveBy::create(0.5f, Vec2(0, 60)));
+    h.step(30);
+    EXPECT_EQ(sprite->convertToWorldSpaceAR(Vec2::ZERO), Vec2(480, 160));
+}
+
+TEST(NodeColour, CascadingOpacityReachesChildrenThroughActions) {
+    Harness h;
+    Scene* scene = h.run(Scene::create());
+    Node* group = Node::create();
+    group->setCascadeOpacityEnabled(true);
+    Node* item = Node::create();
+    item->setOpacity(128);
+    group->addChild(item);
+    scene->addChild(group);
+    group->runAction(FadeTo::create(0.3f, 0));
+    h.step(18);
+    EXPECT_EQ(item->getOpacity(), 128);
+    EXPECT_EQ(item->getDisplayedOpacity(), 0);
+}
+
+} // namespace
