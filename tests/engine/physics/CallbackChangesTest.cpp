@@ -1,0 +1,163 @@
+// Bodies, shapes and nodes changed from inside contact callbacks: safe, applied right after
+// the step, and every reported begin still gets its separate.
+#include "PhysicsFixture.h"
+
+#include <algorithm>
+
+using namespace engine;
+
+namespace korvo::test {
+
+namespace {
+bool inWorld(PhysicsWorld* world, PhysicsBody* body) {
+    auto all = world->getAllBodies();
+    return std::find(all.begin(), all.end(), body) != all.end();
+}
+} // namespace
+
+struct ChangeCase {
+    const char* name;
+    bool onFloor; // change the floor (true) or the falling box (false)
+    std::function<void(Node*)> change;
+    bool staysInWorld;
+};
+
+class ChangeInsideBegin : public PhysicsFixture, public ::testing::WithParamInterface<ChangeCase> {};
+
+TEST_P(ChangeInsideBegin, TakesEffectAfterTheStep) {
+    const ChangeCase& c = GetParam();
+    Node* floor = addFloor();
+    Node* box = addBox(scene, {100, 20}, {30, 30}, true);
+    Node* target = c.onFloor ? floor : box;
+    PhysicsBody* body = target->getPhysicsBody();
+    body->retain();
+    bool changed = false, lockedDuringChange = false;
+    onBegin = [&](PhysicsContact&) {
+        if (!changed) {
+            changed = true;
+            lockedDuringChange = world->isLocked();
+            c.change(target);
+        }
+        return true;
+    };
+    harness.step(30);
+    ASSERT_TRUE(changed);
+    EXPECT_TRUE(lockedDuringChange);
+    EXPECT_EQ(inWorld(world, body), c.staysInWorld);
+    EXPECT_EQ(log.count("separate"), c.staysInWorld ? 0 : log.count("begin"));
+    if (!c.staysInWorld && !c.onFloor)
+        EXPECT_NEAR(box->getPositionY(), 5, 2) << "a body out of the world no longer moves its node";
+    if (!c.staysInWorld && c.onFloor) EXPECT_LT(box->getPositionY(), -100) << "nothing left to stand on";
+    if (c.staysInWorld) EXPECT_NEAR(box->getPositionY(), 5, 0.5);
+    body->release();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, ChangeInsideBegin,
+    ::testing::Values(
+        ChangeCase{"DisableBox", false, [](Node* n) { n->getPhysicsBody()->setEnabled(false); }, false},
+        ChangeCase{"RemoveBoxFromWorld", false, [](Node* n) { n->getPhysicsBody()->removeFromWorld(); },
+                   false},
+        ChangeCase{"DisableFloor", true, [](Node* n) { n->getPhysicsBody()->setEnabled(false); }, false},
+        ChangeCase{"DisableAndReEnableFloor", true,
+                   [](Node* n) {
+                       n->getPhysicsBody()->setEnabled(false);
+                       n->getPhysicsBody()->setEnabled(true);
+                   },
+                   true},
+        ChangeCase{"RemoveFloorNode", true, [](Node* n) { n->removeFromParent(); }, false},
+        ChangeCase{"RemoveFloorComponent", true,
+                   [](Node* n) { n->removeComponent(PhysicsBody::COMPONENT_NAME); }, false}),
+    [](const ::testing::TestParamInfo<ChangeCase>& info) { return std::string(info.param.name); });
+
+using CallbackChanges = PhysicsFixture;
+
+TEST_F(CallbackChanges, ShapesRemovedInsideBeginLeaveAfterTheStep) {
+    Node* floor = addFloor();
+    Node* box = addBox(scene, {100, 20}, {30, 30}, true);
+    onBegin = [&](PhysicsContact&) {
+        floor->getPhysicsBody()->removeAllShapes();
+        return true;
+    };
+    harness.step(30);
+    EXPECT_TRUE(floor->getPhysicsBody()->getShapes().empty());
+    EXPECT_EQ(log.count("begin"), 1);
+    EXPECT_EQ(log.count("separate"), 1);
+    EXPECT_LT(box->getPositionY(), -100);
+}
+
+TEST_F(CallbackChanges, NodeReleasedInsideBeginIsSafe) {
+    // The floor's only owner is its parent: removing it destroys the node inside the callback.
+    Node* floor = addFloor();
+    addBox(scene, {100, 20}, {30, 30}, true);
+    PhysicsShape* floorShape = floor->getPhysicsBody()->getFirstShape();
+    bool separateSawNoNode = false;
+    onBegin = [&](PhysicsContact&) {
+        if (floor) floor->removeFromParent();
+        floor = nullptr;
+        return true;
+    };
+    onSeparate = [&](PhysicsContact& c) {
+        PhysicsShape* s = c.getShapeA() == floorShape ? c.getShapeA() : c.getShapeB();
+        separateSawNoNode = s->getBody() && s->getBody()->getNode() == nullptr;
+    };
+    harness.step(15);
+    EXPECT_EQ(log.count("begin"), 1);
+    EXPECT_EQ(log.count("separate"), 1);
+    EXPECT_TRUE(separateSawNoNode);
+    EXPECT_TRUE(world->getAllBodies().size() == 1);
+}
+
+TEST_F(CallbackChanges, BodiesAddedInsideBeginJoinAfterTheStep) {
+    // The hero's death throws fragments from inside a contact.
+    addFloor();
+    addBox(scene, {100, 20}, {30, 30}, true);
+    std::vector<Node*> fragments;
+    onBegin = [&](PhysicsContact&) {
+        if (fragments.empty())
+            for (int i = 0; i < 12; ++i) {
+                Node* f = addBox(scene, {200.f + i * 20, 40}, {15, 15}, true, kNoBounce, kFragment);
+                f->getPhysicsBody()->setAngularVelocity(10);
+                f->getPhysicsBody()->applyImpulse({0, 12000});
+                fragments.push_back(f);
+            }
+        return true;
+    };
+    harness.step(15);
+    ASSERT_EQ(fragments.size(), 12u);
+    EXPECT_EQ(world->getAllBodies().size(), 14u);
+    EXPECT_GT(fragments[0]->getPositionY(), 40);
+}
+
+TEST_F(CallbackChanges, DirectChangesOutsideTheStepApplyAtOnce) {
+    Node* floor = addFloor();
+    PhysicsBody* body = floor->getPhysicsBody();
+    EXPECT_TRUE(inWorld(world, body));
+    body->setEnabled(false);
+    EXPECT_FALSE(inWorld(world, body));
+    body->setEnabled(true);
+    EXPECT_TRUE(inWorld(world, body));
+    body->removeFromWorld();
+    EXPECT_FALSE(inWorld(world, body));
+    body->setEnabled(true); // does not bring a removed body back
+    EXPECT_FALSE(inWorld(world, body));
+    floor->retain();
+    floor->removeFromParent();
+    scene->addChild(floor); // entering a scene again does
+    floor->release();
+    EXPECT_TRUE(inWorld(world, body));
+}
+
+TEST_F(CallbackChanges, SceneGoingAwayWithLiveContactsIsQuiet) {
+    addFloor();
+    addBox(scene, {100, 20}, {30, 30}, true);
+    harness.step(10);
+    ASSERT_EQ(log.count("begin"), 1);
+    Scene* next = Scene::create();
+    harness.run(next);
+    harness.step(2);
+    // Leaving the stage takes the bodies out and reports the separate once.
+    EXPECT_EQ(log.count("separate"), 1);
+}
+
+} // namespace korvo::test

@@ -1,0 +1,151 @@
+// Non-dynamic bodies follow their nodes (actions, parents, the game); shape offsets; the
+// frame node under a moving camera; debug outlines.
+#include "PhysicsFixture.h"
+
+#include "engine/actions/Action.h"
+
+using namespace engine;
+
+namespace korvo::test {
+
+using NodeFollow = PhysicsFixture;
+
+namespace {
+Vec2 shapeCentre(PhysicsShape* s) {
+    auto p = s->getPoints();
+    return (p[0] + p[2]) * 0.5f;
+}
+} // namespace
+
+TEST_F(NodeFollow, ShapeOffsetIsMeasuredFromTheContentCentre) {
+    world->setGravity({0, 0});
+    // A floor line placed as the level reads it: at (0, -35), 960 x 40, top at y = 5.
+    Node* line = addFloor();
+    auto p = line->getPhysicsBody()->getFirstShape()->getPoints();
+    EXPECT_FLOAT_EQ(p[2].y, 5);
+    EXPECT_FLOAT_EQ(p[0].x, 0);
+
+    struct Case {
+        Vec2 anchor;
+        Size content;
+        Vec2 position, offset, expectedCentre;
+    } cases[] = {
+        {{0, 0}, {100, 40}, {10, 20}, {5, -5}, {65, 35}},
+        {{0.5f, 0.5f}, {100, 40}, {60, 40}, {5, -5}, {65, 35}}, // sprite-like anchor
+        {{0, 0}, {0, 0}, {100, 100}, {-12, 0}, {88, 100}},      // no content: from the origin
+    };
+    for (const Case& c : cases) {
+        Node* n = Node::create();
+        n->setAnchorPoint(c.anchor);
+        n->setContentSize(c.content);
+        n->setPosition(c.position);
+        PhysicsBody* body = PhysicsBody::createBox({20, 10}, PHYSICSBODY_MATERIAL_DEFAULT, c.offset);
+        body->setDynamic(false);
+        n->addComponent(body);
+        scene->addChild(n);
+        Vec2 centre = shapeCentre(body->getFirstShape());
+        EXPECT_NEAR(centre.x, c.expectedCentre.x, 1e-4);
+        EXPECT_NEAR(centre.y, c.expectedCentre.y, 1e-4);
+    }
+}
+
+TEST_F(NodeFollow, BodyMovedByAnActionHitsWhatItsNewPositionOverlaps) {
+    world->setGravity({0, 0});
+    Node* target = addBox(scene, {500, 100}, {30, 30}, true);
+    Node* spark = addBox(scene, {0, 100}, {30, 30}, false);
+    spark->runAction(MoveTo::create(1.0f, {600, 100}));
+    PhysicsShape* targetShape = target->getPhysicsBody()->getFirstShape();
+    harness.step(30);
+    EXPECT_EQ(log.count("begin", targetShape), 0);
+    EXPECT_NEAR(spark->getPhysicsBody()->getPosition().x, 300, 0.01);
+    harness.step(30);
+    EXPECT_EQ(log.count("begin", targetShape), 1);
+}
+
+TEST_F(NodeFollow, BodyFollowsItsParent) {
+    world->setGravity({0, 0});
+    Node* target = addBox(scene, {300, 300}, {20, 20}, true);
+    Node* carrier = Node::create();
+    scene->addChild(carrier);
+    Node* gate = addBox(carrier, {10, 20}, {20, 20}, false);
+    carrier->setPosition({100, 100});
+    harness.step();
+    EXPECT_NEAR(gate->getPhysicsBody()->getPosition().x, 110, 1e-4);
+    EXPECT_NEAR(gate->getPhysicsBody()->getPosition().y, 120, 1e-4);
+
+    carrier->setRotation(90); // clockwise: the child's (10, 20) goes to (20, -10)
+    harness.step();
+    EXPECT_NEAR(gate->getPhysicsBody()->getPosition().x, 120, 1e-3);
+    EXPECT_NEAR(gate->getPhysicsBody()->getPosition().y, 90, 1e-3);
+    EXPECT_NEAR(gate->getPhysicsBody()->getRotation(), 90, 1e-3);
+    carrier->setRotation(0);
+
+    EXPECT_EQ(log.count("begin"), 0);
+    carrier->setPosition({290, 280});
+    harness.step();
+    EXPECT_EQ(log.count("begin"), 1);
+    (void)target;
+}
+
+struct CameraCase {
+    const char* name;
+    bool frameOnLayer;
+};
+
+class CameraLayer : public PhysicsFixture, public ::testing::WithParamInterface<CameraCase> {};
+
+// The play layer moves every frame to follow the hero; what stands on a floor inside it keeps
+// standing there whichever coordinates the world uses.
+TEST_P(CameraLayer, MovingLayerCarriesItsBodiesTogether) {
+    Node* layer = Node::create();
+    scene->addChild(layer);
+    if (GetParam().frameOnLayer) world->setFrameNode(layer);
+    addBox(layer, {0, -35}, {960, 40}, false);
+    Node* box = addBox(layer, {100, 5}, {30, 30}, true, kHeroMaterial);
+    box->getPhysicsBody()->setRotationEnable(false);
+    for (int i = 0; i < 90; ++i) {
+        layer->setPosition({0, -3.f * i});
+        harness.step();
+    }
+    EXPECT_NEAR(box->getPositionY(), 5, 0.5);
+    EXPECT_NEAR(box->getPositionX(), 100, 0.5);
+    EXPECT_EQ(log.count("begin"), 1);
+    EXPECT_EQ(log.count("separate"), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Frames, CameraLayer,
+                         ::testing::Values(CameraCase{"SceneCoordinates", false},
+                                           CameraCase{"LayerCoordinates", true}),
+                         [](const ::testing::TestParamInfo<CameraCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
+TEST_F(NodeFollow, ResizedNodeMovesItsShapes) {
+    world->setGravity({0, 0});
+    Node* n = addFloor({0, 0}, {100, 20});
+    n->setContentSize({200, 20});
+    harness.step();
+    // The box keeps its size and stays centred on the new content rectangle.
+    Vec2 c = shapeCentre(n->getPhysicsBody()->getFirstShape());
+    EXPECT_NEAR(c.x, 100, 1e-4);
+}
+
+TEST_F(NodeFollow, DebugOutlinesColourSensorsApart) {
+    Node* n = addFloor({0, 0}, {100, 20});
+    PhysicsShape* sensor = PhysicsShape::createBox({10, 10});
+    sensor->setSensor(true);
+    n->getPhysicsBody()->addShape(sensor);
+    std::vector<PhysicsDebugLine> lines;
+    world->collectDebugLines(lines);
+    ASSERT_EQ(lines.size(), 8u);
+    int sensors = 0;
+    for (auto& l : lines)
+        sensors += l.color == PhysicsWorld::DEBUG_SENSOR_COLOR;
+    EXPECT_EQ(sensors, 4);
+    n->getPhysicsBody()->setEnabled(false);
+    lines.clear();
+    world->collectDebugLines(lines);
+    EXPECT_TRUE(lines.empty());
+}
+
+} // namespace korvo::test
