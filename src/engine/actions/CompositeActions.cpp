@@ -21,6 +21,30 @@ float forwardStep(double elapsed, float duration, float t) {
     if (t >= 1.f) d += 2 * kActionTimeEpsilon;
     return static_cast<float>(d);
 }
+
+// Steps children one after the other within one frame of `dt` seconds. `current` gives the
+// child to run (null when the series is over), `advance` moves past one that finished;
+// `started` says whether the current child has been started. Returns when the frame's time
+// is used up, the series is over, or `owner` was stopped by one of its children.
+template <class Current, class Advance>
+void stepSeries(const Action& owner, bool& started, float dt, Current current, Advance advance) {
+    double remaining = dt;
+    bool first = true;
+    while (FiniteTimeAction* a = current()) {
+        if (!started) {
+            if (!first && !hasTimeLeft(remaining) && a->getDuration() > 0) return;
+            a->startWithTarget(owner.getTarget());
+            started = true;
+        }
+        a->step(static_cast<float>(remaining));
+        first = false;
+        if (!owner.getTarget() || !a->isDone()) return;
+        remaining = a->getOvershoot();
+        a->stop();
+        started = false;
+        advance();
+    }
+}
 } // namespace
 
 // ---- Sequence ----
@@ -49,24 +73,9 @@ bool Sequence::isDone() const {
 
 void Sequence::step(float dt) {
     _elapsed += dt;
-    double remaining = dt;
-    bool first = true;
-    while (_current < _actions.size()) {
-        FiniteTimeAction* a = _actions[_current];
-        if (!_currentStarted) {
-            if (!first && !hasTimeLeft(remaining) && a->getDuration() > 0) break;
-            a->startWithTarget(_target);
-            _currentStarted = true;
-        }
-        a->step(static_cast<float>(remaining));
-        first = false;
-        if (!_target) return;
-        if (!a->isDone()) break;
-        remaining = a->getOvershoot();
-        a->stop();
-        _currentStarted = false;
-        ++_current;
-    }
+    stepSeries(
+        *this, _currentStarted, dt,
+        [this] { return _current < _actions.size() ? _actions[_current] : nullptr; }, [this] { ++_current; });
 }
 
 void Sequence::update(float t) {
@@ -171,23 +180,9 @@ bool Repeat::isDone() const {
 
 void Repeat::step(float dt) {
     _elapsed += dt;
-    double remaining = dt;
-    bool first = true;
-    while (_count < _times) {
-        if (!_innerStarted) {
-            if (!first && !hasTimeLeft(remaining) && _inner->getDuration() > 0) break;
-            _inner->startWithTarget(_target);
-            _innerStarted = true;
-        }
-        _inner->step(static_cast<float>(remaining));
-        first = false;
-        if (!_target) return;
-        if (!_inner->isDone()) break;
-        remaining = _inner->getOvershoot();
-        _inner->stop();
-        _innerStarted = false;
-        ++_count;
-    }
+    stepSeries(
+        *this, _innerStarted, dt, [this] { return _count < _times ? _inner : nullptr; },
+        [this] { ++_count; });
 }
 
 void Repeat::update(float t) {
@@ -226,21 +221,12 @@ void RepeatForever::startWithTarget(Node* target) {
 }
 
 void RepeatForever::step(float dt) {
-    double remaining = dt;
-    // A zero-length inner action runs once a frame rather than without end.
-    for (int round = 0; round < 2; ++round) {
-        if (!_innerStarted) {
-            if (round > 0 && (!hasTimeLeft(remaining) || _inner->getDuration() <= 0)) break;
-            _inner->startWithTarget(_target);
-            _innerStarted = true;
-        }
-        _inner->step(static_cast<float>(remaining));
-        if (!_target) return;
-        if (!_inner->isDone()) break;
-        remaining = _inner->getOvershoot();
-        _inner->stop();
-        _innerStarted = false;
-    }
+    // At most one restart a frame, and none for a zero-length inner action, which would
+    // otherwise run without end.
+    int rounds = 0;
+    const int limit = _inner->getDuration() > 0 ? 2 : 1;
+    stepSeries(
+        *this, _innerStarted, dt, [&] { return rounds < limit ? _inner : nullptr; }, [&] { ++rounds; });
 }
 
 void RepeatForever::stop() {

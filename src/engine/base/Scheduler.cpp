@@ -23,16 +23,19 @@ struct Scheduler::Impl {
         bool removed = false;
     };
     struct Timer {
-        const void* target;
+        const void* target = nullptr;
         std::string key;
         Callback callback;
-        double interval;
-        double delay;
-        unsigned int repeat;
-        bool paused;
+        double interval = 0;
+        double delay = 0;
+        unsigned int repeat = 0;
+        bool paused = false;
         unsigned int fired = 0;
         double elapsed = 0;
         bool removed = false;
+        bool running = false; // its callback is on the stack
+        bool rearmed = false; // scheduled again from its own callback
+        Callback next;        // the callback that replaces the running one
     };
     struct TargetRecord {
         bool paused = false;
@@ -118,8 +121,25 @@ struct Scheduler::Impl {
         t.elapsed = std::max(0.0, t.elapsed - due);
         if (t.elapsed > t.interval) t.elapsed = 0;
         ++t.fired;
+        t.running = true;
         t.callback(passed);
+        t.running = false;
+        if (t.next) {
+            t.callback = std::move(t.next);
+            t.next = nullptr;
+        }
+        if (t.rearmed) {
+            t.rearmed = false;
+            return false;
+        }
         return t.repeat != REPEAT_FOREVER && t.fired > t.repeat;
+    }
+
+    // The first call comes after `delay`, or after one interval when there is no delay.
+    static void setTiming(Timer& t, double interval, unsigned int repeat, double delay) {
+        t.interval = interval;
+        t.repeat = repeat;
+        t.delay = delay > 0 ? delay : interval;
     }
 };
 
@@ -166,23 +186,26 @@ void Scheduler::schedule(Callback callback, void* target, float interval, unsign
     double dl = std::max(0.f, delay);
     if (Impl::Timer* t = _impl->findTimer(rec, key)) {
         // Same name again: new timing and callback, same place in the order.
-        if (_impl->updating) {
-            // The old callback may be running right now; replace the timer at its place later.
-            std::size_t index = 0;
-            _impl->findTimer(rec, key, &index);
-            _impl->removeTimer(rec, index);
+        Impl::setTiming(*t, iv, repeat, dl);
+        if (t->running) {
+            // Re-armed from its own callback (a one-shot that schedules itself again): it
+            // starts over, and the running callback is swapped once it has returned.
+            t->next = std::move(callback);
+            t->fired = 0;
+            t->elapsed = 0;
+            t->rearmed = true;
         } else {
+            // Rescheduled from elsewhere: the time already waited still counts.
             t->callback = std::move(callback);
-            t->interval = iv;
-            t->delay = dl;
-            t->repeat = repeat;
-            return;
         }
+        return;
     }
-    auto timer = std::make_unique<Impl::Timer>(
-        Impl::Timer{target, key, std::move(callback), iv, dl, repeat, rec.paused});
-    // The first call comes after `delay`, or after one interval when there is no delay.
-    if (dl == 0) timer->delay = iv;
+    auto timer = std::make_unique<Impl::Timer>();
+    timer->target = target;
+    timer->key = key;
+    timer->callback = std::move(callback);
+    timer->paused = rec.paused;
+    Impl::setTiming(*timer, iv, repeat, dl);
     rec.timers.push_back(timer.get());
     _impl->timers.push_back(std::move(timer));
 }

@@ -34,8 +34,10 @@ class Scheduler {
     bool isUpdateScheduled(const void* target) const;
 
     // Calls `callback` every `interval` seconds (0 = every frame), first after `delay`
-    // (seconds), then `repeat` more times (REPEAT_FOREVER for no end). The pair (target, key)
-    // names it; scheduling an existing pair updates its interval and keeps its place.
+    // (seconds; no delay = one interval), then `repeat` more times (REPEAT_FOREVER for no
+    // end). The pair (target, key) names it; scheduling an existing pair changes its timing
+    // and callback and keeps its place (the time already waited still counts). A timer that
+    // schedules its own key from its callback starts over, so a one-shot can re-arm itself.
     void schedule(Callback callback, void* target, float interval, unsigned int repeat, float delay,
                   bool paused, const std::string& key);
     void schedule(Callback callback, void* target, float interval, bool paused, const std::string& key) {

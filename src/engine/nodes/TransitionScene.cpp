@@ -62,8 +62,14 @@ void TransitionScene::showIncoming() {
     _incomingShown = true;
 }
 
+void TransitionScene::onExitTransitionDidStart() {
+    Scene::onExitTransitionDidStart();
+    stopAllActions();
+}
+
 void TransitionScene::finish() {
-    if (_finished) return;
+    // Only the running transition hands over; one that was itself replaced stays put.
+    if (_finished || Director::getInstance()->getRunningScene() != this) return;
     _finished = true;
     _incomingShown = true;
     Director::getInstance()->replaceScene(_inScene);

@@ -28,6 +28,9 @@ class TransitionScene : public Scene {
     bool isFinished() const { return _finished; }
 
     void onEnter() override;
+    // Another transition takes over from this one: the effect stops where it is and this
+    // transition's incoming scene will not run.
+    void onExitTransitionDidStart() override;
     void onExit() override;
     void cleanup() override;
     void visit(Renderer& renderer, const AffineTransform& parentTransform) override;

@@ -117,6 +117,50 @@ TEST(Director, TransitionReplacedMidwayEndsBothOfItsScenes) {
     EXPECT_TRUE(Director::getInstance()->getEventDispatcher().isEnabled());
 }
 
+TEST(Director, TransitionReplacedByAnotherTransitionHandsOverOnlyOnce) {
+    std::vector<std::string> journal;
+    Harness h;
+    h.run(JournalScene::create("A", &journal));
+    Director::getInstance()->replaceScene(PlainTransition::create(0.3f, JournalScene::create("B", &journal)));
+    h.step(6);
+    Scene* c = JournalScene::create("C", &journal);
+    Director::getInstance()->replaceScene(PlainTransition::create(0.3f, c));
+    h.step(1);
+    // The first fade would have ended here; it must not take over from the second.
+    h.step(17);
+    EXPECT_EQ(h.runningScene(), c);
+    EXPECT_EQ(std::count(journal.begin(), journal.end(), "C.child:enter"), 1);
+    EXPECT_EQ(std::count(journal.begin(), journal.end(), "B.child:enterDone"), 0);
+    EXPECT_NE(indexOf(journal, "B:destroyed"), journal.size());
+    EXPECT_NE(indexOf(journal, "A:destroyed"), journal.size());
+    EXPECT_TRUE(Director::getInstance()->getEventDispatcher().isEnabled());
+}
+
+TEST(Director, NoInputReachesEitherSceneDuringAFade) {
+    Harness h;
+    h.run(Scene::create());
+    int touches = 0, keys = 0;
+    auto* t = EventListenerTouchOneByOne::create();
+    t->onTouchBegan = [&](Touch*, Event*) { return ++touches, true; };
+    auto* k = EventListenerKeyboard::create();
+    k->onKeyReleased = [&](KeyCode, Event*) { ++keys; };
+    Director::getInstance()->getEventDispatcher().addEventListenerWithFixedPriority(t, -1);
+    Director::getInstance()->getEventDispatcher().addEventListenerWithFixedPriority(k, -1);
+    int custom = 0;
+    Director::getInstance()->getEventDispatcher().addCustomEventListener("refreshColor",
+                                                                         [&](EventCustom*) { ++custom; });
+    Director::getInstance()->replaceScene(PlainTransition::create(0.3f, Scene::create()));
+    h.tap({5, 5});
+    h.keyTap(KeyCode::KEY_BACK);
+    Director::getInstance()->getEventDispatcher().dispatchCustomEvent("refreshColor");
+    EXPECT_EQ(touches, 0);
+    EXPECT_EQ(keys, 0);
+    EXPECT_EQ(custom, 1); // game state changes still get through
+    h.step(18);
+    h.tap({5, 5});
+    EXPECT_EQ(touches, 1);
+}
+
 TEST(Director, NothingStaysAliveAfterScenesAreReplacedOrReset) {
     const std::size_t baseline = Ref::liveCount();
     {

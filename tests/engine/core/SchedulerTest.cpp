@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -169,6 +170,33 @@ TEST(Scheduler, NodeUpdatesRunOnlyWhileOnStageAndUnpaused) {
     EXPECT_EQ(spy->getReferenceCount(), 1u);
     h.step(1);
     EXPECT_EQ(spy->updates, 5);
+}
+
+TEST(Scheduler, OneShotCanReArmItselfFromItsCallback) {
+    Scheduler s;
+    int tag = 0, frame = 0;
+    std::vector<int> frames;
+    std::function<void(float)> fire = [&](float) {
+        frames.push_back(frame);
+        if (frames.size() < 3) s.schedule(fire, &tag, 0, 0, 0.1f, false, "once");
+    };
+    s.schedule(fire, &tag, 0, 0, 0.1f, false, "once");
+    for (frame = 1; frame <= 60; ++frame)
+        s.update(Director::kFrameTime);
+    EXPECT_EQ(frames, (std::vector<int>{6, 12, 18}));
+    EXPECT_FALSE(s.isScheduled("once", &tag));
+}
+
+TEST(Scheduler, ReschedulingFromOutsideKeepsTheTimeWaited) {
+    Scheduler s;
+    int tag = 0, frame = 0, last = 0;
+    s.schedule([&](float) { last = frame; }, &tag, 0.2f, false, "k");
+    for (frame = 1; frame <= 6; ++frame)
+        s.update(Director::kFrameTime);
+    s.schedule([&](float) { last = -frame; }, &tag, 0.2f, false, "k"); // same timing, new callback
+    for (; frame <= 12; ++frame)
+        s.update(Director::kFrameTime);
+    EXPECT_EQ(last, -12);
 }
 
 TEST(Scheduler, TimeScaleMultipliesDt) {
