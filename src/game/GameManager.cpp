@@ -151,6 +151,12 @@ int GameManager::getOpacityBkg() const {
     return 255;
 }
 
+Label* GameManager::getLabelTTF(const std::string& text, const std::string& fontFile, float fontSize,
+                                const Size& dimensions, TextHAlignment hAlignment,
+                                TextVAlignment vAlignment) const {
+    return Label::createWithTTF(text, fontFile, fontSize, dimensions, hAlignment, vAlignment);
+}
+
 std::string GameManager::getLocalizedString(const std::string& key) const {
     return LocalizedString(key, "");
 }

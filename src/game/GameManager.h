@@ -8,6 +8,7 @@
 #include "engine/base/Types.h"
 #include "engine/base/Value.h"
 #include "engine/nodes/Node.h"
+#include "engine/render/Label.h"
 #include "game/BlockFormat.h"
 #include "game/RefBox.h"
 
@@ -115,6 +116,12 @@ class GameManager : public engine::Node {
     int getOpacityBkg() const;
 
     // ---- presentation ----
+    // A text label in a TrueType font file (size in design units); a plain forward to the
+    // engine's label factory. Autoreleased.
+    engine::Label* getLabelTTF(const std::string& text, const std::string& fontFile, float fontSize,
+                               const engine::Size& dimensions = engine::Size::ZERO,
+                               engine::TextHAlignment hAlignment = engine::TextHAlignment::LEFT,
+                               engine::TextVAlignment vAlignment = engine::TextVAlignment::TOP) const;
     // The text for `key` in the device language, or `key` when the table has none.
     std::string getLocalizedString(const std::string& key) const;
 
@@ -179,8 +186,19 @@ class GameManager : public engine::Node {
     // exists, appending it otherwise) with border types from the editor's element list, then
     // saves the dictionary. Nothing happens for an empty name.
     void saveBlockRecords(const std::string& name, const std::vector<BlockRecord>& records);
+    // The writer for the editor: each element of the editor's list as a record (its kind name
+    // and its own getP1()/getP2()), then saveBlockRecords.
+    void saveBlock(const char* name);
     // Removes every test element from its parent and empties the list.
     void delTestElements();
+
+    // ---- play ----
+    // The hero died: the level-play layer stops its per-frame update and the play interface
+    // shows the game-over screen; either may be absent.
+    void showGameOver();
+    // Shakes the endless test play's view; nothing in normal play (that layer is not
+    // registered there).
+    void shake();
 
   private:
     GameManager();
