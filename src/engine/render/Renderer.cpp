@@ -214,6 +214,30 @@ void Renderer::flush() {
     _indices.clear();
 }
 
+void Renderer::avoidTransposedRectangles(int base, const int* indices) {
+    // SDL's software back end draws a textured quad that is an axis-aligned rectangle as a
+    // plain copy, which cannot turn the picture: a frame stored turned in its sheet, or a
+    // sprite at 90 or 270 degrees, would come out mirrored along its diagonal. When the
+    // picture's axes run across the screen's axes, the vertices move by a few thousandths of
+    // a pixel so that no quad is an exact rectangle and the triangles are drawn as such.
+    const SDL_Vertex& a = _vertices[static_cast<std::size_t>(base + indices[0])];
+    const SDL_Vertex& b = _vertices[static_cast<std::size_t>(base + indices[1])];
+    const SDL_Vertex& c = _vertices[static_cast<std::size_t>(base + indices[2])];
+    const float d1x = b.position.x - a.position.x, d1y = b.position.y - a.position.y;
+    const float d2x = c.position.x - a.position.x, d2y = c.position.y - a.position.y;
+    const float det = d1x * d2y - d2x * d1y;
+    if (std::fabs(det) < 1e-6f) return;
+    const float e1u = b.tex_coord.x - a.tex_coord.x, e1v = b.tex_coord.y - a.tex_coord.y;
+    const float e2u = c.tex_coord.x - a.tex_coord.x, e2v = c.tex_coord.y - a.tex_coord.y;
+    // Texture change per pixel moved: du/dx, du/dy, dv/dx, dv/dy.
+    const float dudx = (e1u * d2y - e2u * d1y) / det, dudy = (e2u * d1x - e1u * d2x) / det;
+    const float dvdx = (e1v * d2y - e2v * d1y) / det, dvdy = (e2v * d1x - e1v * d2x) / det;
+    const float straight = std::fabs(dudx) + std::fabs(dvdy), across = std::fabs(dudy) + std::fabs(dvdx);
+    if (straight > across * 1e-4f) return;
+    for (std::size_t i = static_cast<std::size_t>(base); i < _vertices.size(); ++i)
+        _vertices[i].position.x += 0.0025f * static_cast<float>((i * 7) % 5);
+}
+
 void Renderer::drawQuad(Texture* texture, BlendMode blend, const AffineTransform& transform,
                         const Vec2 corners[4], const Vec2 uv[4], const Color4B& color) {
     Color4B colors[4] = {color, color, color, color};
@@ -253,6 +277,7 @@ void Renderer::drawTriangles(Texture* texture, BlendMode blend, const AffineTran
         v.tex_coord = uv ? SDL_FPoint{uv[i].x, uv[i].y} : SDL_FPoint{0, 0};
         _vertices.push_back(v);
     }
+    if (texture && vertexCount >= 3) avoidTransposedRectangles(base, indices);
     // Tall levels keep most of their nodes off screen; those cost no rasterising.
     if (maxX < _clip.x || maxY < _clip.y || minX > _clip.x + _clip.w || minY > _clip.y + _clip.h) {
         _vertices.resize(static_cast<std::size_t>(base));

@@ -108,6 +108,7 @@ class Renderer {
   private:
     void setBatchState(Texture* texture, BlendMode blend);
     void applyClip();
+    void avoidTransposedRectangles(int base, const int* indices);
     SDL_Texture* deviceTextureFor(Texture* texture);
 
     SDL_Renderer* _sdl;

@@ -102,6 +102,26 @@ TEST_F(RenderTest, FlipMirrorsThePicture) {
     }
 }
 
+TEST_F(RenderTest, QuarterTurnsTurnThePictureClockwise) {
+    // Where the red top-left quadrant ends up after each quarter turn.
+    struct Case {
+        float degrees;
+        Vec2 red;
+    };
+    const Case cases[] = {
+        {0, {90, 110}}, {90, {110, 110}}, {180, {110, 90}}, {270, {90, 90}}, {-90, {90, 90}}};
+    for (const Case& c : cases) {
+        root->removeAllChildren();
+        Sprite* s = Sprite::createWithTexture(Texture::createWithSurface(quadrantSurface(40, 40)));
+        s->setPosition(100, 100);
+        s->setRotation(c.degrees);
+        root->addChild(s);
+        draw();
+        EXPECT_TRUE(near(at(c.red.x, c.red.y), kRed)) << c.degrees << " got " << at(c.red.x, c.red.y);
+        EXPECT_TRUE(near(at(200 - c.red.x, 200 - c.red.y), kWhite)) << c.degrees;
+    }
+}
+
 TEST_F(RenderTest, OpacityCascadesToChildrenOnlyWhenEnabled) {
     Node* parent = Node::create();
     root->addChild(parent);
