@@ -17,6 +17,7 @@ struct Command {
 };
 
 int runPlist(const Args& args);
+int runStrings(const Args& args);
 int runContactSheet(const Args& args);
 
 } // namespace korvotool

@@ -12,6 +12,7 @@ int runHelp(const Args& args);
 const Command kCommands[] = {
     {"help", "help", "list the commands", runHelp},
     {"plist", "plist FILE [--xml]", "print a property list as JSON (or as XML again)", runPlist},
+    {"strings", "strings FILE", "print a localisation table as the game reads it (JSON)", runStrings},
     {"contact-sheet", "contact-sheet RESROOT OUT.png [--hd] [--filter PREFIX]",
      "compose every picture of res/ipad (or res/ipadhd) into one labelled grid", runContactSheet},
 };
