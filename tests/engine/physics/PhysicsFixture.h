@@ -87,6 +87,13 @@ class PhysicsFixture : public ::testing::Test {
         engine::Director::getInstance()->getEventDispatcher().addEventListenerWithFixedPriority(listener, 1);
     }
 
+    // Contacts still open when the engine is reset end with separates; nobody here listens then.
+    void TearDown() override {
+        engine::Director::getInstance()->getEventDispatcher().removeEventListener(listener);
+        onBegin = nullptr;
+        onSeparate = nullptr;
+    }
+
     // A node at `position` (its bottom-left corner) with a box body of its content size.
     engine::Node* addBox(engine::Node* parent, engine::Vec2 position, engine::Size size, bool dynamic,
                          const engine::PhysicsMaterial& material = kNoBounce,
