@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <vector>
 
 namespace assetgen::audio {
 
@@ -15,18 +17,41 @@ bool prepareFolder(const std::string& path) {
     std::error_code ec;
     std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
     if (ec) {
-        std::fprintf(stderr, "korvo-assetgen: cannot create the folder of %s: %s\n", path.c_str(), ec.message().c_str());
+        std::fprintf(stderr, "korvo-assetgen: cannot create the folder of %s: %s\n", path.c_str(),
+                     ec.message().c_str());
         return false;
     }
     return true;
 }
 
+// Leaves an identical file alone (its timestamp too, so nothing downstream rebuilds) and
+// replaces a changed one through a temporary file, so a stopped build never leaves half
+// a sound behind.
 bool writeBytes(const std::string& path, const std::vector<unsigned char>& bytes) {
     if (!prepareFolder(path)) return false;
-    std::ofstream f(path, std::ios::binary | std::ios::trunc);
-    f.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-    if (!f) {
-        std::fprintf(stderr, "korvo-assetgen: cannot write %s\n", path.c_str());
+    {
+        std::ifstream old(path, std::ios::binary);
+        if (old) {
+            std::vector<unsigned char> have((std::istreambuf_iterator<char>(old)),
+                                            std::istreambuf_iterator<char>());
+            if (have == bytes) return true;
+        }
+    }
+    const std::string tmp = path + ".tmp";
+    {
+        std::ofstream f(tmp, std::ios::binary | std::ios::trunc);
+        f.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+        f.flush();
+        if (!f) {
+            std::fprintf(stderr, "korvo-assetgen: cannot write %s\n", tmp.c_str());
+            return false;
+        }
+    }
+    std::error_code ec;
+    std::filesystem::rename(tmp, path, ec);
+    if (ec) {
+        std::fprintf(stderr, "korvo-assetgen: cannot replace %s: %s\n", path.c_str(), ec.message().c_str());
+        std::filesystem::remove(tmp, ec);
         return false;
     }
     return true;
@@ -40,11 +65,15 @@ void put32(std::vector<unsigned char>& b, unsigned v) {
     put16(b, v & 0xFFFF);
     put16(b, v >> 16);
 }
-void putTag(std::vector<unsigned char>& b, const char* t) { b.insert(b.end(), t, t + 4); }
+void putTag(std::vector<unsigned char>& b, const char* t) {
+    b.insert(b.end(), t, t + 4);
+}
 
 // TPDF dither would make the bytes depend on a noise source for no audible gain at
 // these levels; plain rounding is enough.
-int toPcm16(float s) { return static_cast<int>(std::lround(std::clamp(s, -1.0f, 1.0f) * 32767.0f)); }
+int toPcm16(float s) {
+    return static_cast<int>(std::lround(std::clamp(s, -1.0f, 1.0f) * 32767.0f));
+}
 
 } // namespace
 
@@ -100,15 +129,19 @@ bool writeMp3(const std::string& path, const Sound& s, int kbps) {
     bool ok = true;
     for (std::size_t pos = 0; pos < s.frames() && ok; pos += chunk) {
         int n = int(std::min<std::size_t>(chunk, s.frames() - pos));
-        int got = lame_encode_buffer_ieee_float(gf, s.l.data() + pos, stereo ? s.r.data() + pos : nullptr, n, buf.data(),
-                                                int(buf.size()));
-        if (got < 0) ok = false;
-        else out.insert(out.end(), buf.begin(), buf.begin() + got);
+        int got = lame_encode_buffer_ieee_float(gf, s.l.data() + pos, stereo ? s.r.data() + pos : nullptr, n,
+                                                buf.data(), int(buf.size()));
+        if (got < 0)
+            ok = false;
+        else
+            out.insert(out.end(), buf.begin(), buf.begin() + got);
     }
     if (ok) {
         int got = lame_encode_flush(gf, buf.data(), int(buf.size()));
-        if (got < 0) ok = false;
-        else out.insert(out.end(), buf.begin(), buf.begin() + got);
+        if (got < 0)
+            ok = false;
+        else
+            out.insert(out.end(), buf.begin(), buf.begin() + got);
     }
     if (ok) {
         // The first frame was a placeholder; now that the length is known, fill it in.

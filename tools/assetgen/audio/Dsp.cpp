@@ -26,9 +26,15 @@ float Osc::next(double freq) {
     double t = phase_;
     double v = 0.0;
     switch (shape_) {
-    case Shape::Sine: v = std::sin(kTwoPi * t); break;
-    case Shape::Triangle: v = t < 0.5 ? 4.0 * t - 1.0 : 3.0 - 4.0 * t; break; // harmonics fall as 1/n^2: aliasing is inaudible
-    case Shape::Saw: v = 2.0 * t - 1.0 - polyBlep(t, dt); break;
+    case Shape::Sine:
+        v = std::sin(kTwoPi * t);
+        break;
+    case Shape::Triangle:
+        v = t < 0.5 ? 4.0 * t - 1.0 : 3.0 - 4.0 * t;
+        break; // harmonics fall as 1/n^2: aliasing is inaudible
+    case Shape::Saw:
+        v = 2.0 * t - 1.0 - polyBlep(t, dt);
+        break;
     case Shape::Square: {
         v = t < 0.5 ? 1.0 : -1.0;
         v += polyBlep(t, dt);
@@ -68,7 +74,8 @@ void fadeEdges(Mono& buf, double fadeInSec, double fadeOutSec) {
     std::size_t n = buf.size();
     std::size_t fi = std::min(n, samplesFor(fadeInSec));
     std::size_t fo = std::min(n, samplesFor(fadeOutSec));
-    for (std::size_t i = 0; i < fi; ++i) buf[i] *= static_cast<float>(0.5 - 0.5 * std::cos(kPi * double(i) / double(fi)));
+    for (std::size_t i = 0; i < fi; ++i)
+        buf[i] *= static_cast<float>(0.5 - 0.5 * std::cos(kPi * double(i) / double(fi)));
     for (std::size_t i = 0; i < fo; ++i)
         buf[n - 1 - i] *= static_cast<float>(0.5 - 0.5 * std::cos(kPi * double(i) / double(fo)));
 }
@@ -110,22 +117,25 @@ Biquad Biquad::highpass(double f, double q) {
 }
 
 Biquad Biquad::peak(double f, double q, double gainDb) {
-    double A = std::pow(10.0, gainDb / 40.0), w = kTwoPi * f / kRate, c = std::cos(w), al = std::sin(w) / (2.0 * q);
+    double A = std::pow(10.0, gainDb / 40.0), w = kTwoPi * f / kRate, c = std::cos(w),
+           al = std::sin(w) / (2.0 * q);
     return make(1 + al * A, -2 * c, 1 - al * A, 1 + al / A, -2 * c, 1 - al / A);
 }
 
 Biquad Biquad::highShelf(double f, double gainDb) {
     double A = std::pow(10.0, gainDb / 40.0), w = kTwoPi * f / kRate, c = std::cos(w), s = std::sin(w);
     double al = s / 2.0 * std::sqrt(2.0), sa = 2.0 * std::sqrt(A) * al;
-    return make(A * ((A + 1) + (A - 1) * c + sa), -2 * A * ((A - 1) + (A + 1) * c), A * ((A + 1) + (A - 1) * c - sa),
-                (A + 1) - (A - 1) * c + sa, 2 * ((A - 1) - (A + 1) * c), (A + 1) - (A - 1) * c - sa);
+    return make(A * ((A + 1) + (A - 1) * c + sa), -2 * A * ((A - 1) + (A + 1) * c),
+                A * ((A + 1) + (A - 1) * c - sa), (A + 1) - (A - 1) * c + sa, 2 * ((A - 1) - (A + 1) * c),
+                (A + 1) - (A - 1) * c - sa);
 }
 
 Biquad Biquad::lowShelf(double f, double gainDb) {
     double A = std::pow(10.0, gainDb / 40.0), w = kTwoPi * f / kRate, c = std::cos(w), s = std::sin(w);
     double al = s / 2.0 * std::sqrt(2.0), sa = 2.0 * std::sqrt(A) * al;
-    return make(A * ((A + 1) - (A - 1) * c + sa), 2 * A * ((A - 1) - (A + 1) * c), A * ((A + 1) - (A - 1) * c - sa),
-                (A + 1) + (A - 1) * c + sa, -2 * ((A - 1) + (A + 1) * c), (A + 1) + (A - 1) * c - sa);
+    return make(A * ((A + 1) - (A - 1) * c + sa), 2 * A * ((A - 1) - (A + 1) * c),
+                A * ((A + 1) - (A - 1) * c - sa), (A + 1) + (A - 1) * c + sa, -2 * ((A - 1) + (A + 1) * c),
+                (A + 1) + (A - 1) * c - sa);
 }
 
 } // namespace assetgen::audio

@@ -8,7 +8,7 @@ namespace assetgen::audio {
 namespace {
 
 class Comb {
-public:
+  public:
     explicit Comb(std::size_t len) : buf_(std::max<std::size_t>(len, 1), 0.0f) {}
     float process(float in, float feedback, float damp) {
         float out = buf_[idx_];
@@ -18,14 +18,14 @@ public:
         return out;
     }
 
-private:
+  private:
     std::vector<float> buf_;
     std::size_t idx_ = 0;
     float store_ = 0.0f;
 };
 
 class Allpass {
-public:
+  public:
     explicit Allpass(std::size_t len) : buf_(std::max<std::size_t>(len, 1), 0.0f) {}
     float process(float in) {
         float b = buf_[idx_];
@@ -34,13 +34,13 @@ public:
         return b - in;
     }
 
-private:
+  private:
     std::vector<float> buf_;
     std::size_t idx_ = 0;
 };
 
 class DelayLine {
-public:
+  public:
     explicit DelayLine(std::size_t len) : buf_(std::max<std::size_t>(len, 1), 0.0f) {}
     float read() const { return buf_[idx_]; }
     void write(float v) {
@@ -48,15 +48,14 @@ public:
         if (++idx_ == buf_.size()) idx_ = 0;
     }
 
-private:
+  private:
     std::vector<float> buf_;
     std::size_t idx_ = 0;
 };
 
 // Runs `step(i)` over the buffer once, or twice for a loop so that the second pass
 // starts with the state the end of the first one left (the tail wraps into the head).
-template <typename Step, typename Keep>
-void runPasses(std::size_t n, bool looped, Step step, Keep keep) {
+template <typename Step, typename Keep> void runPasses(std::size_t n, bool looped, Step step, Keep keep) {
     int passes = looped ? 2 : 1;
     for (int pass = 0; pass < passes; ++pass)
         for (std::size_t i = 0; i < n; ++i) {
@@ -99,7 +98,8 @@ Stereo reverb(const Stereo& in, const ReverbParams& p, bool looped) {
     Biquad hp = Biquad::highpass(p.lowCut, 0.7), lp = Biquad::lowpass(p.highCut, 0.7);
 
     Stereo out(in.size());
-    const float w1 = static_cast<float>((1.0 + p.width) * 0.5), w2 = static_cast<float>((1.0 - p.width) * 0.5);
+    const float w1 = static_cast<float>((1.0 + p.width) * 0.5),
+                w2 = static_cast<float>((1.0 - p.width) * 0.5);
     runPasses(
         in.size(), looped,
         [&](std::size_t i) {
@@ -108,10 +108,14 @@ Stereo reverb(const Stereo& in, const ReverbParams& p, bool looped) {
             pre.write(x);
             float sl = 0.0f, sr = 0.0f;
             float feed = d * 0.015f;
-            for (auto& c : combL) sl += c.process(feed, feedback, damp);
-            for (auto& c : combR) sr += c.process(feed, feedback, damp);
-            for (auto& a : apL) sl = a.process(sl);
-            for (auto& a : apR) sr = a.process(sr);
+            for (auto& c : combL)
+                sl += c.process(feed, feedback, damp);
+            for (auto& c : combR)
+                sr += c.process(feed, feedback, damp);
+            for (auto& a : apL)
+                sl = a.process(sl);
+            for (auto& a : apR)
+                sr = a.process(sr);
             return std::pair<float, float>(sl * 3.0f, sr * 3.0f);
         },
         [&](std::size_t i, std::pair<float, float> v) {
@@ -165,14 +169,18 @@ void foldLoop(Stereo& buf, std::size_t loopLen, bool equalPower) {
 
 float peakOf(const Mono& buf) {
     float p = 0.0f;
-    for (float s : buf) p = std::max(p, std::fabs(s));
+    for (float s : buf)
+        p = std::max(p, std::fabs(s));
     return p;
 }
-float peakOf(const Stereo& buf) { return std::max(peakOf(buf.l), peakOf(buf.r)); }
+float peakOf(const Stereo& buf) {
+    return std::max(peakOf(buf.l), peakOf(buf.r));
+}
 
 double rmsOf(const Mono& buf) {
     double acc = 0.0;
-    for (float s : buf) acc += double(s) * s;
+    for (float s : buf)
+        acc += double(s) * s;
     return buf.empty() ? 0.0 : std::sqrt(acc / double(buf.size()));
 }
 double rmsOf(const Stereo& buf) {
@@ -181,7 +189,8 @@ double rmsOf(const Stereo& buf) {
 }
 
 void applyGain(Mono& buf, float g) {
-    for (float& s : buf) s *= g;
+    for (float& s : buf)
+        s *= g;
 }
 void applyGain(Stereo& buf, float g) {
     applyGain(buf.l, g);
@@ -198,16 +207,21 @@ std::vector<float> limiterGain(const std::vector<float>& level, float ceiling, d
     // Needed gain, then its minimum over the next `look` samples (monotone deque).
     std::vector<float> hold(n);
     std::deque<std::pair<std::size_t, float>> q;
-    auto needed = [&](std::size_t i) { float v = at(i); return v > ceiling ? ceiling / v : 1.0f; };
+    auto needed = [&](std::size_t i) {
+        float v = at(i);
+        return v > ceiling ? ceiling / v : 1.0f;
+    };
     std::size_t pushed = 0;
     for (std::size_t i = 0; i < n; ++i) {
         while (pushed <= i + look) {
             float g = needed(pushed);
-            while (!q.empty() && q.back().second >= g) q.pop_back();
+            while (!q.empty() && q.back().second >= g)
+                q.pop_back();
             q.emplace_back(pushed, g);
             ++pushed;
         }
-        while (q.front().first < i) q.pop_front();
+        while (q.front().first < i)
+            q.pop_front();
         hold[i] = q.front().second;
     }
     // Slow recovery after a drop.
@@ -226,7 +240,8 @@ std::vector<float> limiterGain(const std::vector<float>& level, float ceiling, d
         if (i >= 0) return smooth[std::size_t(i)];
         return looped ? smooth[std::size_t(long(n) + i)] : 1.0f;
     };
-    for (long i = -long(look); i < 0; ++i) acc += sm(i);
+    for (long i = -long(look); i < 0; ++i)
+        acc += sm(i);
     for (std::size_t i = 0; i < n; ++i) {
         acc += smooth[i] - sm(long(i) - long(look));
         gain[i] = static_cast<float>(acc / double(look));
@@ -238,7 +253,8 @@ std::vector<float> limiterGain(const std::vector<float>& level, float ceiling, d
 
 void limit(Stereo& buf, float ceiling, double release, bool looped) {
     std::vector<float> level(buf.size());
-    for (std::size_t i = 0; i < buf.size(); ++i) level[i] = std::max(std::fabs(buf.l[i]), std::fabs(buf.r[i]));
+    for (std::size_t i = 0; i < buf.size(); ++i)
+        level[i] = std::max(std::fabs(buf.l[i]), std::fabs(buf.r[i]));
     auto g = limiterGain(level, ceiling, release, looped);
     for (std::size_t i = 0; i < buf.size(); ++i) {
         buf.l[i] = std::clamp(buf.l[i] * g[i], -ceiling, ceiling);
@@ -248,9 +264,11 @@ void limit(Stereo& buf, float ceiling, double release, bool looped) {
 
 void limit(Mono& buf, float ceiling, double release, bool looped) {
     std::vector<float> level(buf.size());
-    for (std::size_t i = 0; i < buf.size(); ++i) level[i] = std::fabs(buf[i]);
+    for (std::size_t i = 0; i < buf.size(); ++i)
+        level[i] = std::fabs(buf[i]);
     auto g = limiterGain(level, ceiling, release, looped);
-    for (std::size_t i = 0; i < buf.size(); ++i) buf[i] = std::clamp(buf[i] * g[i], -ceiling, ceiling);
+    for (std::size_t i = 0; i < buf.size(); ++i)
+        buf[i] = std::clamp(buf[i] * g[i], -ceiling, ceiling);
 }
 
 void normaliseEffect(Mono& buf, double peakDb, double rmsDb) {

@@ -12,14 +12,14 @@ struct ReverbParams {
     double predelay = 0.02; // seconds
     double lowCut = 250.0;  // Hz; keeps the bass out of the tail
     double highCut = 7000.0;
-    double width = 1.0;     // 0 = mono tail, 1 = full stereo
+    double width = 1.0; // 0 = mono tail, 1 = full stereo
 };
 
 // Returns the reverb's wet signal only (the caller mixes it with the dry sound).
 Stereo reverb(const Stereo& in, const ReverbParams& p, bool looped);
 
 struct EchoParams {
-    double time = 0.3;    // seconds between repeats
+    double time = 0.3; // seconds between repeats
     double feedback = 0.35;
     double tone = 3500.0; // low-pass in the feedback path, Hz
     bool pingPong = true;

@@ -13,10 +13,14 @@ Sound monoOf(std::size_t n) {
 }
 
 // Exponential decay reaching -60 dB after t60 seconds.
-inline double decay60(double t, double t60) { return std::exp(-6.9 * t / t60); }
+inline double decay60(double t, double t60) {
+    return std::exp(-6.9 * t / t60);
+}
 
 // Short raised-cosine ramp at the start, so even percussive onsets are click-free.
-inline double onset(double t, double len) { return t >= len ? 1.0 : 0.5 - 0.5 * std::cos(kPi * t / len); }
+inline double onset(double t, double len) {
+    return t >= len ? 1.0 : 0.5 - 0.5 * std::cos(kPi * t / len);
+}
 
 // Metallic noise: six square waves at inharmonic ratios, the classic drum-machine recipe.
 struct MetalNoise {
@@ -25,7 +29,8 @@ struct MetalNoise {
     double ratio[6] = {1.0, 1.4471, 1.6170, 1.9265, 2.5028, 2.6637};
     float next(double base) {
         float s = 0.0f;
-        for (int k = 0; k < 6; ++k) s += osc[k].next(base * ratio[k]);
+        for (int k = 0; k < 6; ++k)
+            s += osc[k].next(base * ratio[k]);
         return s / 6.0f;
     }
 };
@@ -53,7 +58,8 @@ Sound marimba(const NoteEvent& e, double bright) {
             if (f * ratios[k] > 18000.0) continue;
             x += amps[k] * decay60(t, t60s[k]) * std::sin(kTwoPi * f * ratios[k] * t);
         }
-        double knock = mallet.bandpass(rng.bipolar(), std::min(f * 2.0, 6000.0), 1.2) * std::exp(-t / 0.004) * 0.6 * bright;
+        double knock = mallet.bandpass(rng.bipolar(), std::min(f * 2.0, 6000.0), 1.2) * std::exp(-t / 0.004) *
+                       0.6 * bright;
         double endFade = t < damp ? 1.0 : std::exp(-(t - damp) / 0.05);
         endFade *= std::min(1.0, (len - t) / 0.03);
         s.l[i] = static_cast<float>((x + knock) * onset(t, 0.0012) * endFade * v * 0.5);
@@ -74,11 +80,14 @@ Sound pluck(const NoteEvent& e, double bright, double damping) {
     // Excitation: noise softened by a low-pass whose cutoff follows brightness and velocity.
     Svf lp;
     double cut = 600.0 + 7000.0 * bright * (0.4 + 0.6 * e.vel);
-    for (std::size_t i = 0; i < len; ++i) line[i] = lp.lowpass(rng.bipolar(), cut);
+    for (std::size_t i = 0; i < len; ++i)
+        line[i] = lp.lowpass(rng.bipolar(), cut);
     float mean = 0.0f;
-    for (float x : line) mean += x;
+    for (float x : line)
+        mean += x;
     mean /= float(len);
-    for (float& x : line) x -= mean;
+    for (float& x : line)
+        x -= mean;
     // Loss per round trip chosen so the string decays by 60 dB in `ring` seconds.
     const double loss = std::pow(10.0, -3.0 / (ring * e.freq));
     std::size_t idx = 0;
@@ -114,7 +123,8 @@ Sound bell(const NoteEvent& e, const BellParams& p) {
         double a = decay60(t, p.decay);
         double x = std::sin(kTwoPi * f * t + idx * std::sin(kTwoPi * fm * t));
         if (p.shimmer > 0.0)
-            x += p.shimmer * std::sin(kTwoPi * f * detune * t + 0.6 * idx * std::sin(kTwoPi * fm * detune * t + 1.3));
+            x += p.shimmer *
+                 std::sin(kTwoPi * f * detune * t + 0.6 * idx * std::sin(kTwoPi * fm * detune * t + 1.3));
         // A faint octave partial gives the strike some body.
         x += 0.25 * decay60(t, p.decay * 0.5) * std::sin(kTwoPi * 2.0 * f * t + 0.4);
         double tailFade = std::min(1.0, (len - t) / 0.04);
@@ -134,7 +144,8 @@ Sound epiano(const NoteEvent& e) {
         double t = double(i) / kRate;
         double idx = (0.35 + 1.4 * e.vel) * std::exp(-t / 0.35) + 0.25;
         double body = std::sin(kTwoPi * f * t + idx * std::sin(kTwoPi * f * t));
-        double tine = 0.18 * e.vel * std::exp(-t / 0.03) * std::sin(kTwoPi * f * 7.0 * t + 2.0 * std::sin(kTwoPi * f * t));
+        double tine = 0.18 * e.vel * std::exp(-t / 0.03) *
+                      std::sin(kTwoPi * f * 7.0 * t + 2.0 * std::sin(kTwoPi * f * t));
         double a = decay60(t, t60);
         double gate = t < e.dur ? 1.0 : std::max(0.0, 1.0 - (t - e.dur) / release);
         gate = gate * gate;
@@ -218,10 +229,12 @@ Sound lead(const NoteEvent& e, const LeadParams& p) {
     for (std::size_t i = 0; i < s.frames(); ++i) {
         double t = double(i) / kRate;
         double depth = t < p.vibratoDelay ? 0.0 : std::min(1.0, (t - p.vibratoDelay) / 0.3);
-        double freq = e.freq * std::pow(2.0, depth * p.vibratoCents / 1200.0 * std::sin(kTwoPi * p.vibratoRate * t));
+        double freq =
+            e.freq * std::pow(2.0, depth * p.vibratoCents / 1200.0 * std::sin(kTwoPi * p.vibratoRate * t));
         double x = p.triangleMix * tri.next(freq) + (1.0 - p.triangleMix) * sine.next(freq);
         x = f.lowpass(x, p.cutoff, 0.7);
-        if (p.breath > 0.0) x += p.breath * nf.bandpass(rng.bipolar(), e.freq * 2.0, 1.5) * (0.5 + std::exp(-t / 0.08));
+        if (p.breath > 0.0)
+            x += p.breath * nf.bandpass(rng.bipolar(), e.freq * 2.0, 1.5) * (0.5 + std::exp(-t / 0.08));
         s.l[i] = static_cast<float>(x * env.at(t, e.dur) * v * 0.4);
     }
     return s;
@@ -240,7 +253,8 @@ Sound kick(const NoteEvent& e, double punch) {
         double body = std::sin(kTwoPi * phase) * std::exp(-t / 0.16);
         double c = click.lowpass(rng.bipolar(), 3500.0) * std::exp(-t / 0.003) * 0.5 * punch;
         double tail = std::min(1.0, (len - t) / 0.05);
-        s.l[i] = static_cast<float>(std::tanh((body + c) * 1.4) * onset(t, 0.0008) * tail * (0.3 + 0.7 * e.vel) * 0.8);
+        s.l[i] = static_cast<float>(std::tanh((body + c) * 1.4) * onset(t, 0.0008) * tail *
+                                    (0.3 + 0.7 * e.vel) * 0.8);
     }
     return s;
 }
@@ -252,11 +266,14 @@ Sound snare(const NoteEvent& e, double snappy) {
     Svf hp, bp;
     for (std::size_t i = 0; i < s.frames(); ++i) {
         double t = double(i) / kRate;
-        double tone = (std::sin(kTwoPi * 185.0 * t) + 0.5 * std::sin(kTwoPi * 330.0 * t)) * std::exp(-t / 0.05);
+        double tone =
+            (std::sin(kTwoPi * 185.0 * t) + 0.5 * std::sin(kTwoPi * 330.0 * t)) * std::exp(-t / 0.05);
         double w = rng.bipolar();
-        double noise = (hp.highpass(w, 1800.0) * 0.6 + bp.bandpass(w, 4500.0, 0.8) * 0.5) * std::exp(-t / (0.06 + 0.06 * snappy));
+        double noise = (hp.highpass(w, 1800.0) * 0.6 + bp.bandpass(w, 4500.0, 0.8) * 0.5) *
+                       std::exp(-t / (0.06 + 0.06 * snappy));
         double tail = std::min(1.0, (len - t) / 0.04);
-        s.l[i] = static_cast<float>((tone * 0.5 + noise * snappy) * onset(t, 0.0008) * tail * (0.3 + 0.7 * e.vel) * 0.55);
+        s.l[i] = static_cast<float>((tone * 0.5 + noise * snappy) * onset(t, 0.0008) * tail *
+                                    (0.3 + 0.7 * e.vel) * 0.55);
     }
     return s;
 }
@@ -294,7 +311,8 @@ Sound hat(const NoteEvent& e, bool open) {
         double x = metal.next(420.0) * 0.6 + rng.bipolar() * 0.4;
         x = lp.lowpass(hp.highpass(x, 7200.0, 0.8), 12500.0);
         double tail = std::min(1.0, (len - t) / 0.02);
-        s.l[i] = static_cast<float>(x * std::exp(-t / dec) * onset(t, 0.0005) * tail * (0.25 + 0.75 * e.vel) * 0.5);
+        s.l[i] = static_cast<float>(x * std::exp(-t / dec) * onset(t, 0.0005) * tail * (0.25 + 0.75 * e.vel) *
+                                    0.5);
     }
     return s;
 }
@@ -308,7 +326,8 @@ Sound shaker(const NoteEvent& e) {
         double t = double(i) / kRate;
         double env = (1.0 - std::exp(-t / 0.006)) * std::exp(-t / 0.035);
         double tail = std::min(1.0, (len - t) / 0.02);
-        s.l[i] = static_cast<float>(bp.bandpass(rng.bipolar(), 6500.0, 1.1) * env * tail * (0.25 + 0.75 * e.vel) * 0.9);
+        s.l[i] = static_cast<float>(bp.bandpass(rng.bipolar(), 6500.0, 1.1) * env * tail *
+                                    (0.25 + 0.75 * e.vel) * 0.9);
     }
     return s;
 }
@@ -318,7 +337,8 @@ Sound rim(const NoteEvent& e) {
     Sound s = monoOf(samplesFor(len));
     for (std::size_t i = 0; i < s.frames(); ++i) {
         double t = double(i) / kRate;
-        double x = std::sin(kTwoPi * 820.0 * t) * std::exp(-t / 0.018) + 0.5 * std::sin(kTwoPi * 1660.0 * t) * std::exp(-t / 0.008);
+        double x = std::sin(kTwoPi * 820.0 * t) * std::exp(-t / 0.018) +
+                   0.5 * std::sin(kTwoPi * 1660.0 * t) * std::exp(-t / 0.008);
         double tail = std::min(1.0, (len - t) / 0.02);
         s.l[i] = static_cast<float>(x * onset(t, 0.0006) * tail * (0.3 + 0.7 * e.vel) * 0.45);
     }
@@ -335,7 +355,8 @@ Sound tom(const NoteEvent& e) {
         double t = double(i) / kRate;
         double f = e.freq * (1.0 + 0.5 * std::exp(-t / 0.04));
         phase += f / kRate;
-        double x = std::sin(kTwoPi * phase) * std::exp(-t / 0.18) + lp.lowpass(rng.bipolar(), 2500.0) * std::exp(-t / 0.01) * 0.3;
+        double x = std::sin(kTwoPi * phase) * std::exp(-t / 0.18) +
+                   lp.lowpass(rng.bipolar(), 2500.0) * std::exp(-t / 0.01) * 0.3;
         double tail = std::min(1.0, (len - t) / 0.05);
         s.l[i] = static_cast<float>(std::tanh(x * 1.2) * onset(t, 0.0008) * tail * (0.3 + 0.7 * e.vel) * 0.6);
     }

@@ -23,9 +23,9 @@ Sound marimba(const NoteEvent& e, double bright);
 Sound pluck(const NoteEvent& e, double bright, double damping);
 
 struct BellParams {
-    double ratio = 3.5;  // modulator : carrier; non-integer gives the metallic colour
-    double index = 2.0;  // modulation depth at the strike
-    double decay = 1.6;  // seconds to fall by about 60 dB
+    double ratio = 3.5;   // modulator : carrier; non-integer gives the metallic colour
+    double index = 2.0;   // modulation depth at the strike
+    double decay = 1.6;   // seconds to fall by about 60 dB
     double shimmer = 0.0; // a second, slightly detuned pair beating against the first
 };
 Sound bell(const NoteEvent& e, const BellParams& p);
@@ -39,17 +39,17 @@ struct PadParams {
     double cutoff = 1400.0; // Hz at full envelope
     double attack = 0.6, release = 1.2;
     Osc::Shape shape = Osc::Shape::Saw;
-    double air = 0.0;    // level of breathy high noise
+    double air = 0.0;     // level of breathy high noise
     double vibrato = 0.0; // cents
 };
 Sound pad(const NoteEvent& e, const PadParams& p); // stereo: voices spread left and right
 
 struct BassParams {
-    double cutoff = 600.0; // Hz after the pluck
+    double cutoff = 600.0;     // Hz after the pluck
     double envAmount = 1200.0; // Hz added at the onset
     double envDecay = 0.12;    // seconds
     double resonance = 0.9;
-    double sub = 0.6;          // sine one octave-exact under the saw
+    double sub = 0.6; // sine one octave-exact under the saw
     double drive = 1.2;
     Osc::Shape shape = Osc::Shape::Saw;
 };

@@ -63,10 +63,12 @@ Sound renderSong(const Song& song) {
         for (std::size_t ni = 0; ni < tr.notes.size(); ++ni) {
             const Note& nt = tr.notes[ni];
             double start = tr.swing ? swingWarp(nt.beat, song.swing, song.swingUnit) : nt.beat;
-            double end = tr.swing ? swingWarp(nt.beat + nt.len, song.swing, song.swingUnit) : nt.beat + nt.len;
+            double end =
+                tr.swing ? swingWarp(nt.beat + nt.len, song.swing, song.swingUnit) : nt.beat + nt.len;
             double jitter = (rng.bipolar() + rng.bipolar()) * 0.5 * tr.humanise;
             float vel = std::clamp(nt.vel * (1.0f + tr.velJitter * rng.bipolar()), 0.02f, 1.0f);
-            NoteEvent ev{midiToHz(nt.pitch), std::max(0.01, (end - start) * spb), vel, rng.next() + (std::uint64_t(ti) << 32)};
+            NoteEvent ev{midiToHz(nt.pitch), std::max(0.01, (end - start) * spb), vel,
+                         rng.next() + (std::uint64_t(ti) << 32)};
             Sound v = tr.instrument(ev);
             long at = long(std::lround((start * spb + jitter) * kRate));
             mixInto(dry, v, at, pl * tr.gain, pr * tr.gain);

@@ -40,12 +40,29 @@ int pitchClass(const std::string& s, std::size_t& pos) {
 // Chord qualities as intervals above the root.
 const std::map<std::string, std::vector<int>>& qualities() {
     static const std::map<std::string, std::vector<int>> q = {
-        {"", {0, 4, 7}},           {"m", {0, 3, 7}},          {"7", {0, 4, 7, 10}},       {"maj7", {0, 4, 7, 11}},
-        {"m7", {0, 3, 7, 10}},     {"m9", {0, 3, 7, 10, 14}}, {"maj9", {0, 4, 7, 11, 14}}, {"9", {0, 4, 7, 10, 14}},
-        {"sus4", {0, 5, 7}},       {"sus2", {0, 2, 7}},       {"7sus4", {0, 5, 7, 10}},   {"add9", {0, 4, 7, 14}},
-        {"madd9", {0, 3, 7, 14}},  {"6", {0, 4, 7, 9}},       {"m6", {0, 3, 7, 9}},       {"dim", {0, 3, 6}},
-        {"m7b5", {0, 3, 6, 10}},   {"13", {0, 4, 10, 14, 21}}, {"6/9", {0, 4, 7, 9, 14}}, {"m11", {0, 3, 7, 10, 17}},
-        {"maj7#11", {0, 4, 7, 11, 18}}, {"7b9", {0, 4, 7, 10, 13}}, {"5", {0, 7}},
+        {"", {0, 4, 7}},
+        {"m", {0, 3, 7}},
+        {"7", {0, 4, 7, 10}},
+        {"maj7", {0, 4, 7, 11}},
+        {"m7", {0, 3, 7, 10}},
+        {"m9", {0, 3, 7, 10, 14}},
+        {"maj9", {0, 4, 7, 11, 14}},
+        {"9", {0, 4, 7, 10, 14}},
+        {"sus4", {0, 5, 7}},
+        {"sus2", {0, 2, 7}},
+        {"7sus4", {0, 5, 7, 10}},
+        {"add9", {0, 4, 7, 14}},
+        {"madd9", {0, 3, 7, 14}},
+        {"6", {0, 4, 7, 9}},
+        {"m6", {0, 3, 7, 9}},
+        {"dim", {0, 3, 6}},
+        {"m7b5", {0, 3, 6, 10}},
+        {"13", {0, 4, 10, 14, 21}},
+        {"6/9", {0, 4, 7, 9, 14}},
+        {"m11", {0, 3, 7, 10, 17}},
+        {"maj7#11", {0, 4, 7, 11, 18}},
+        {"7b9", {0, 4, 7, 10, 13}},
+        {"5", {0, 7}},
     };
     return q;
 }
@@ -85,7 +102,8 @@ std::vector<Note> line(const std::string& text, double startBeat, float vel, int
         if (head != "r") {
             std::stringstream parts(head);
             std::string p;
-            while (std::getline(parts, p, '+')) out.push_back({beat, len * 0.95, double(noteNumber(p) + transpose), v});
+            while (std::getline(parts, p, '+'))
+                out.push_back({beat, len * 0.95, double(noteNumber(p) + transpose), v});
         }
         beat += len;
     }
@@ -113,7 +131,8 @@ std::vector<Chord> progression(const std::string& text) {
         c.bass = c.root;
         std::string rest = sym.substr(pos);
         auto slash = rest.rfind('/');
-        if (slash != std::string::npos && slash + 1 < rest.size() && rest[slash + 1] >= 'A' && rest[slash + 1] <= 'G') {
+        if (slash != std::string::npos && slash + 1 < rest.size() && rest[slash + 1] >= 'A' &&
+            rest[slash + 1] <= 'G') {
             std::size_t bp = slash + 1;
             c.bass = pitchClass(rest, bp);
             rest = rest.substr(0, slash);
@@ -132,7 +151,8 @@ std::vector<Chord> progression(const std::string& text) {
 
 double lengthOf(const std::vector<Chord>& prog) {
     double b = 0.0;
-    for (const Chord& c : prog) b += c.beats;
+    for (const Chord& c : prog)
+        b += c.beats;
     return b;
 }
 
@@ -140,7 +160,8 @@ std::vector<int> voicing(const Chord& c, int low, int high, double centre) {
     // Every rotation of the close-position chord, at every octave that fits; keep the
     // one whose average lies nearest the centre.
     std::vector<int> pcs;
-    for (int t : c.tones) pcs.push_back((c.root + t) % 12);
+    for (int t : c.tones)
+        pcs.push_back((c.root + t) % 12);
     std::vector<int> best;
     double bestDist = 1e9;
     for (std::size_t rot = 0; rot < pcs.size(); ++rot) {
@@ -150,13 +171,15 @@ std::vector<int> voicing(const Chord& c, int low, int high, double centre) {
             for (std::size_t k = 0; k < pcs.size(); ++k) {
                 int pc = pcs[(rot + k) % pcs.size()];
                 int p = oct * 12 + pc;
-                while (p <= prev) p += 12;
+                while (p <= prev)
+                    p += 12;
                 v.push_back(p);
                 prev = p;
             }
             if (v.front() < low || v.back() > high) continue;
             double mean = 0.0;
-            for (int p : v) mean += p;
+            for (int p : v)
+                mean += p;
             mean /= double(v.size());
             double d = std::fabs(mean - centre);
             if (d < bestDist) {
@@ -166,12 +189,15 @@ std::vector<int> voicing(const Chord& c, int low, int high, double centre) {
         }
     }
     if (best.empty()) // range too narrow for the whole chord: stack upwards from low
-        for (int pc : pcs) best.push_back(low + ((pc - low) % 12 + 12) % 12);
+        for (int pc : pcs)
+            best.push_back(low + ((pc - low) % 12 + 12) % 12);
     std::sort(best.begin(), best.end());
     return best;
 }
 
-int bassNote(const Chord& c, int low) { return low + ((c.bass - low) % 12 + 12) % 12; }
+int bassNote(const Chord& c, int low) {
+    return low + ((c.bass - low) % 12 + 12) % 12;
+}
 
 std::vector<Note> grid(const std::string& pattern, double startBeat, double step, int times, double pitch) {
     std::string p = compact(pattern);
@@ -201,8 +227,8 @@ std::vector<Note> chordPad(const std::vector<Chord>& prog, double startBeat, int
     return out;
 }
 
-std::vector<Note> chordComp(const std::vector<Chord>& prog, double startBeat, const std::string& rhythm, double step,
-                            double hold, int low, int high) {
+std::vector<Note> chordComp(const std::vector<Chord>& prog, double startBeat, const std::string& rhythm,
+                            double step, double hold, int low, int high) {
     std::string p = compact(rhythm);
     std::vector<Note> out;
     double beat = startBeat, centre = (low + high) * 0.5;
@@ -212,15 +238,16 @@ std::vector<Note> chordComp(const std::vector<Chord>& prog, double startBeat, co
         for (int k = 0; k < steps; ++k) {
             char ch = p[std::size_t(k) % p.size()];
             if (ch < '1' || ch > '9') continue;
-            for (int pitch : v) out.push_back({beat + k * step, hold, double(pitch), float(ch - '0') / 9.0f});
+            for (int pitch : v)
+                out.push_back({beat + k * step, hold, double(pitch), float(ch - '0') / 9.0f});
         }
         beat += c.beats;
     }
     return out;
 }
 
-std::vector<Note> arpeggio(const std::vector<Chord>& prog, double startBeat, const std::string& pattern, double step,
-                           double hold, int low, int high, float vel) {
+std::vector<Note> arpeggio(const std::vector<Chord>& prog, double startBeat, const std::string& pattern,
+                           double step, double hold, int low, int high, float vel) {
     std::string p = compact(pattern);
     std::vector<Note> out;
     double beat = startBeat, centre = (low + high) * 0.5;
@@ -230,7 +257,8 @@ std::vector<Note> arpeggio(const std::vector<Chord>& prog, double startBeat, con
         for (int k = 0; k < steps; ++k) {
             char ch = p[std::size_t(k) % p.size()];
             int idx = -1, up = 0;
-            if (ch >= '0' && ch <= '9') idx = ch - '0';
+            if (ch >= '0' && ch <= '9')
+                idx = ch - '0';
             else if (ch >= 'a' && ch <= 'e') {
                 idx = ch - 'a';
                 up = 12;
@@ -245,8 +273,8 @@ std::vector<Note> arpeggio(const std::vector<Chord>& prog, double startBeat, con
     return out;
 }
 
-std::vector<Note> bassLine(const std::vector<Chord>& prog, double startBeat, const std::string& pattern, double step,
-                           double hold, int low) {
+std::vector<Note> bassLine(const std::vector<Chord>& prog, double startBeat, const std::string& pattern,
+                           double step, double hold, int low) {
     std::string p = compact(pattern);
     std::vector<Note> out;
     double beat = startBeat;
@@ -260,11 +288,16 @@ std::vector<Note> bassLine(const std::vector<Chord>& prog, double startBeat, con
             bool soft = ch >= 'a' && ch <= 'z';
             char u = soft ? char(ch - 32) : ch;
             int pitch;
-            if (u == 'R') pitch = root;
-            else if (u == 'O') pitch = root + 12;
-            else if (u == '5') pitch = root + 7;
-            else if (u == 'A') pitch = bassNote(next, low) - 1;
-            else continue;
+            if (u == 'R')
+                pitch = root;
+            else if (u == 'O')
+                pitch = root + 12;
+            else if (u == '5')
+                pitch = root + 7;
+            else if (u == 'A')
+                pitch = bassNote(next, low) - 1;
+            else
+                continue;
             out.push_back({beat + k * step, hold, double(pitch), soft ? 0.55f : 0.85f});
         }
         beat += c.beats;
@@ -272,6 +305,22 @@ std::vector<Note> bassLine(const std::vector<Chord>& prog, double startBeat, con
     return out;
 }
 
-void append(std::vector<Note>& dst, const std::vector<Note>& src) { dst.insert(dst.end(), src.begin(), src.end()); }
+void append(std::vector<Note>& dst, const std::vector<Note>& src) {
+    dst.insert(dst.end(), src.begin(), src.end());
+}
+
+std::vector<Chord> join(std::initializer_list<std::vector<Chord>> parts) {
+    std::vector<Chord> out;
+    for (const auto& p : parts)
+        out.insert(out.end(), p.begin(), p.end());
+    return out;
+}
+
+std::vector<Note> within(const std::vector<Note>& notes, double fromBeat, double toBeat) {
+    std::vector<Note> out;
+    for (const Note& n : notes)
+        if (n.beat >= fromBeat && n.beat < toBeat) out.push_back(n);
+    return out;
+}
 
 } // namespace assetgen::audio::kit

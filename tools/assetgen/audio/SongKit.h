@@ -2,6 +2,7 @@
 // Notation helpers for writing songs as text: note lines, chord symbols, drum grids.
 #include "Sequencer.h"
 
+#include <initializer_list>
 #include <string>
 
 namespace assetgen::audio::kit {
@@ -16,9 +17,9 @@ int noteNumber(const std::string& name);
 std::vector<Note> line(const std::string& text, double startBeat, float vel = 0.75f, int transpose = 0);
 
 struct Chord {
-    int root = 0;            // pitch class 0..11
-    int bass = 0;            // pitch class of the bass note (slash chords)
-    std::vector<int> tones;  // intervals above the root in semitones
+    int root = 0;           // pitch class 0..11
+    int bass = 0;           // pitch class of the bass note (slash chords)
+    std::vector<int> tones; // intervals above the root in semitones
     double beats = 4.0;
 };
 
@@ -33,23 +34,28 @@ int bassNote(const Chord& c, int low);
 
 // Drum/rhythm grid: one character per step of `step` beats: '.' rest, '1'..'9' velocity.
 // Spaces and '|' are ignored. The pattern repeats `times` times back to back.
-std::vector<Note> grid(const std::string& pattern, double startBeat, double step, int times = 1, double pitch = 60);
+std::vector<Note> grid(const std::string& pattern, double startBeat, double step, int times = 1,
+                       double pitch = 60);
 
 // Held chords (one voiced chord per chord of the progression), for pads and comping.
 std::vector<Note> chordPad(const std::vector<Chord>& prog, double startBeat, int low, int high, float vel);
 // Chords struck to a rhythm grid within each chord's span (grid steps of `step` beats,
 // each hit held `hold` beats).
-std::vector<Note> chordComp(const std::vector<Chord>& prog, double startBeat, const std::string& rhythm, double step,
-                            double hold, int low, int high);
+std::vector<Note> chordComp(const std::vector<Chord>& prog, double startBeat, const std::string& rhythm,
+                            double step, double hold, int low, int high);
 // Arpeggio: for each step of `pattern` (digits = chord-tone index from the bottom of the
 // voicing, '.' = rest, letters a..c = same tone an octave up) within each chord.
-std::vector<Note> arpeggio(const std::vector<Chord>& prog, double startBeat, const std::string& pattern, double step,
-                           double hold, int low, int high, float vel);
+std::vector<Note> arpeggio(const std::vector<Chord>& prog, double startBeat, const std::string& pattern,
+                           double step, double hold, int low, int high, float vel);
 // Bass line from a rhythm: 'R' root, 'O' root an octave up, '5' fifth, 'A' approach
 // (a semitone under the next chord's root), '.' rest; lower-case = soft.
-std::vector<Note> bassLine(const std::vector<Chord>& prog, double startBeat, const std::string& pattern, double step,
-                           double hold, int low);
+std::vector<Note> bassLine(const std::vector<Chord>& prog, double startBeat, const std::string& pattern,
+                           double step, double hold, int low);
 
 void append(std::vector<Note>& dst, const std::vector<Note>& src);
+// Sections of a song played one after the other.
+std::vector<Chord> join(std::initializer_list<std::vector<Chord>> parts);
+// Notes that fall within [fromBeat, toBeat): for parts that drop out in some sections.
+std::vector<Note> within(const std::vector<Note>& notes, double fromBeat, double toBeat);
 
 } // namespace assetgen::audio::kit

@@ -6,9 +6,5 @@
 
 namespace assetgen {
 
-__attribute__((weak)) bool generateAudio(const Options&) {
-    std::fprintf(stderr, "korvo-assetgen: sound generator not built in; no sounds written\n");
-    return true;
-}
 
 } // namespace assetgen
