@@ -7,6 +7,9 @@
 //   h.tap({480, 320});              // down, one frame, up
 //   h.step(18);
 //   EXPECT_TRUE(h.logged("saved"));
+//
+// The destructor ends the running scene, so anything its nodes write to (a journal of a
+// SpyNode) must be declared before the Harness.
 #include "engine/base/Types.h"
 #include "engine/events/KeyCode.h"
 

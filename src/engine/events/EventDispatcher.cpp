@@ -141,7 +141,9 @@ struct EventDispatcher::Impl {
                 if (t->getInScene()) numberNodes(t->getInScene());
             }
         }
-        std::stable_sort(graph.begin(), graph.end(), [](const EventListener* a, const EventListener* b) {
+        // Registration order makes the key unique, so a plain sort is deterministic and
+        // needs no scratch memory.
+        std::sort(graph.begin(), graph.end(), [](const EventListener* a, const EventListener* b) {
             if (a->_graphOrder != b->_graphOrder) return a->_graphOrder > b->_graphOrder;
             return a->_order < b->_order;
         });

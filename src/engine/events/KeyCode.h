@@ -175,7 +175,10 @@ enum class KeyCode : int {
 
 static_assert(static_cast<int>(KeyCode::KEY_W) == 146 && static_cast<int>(KeyCode::KEY_R) == 141 &&
                   static_cast<int>(KeyCode::KEY_F) == 129 && static_cast<int>(KeyCode::KEY_9) == 85 &&
-                  static_cast<int>(KeyCode::KEY_SPACE) == 59,
+                  static_cast<int>(KeyCode::KEY_SPACE) == 59 && static_cast<int>(KeyCode::KEY_BACK) == 6 &&
+                  static_cast<int>(KeyCode::KEY_ALT) == 16 && static_cast<int>(KeyCode::KEY_1) == 77 &&
+                  static_cast<int>(KeyCode::KEY_7) == 83 && static_cast<int>(KeyCode::KEY_8) == 84 &&
+                  static_cast<int>(KeyCode::KEY_PLAY) == 165,
               "key codes are part of the game's contract");
 
 } // namespace engine
