@@ -5,6 +5,7 @@
 #include "engine/base/Random.h"
 #include "engine/base/View.h"
 #include "engine/events/InputQueue.h"
+#include "engine/physics/PhysicsDebugDraw.h"
 #include "engine/render/Renderer.h"
 #include "engine/storage/FileUtils.h"
 #include "platform/Application.h"
@@ -63,6 +64,7 @@ void drawFrame(engine::Renderer& renderer, engine::View& view) {
     renderer.setProjectionFromView(view);
     renderer.beginFrame();
     engine::Director::getInstance()->drawScene(renderer);
+    engine::PhysicsDebugDraw::draw(renderer, engine::Director::getInstance()->getRunningScene());
     renderer.endFrame();
 }
 
@@ -152,7 +154,7 @@ int runWithSdl(Application& app, const HostOptions& o, std::optional<InputTape>&
                     SDL_SetWindowFullscreen(surface.window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
                 }
                 break;
-            case HostAction::TogglePhysicsDebug: break;
+            case HostAction::TogglePhysicsDebug: engine::PhysicsDebugDraw::toggle(); break;
             case HostAction::Background:
                 if (!background) {
                     background = true;

@@ -3,6 +3,8 @@
 #include "PhysicsFixture.h"
 
 #include "engine/actions/Action.h"
+#include "engine/physics/PhysicsDebugDraw.h"
+#include "engine/render/SoftwareRenderTarget.h"
 
 using namespace engine;
 
@@ -146,6 +148,29 @@ TEST_F(NodeFollow, DebugOutlinesColourSensorsApart) {
     lines.clear();
     world->collectDebugLines(lines);
     EXPECT_TRUE(lines.empty());
+}
+
+TEST_F(NodeFollow, DebugOverlayDrawsOutlinesOnlyWhenSwitchedOn) {
+    Node* n = addFloor({100, 100}, {200, 100});
+    PhysicsShape* sensor = PhysicsShape::createBox({40, 40}, PHYSICSBODY_MATERIAL_DEFAULT, {-50, 0});
+    sensor->setSensor(true);
+    n->getPhysicsBody()->addShape(sensor);
+    SoftwareRenderTarget target(960, 640);
+    ASSERT_TRUE(target.isValid());
+    auto drawOverlay = [&] {
+        target.getRenderer().beginFrame();
+        PhysicsDebugDraw::draw(target.getRenderer(), scene);
+        target.getRenderer().endFrame();
+    };
+    drawOverlay();
+    EXPECT_EQ(target.pixelAtDesign({100, 150}), Color4B::BLACK);
+
+    PhysicsDebugDraw::setEnabled(true);
+    drawOverlay();
+    PhysicsDebugDraw::setEnabled(false);
+    EXPECT_EQ(target.pixelAtDesign({100, 150}), PhysicsWorld::DEBUG_SOLID_COLOR);  // left edge of the box
+    EXPECT_EQ(target.pixelAtDesign({150, 170}), PhysicsWorld::DEBUG_SENSOR_COLOR); // top edge of the sensor
+    EXPECT_EQ(target.pixelAtDesign({200, 150}), Color4B::BLACK);                   // inside: outlines only
 }
 
 } // namespace korvo::test
