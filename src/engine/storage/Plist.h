@@ -1,6 +1,7 @@
 #pragma once
 // Property lists to and from Values. Dictionaries keep their key order. Reads accept XML and
-// binary; writes produce XML.
+// binary; writes produce XML. XML dates hold whole seconds, and a null Value (which property
+// lists cannot express) is written as an empty string.
 #include "engine/base/Value.h"
 
 #include <cstdint>
