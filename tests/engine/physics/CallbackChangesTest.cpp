@@ -2,6 +2,8 @@
 // the step, and every reported begin still gets its separate.
 #include "PhysicsFixture.h"
 
+#include "engine/actions/Action.h"
+
 #include <algorithm>
 
 using namespace engine;
@@ -146,6 +148,28 @@ TEST_F(CallbackChanges, DirectChangesOutsideTheStepApplyAtOnce) {
     scene->addChild(floor); // entering a scene again does
     floor->release();
     EXPECT_TRUE(inWorld(world, body));
+}
+
+TEST_F(CallbackChanges, BodyDisabledForATeleportComesBackAtItsNode) {
+    world->setGravity({0, 0});
+    Node* hero = addBox(scene, {0, 0}, {30, 30}, true, kHeroMaterial);
+    PhysicsBody* body = hero->getPhysicsBody();
+    Node* entry = addFloor({40, 0}, {40, 40}, kUnsensedElement);
+    onBegin = [&](PhysicsContact&) {
+        body->setEnabled(false);
+        hero->runAction(Sequence::create(MoveTo::create(0.3f, {500, 300}),
+                                         CallFunc::create([body] { body->setEnabled(true); })));
+        return false;
+    };
+    body->setVelocity({360, 0});
+    harness.step(40);
+    EXPECT_EQ(log.count("begin"), 1);
+    EXPECT_EQ(log.count("separate"), 1);
+    EXPECT_TRUE(body->isActive());
+    EXPECT_NEAR(body->getPosition().x, hero->getPositionX(), 1e-3);
+    EXPECT_GT(hero->getPositionX(), 500) << "moving on from the exit with the velocity it had";
+    EXPECT_NEAR(hero->getPositionY(), 300, 1e-3);
+    (void)entry;
 }
 
 TEST_F(CallbackChanges, SceneGoingAwayWithLiveContactsIsQuiet) {
