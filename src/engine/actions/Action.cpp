@@ -7,6 +7,7 @@ namespace engine {
 void Action::startWithTarget(Node* target) {
     _target = target;
     _originalTarget = target;
+    ++_starts;
 }
 
 void Action::stop() {

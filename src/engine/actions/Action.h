@@ -34,6 +34,9 @@ class Action : public Ref {
 
     Node* getTarget() const { return _target; }
     Node* getOriginalTarget() const { return _originalTarget; }
+    // How many times the action was started; composites use it to notice that a child's
+    // callback stopped and restarted them.
+    unsigned int getStartCount() const { return _starts; }
     void setTag(int tag) { _tag = tag; }
     int getTag() const { return _tag; }
 
@@ -42,6 +45,7 @@ class Action : public Ref {
     Node* _target = nullptr;
     Node* _originalTarget = nullptr;
     int _tag = INVALID_TAG;
+    unsigned int _starts = 0;
 };
 
 // An action with a length in seconds.

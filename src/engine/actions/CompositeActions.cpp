@@ -25,11 +25,12 @@ float forwardStep(double elapsed, float duration, float t) {
 // Steps children one after the other within one frame of `dt` seconds. `current` gives the
 // child to run (null when the series is over), `advance` moves past one that finished;
 // `started` says whether the current child has been started. Returns when the frame's time
-// is used up, the series is over, or `owner` was stopped by one of its children.
+// is used up, the series is over, or `owner` was stopped (or restarted) by one of its children.
 template <class Current, class Advance>
 void stepSeries(const Action& owner, bool& started, float dt, Current current, Advance advance) {
     double remaining = dt;
     bool first = true;
+    const unsigned int run = owner.getStartCount();
     while (FiniteTimeAction* a = current()) {
         if (!started) {
             if (!first && !hasTimeLeft(remaining) && a->getDuration() > 0) return;
@@ -38,7 +39,7 @@ void stepSeries(const Action& owner, bool& started, float dt, Current current, A
         }
         a->step(static_cast<float>(remaining));
         first = false;
-        if (!owner.getTarget() || !a->isDone()) return;
+        if (!owner.getTarget() || owner.getStartCount() != run || !a->isDone()) return;
         remaining = a->getOvershoot();
         a->stop();
         started = false;
@@ -122,11 +123,12 @@ bool Spawn::isDone() const {
 
 void Spawn::step(float dt) {
     _elapsed += dt;
+    const unsigned int run = _starts;
     for (std::size_t i = 0; i < _actions.size(); ++i) {
         if (_finished[i]) continue;
         FiniteTimeAction* a = _actions[i];
         a->step(dt);
-        if (!_target) return;
+        if (!_target || _starts != run) return;
         if (a->isDone()) {
             a->stop();
             _finished[i] = true;

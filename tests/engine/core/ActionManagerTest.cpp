@@ -94,6 +94,24 @@ TEST_F(Actions, CallbacksMayStopEverythingMidSequence) {
     EXPECT_EQ(node->getNumberOfRunningActions(), 0u);
 }
 
+TEST_F(Actions, ASequenceRestartedFromItsOwnCallbackStartsCleanly) {
+    int restarts = 0;
+    Sequence* seq = nullptr;
+    seq = Sequence::create(MoveBy::create(0.1f, Vec2(1, 0)), CallFunc::create([&] {
+                               if (++restarts < 3) {
+                                   node->stopAction(seq);
+                                   node->runAction(seq);
+                               }
+                           }),
+                           MoveBy::create(0.1f, Vec2(0, 1)));
+    node->runAction(seq);
+    h.step(60);
+    // Each restart replays the first move in full; the second move runs once, at the end.
+    EXPECT_EQ(restarts, 3);
+    EXPECT_EQ(node->getPosition(), Vec2(3, 1));
+    EXPECT_EQ(node->getNumberOfRunningActions(), 0u);
+}
+
 TEST_F(Actions, RemoveSelfTakesTheNodeOutAndItsActionsWithIt) {
     std::vector<std::string> journal;
     SpyNode* spy = SpyNode::create("spy", &journal);
