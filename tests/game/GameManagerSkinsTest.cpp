@@ -127,3 +127,20 @@ TEST_F(SkinsTest, MissingPicturesAndColoursHaveTheirFallbacks) {
     gm->setSkin("hero3");
     EXPECT_EQ(gm->getCurrentSkinColor(), Color3B::WHITE) << "a missing component";
 }
+
+TEST_F(SkinsTest, TheShippedCatalogueStartsWithTheAnimatedGroupOpen) {
+    GameManager* gm = GameManager::shared();
+    const ValueVector& list = gm->getSkinsDict()->get().at("skins").asValueVector();
+    ASSERT_EQ(list.size(), 25u);
+    bool inMarkedRun = true;
+    for (const Value& s : list) {
+        const bool marked = s.asValueMap().at("isBuySkins").asString() == "true";
+        EXPECT_FALSE(marked && !inMarkedRun)
+            << s.asValueMap().at("name").asString() << " is out of the leading run";
+        inMarkedRun = inMarkedRun && marked;
+    }
+    for (const char* open : {"hero1", "hero21", "hero22", "hero23", "hero24", "hero25"})
+        EXPECT_TRUE(gm->isOpenSkin(open));
+    EXPECT_FALSE(gm->isOpenSkin("hero2"));
+    EXPECT_FALSE(gm->getCurrentSkinFilename().empty()) << "hero1 is a still skin";
+}
