@@ -197,7 +197,8 @@ int runContactSheet(const Args& args) {
                      cairo_status_to_string(st));
         return 1;
     }
-    std::printf("contact-sheet: %d pictures -> %s (%d x %d)\n", n, o.out.c_str(), width, height);
+    std::printf("contact-sheet: %d %s -> %s (%d x %d)\n", n, n == 1 ? "picture" : "pictures", o.out.c_str(),
+                width, height);
     if (unreadable > 0) {
         std::fprintf(stderr, "contact-sheet: %d unreadable pictures (crossed out)\n", unreadable);
         return 1;

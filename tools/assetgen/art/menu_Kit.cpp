@@ -128,7 +128,7 @@ void embossed(cairo_t* cr, const std::function<void(const Rgba&)>& paint, const 
               double shadowAlpha) {
     cairo_save(cr);
     cairo_translate(cr, 0, dy);
-    paint({0.05, 0.08, 0.2, shadowAlpha});
+    paint({0, 0, 0, shadowAlpha}); // neutral, so that pictures the game tints stay grey
     cairo_restore(cr);
     paint(ink);
 }
