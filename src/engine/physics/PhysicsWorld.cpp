@@ -248,6 +248,7 @@ void PhysicsWorld::apply(PhysicsBody* body) {
             auto it = std::find(_bodies.begin(), _bodies.end(), body);
             if (it != _bodies.end()) {
                 *it = nullptr;
+                _bodiesHaveHoles = true;
                 body->_world = nullptr;
                 body->_joined = false;
                 body->release();
@@ -275,8 +276,9 @@ void PhysicsWorld::apply(PhysicsBody* body) {
 }
 
 void PhysicsWorld::compactBodies() {
-    if (_iterating) return;
+    if (_iterating || !_bodiesHaveHoles) return;
     _bodies.erase(std::remove(_bodies.begin(), _bodies.end(), nullptr), _bodies.end());
+    _bodiesHaveHoles = false;
 }
 
 // ---- node <-> body ----
@@ -302,13 +304,12 @@ void PhysicsWorld::syncBeforeStep() {
         if (!b || !b->_inSpace) continue;
         Node* owner = b->getOwner();
         if (!owner) continue;
-        if (b->updateGeometry(false)) {
-            if (b->_dynamic) b->updateMass();
-            cpSpaceReindexShapesForBody(_space, b->_cpBody);
-        }
         // Non-dynamic bodies follow their node; a dynamic one is put back where the game (or a
-        // moving parent) put its node.
-        if (chainSignature(owner, frame) != b->_placedSignature) placeBody(b, true);
+        // moving parent) put its node. Content size and anchor changes bump the node's
+        // transform version too, so the boxes only need checking then.
+        if (chainSignature(owner, frame) == b->_placedSignature) continue;
+        if (b->updateGeometry(false) && b->_dynamic) b->updateMass();
+        placeBody(b, true);
     }
     --_iterating;
     compactBodies();

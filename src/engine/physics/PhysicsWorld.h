@@ -97,6 +97,7 @@ class PhysicsWorld : public SceneSystem {
     bool _destroying = false;
     int _applyDepth = 0;
     int _iterating = 0;
+    bool _bodiesHaveHoles = false;
     std::vector<PhysicsBody*> _bodies;  // retained; null slots while iterating
     std::vector<PhysicsBody*> _pending; // retained
     std::vector<std::unique_ptr<PhysicsContact>> _contacts;
