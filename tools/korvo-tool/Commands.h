@@ -19,5 +19,7 @@ struct Command {
 int runPlist(const Args& args);
 int runStrings(const Args& args);
 int runContactSheet(const Args& args);
+int runAtlas(const Args& args);
+int runSkeleton(const Args& args);
 
 } // namespace korvotool

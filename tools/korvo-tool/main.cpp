@@ -15,6 +15,8 @@ const Command kCommands[] = {
     {"strings", "strings FILE", "print a localisation table as the game reads it (JSON)", runStrings},
     {"contact-sheet", "contact-sheet RESROOT OUT.png [--hd] [--filter PREFIX]",
      "compose every picture of res/ipad (or res/ipadhd) into one labelled grid", runContactSheet},
+    {"atlas", "atlas FILE", "print the pages and regions of a text atlas (JSON)", runAtlas},
+    {"skeleton", "skeleton JSON ATLAS", "print the bones, slots and animations of a skeleton (JSON)", runSkeleton},
 };
 
 int runHelp(const Args&) {

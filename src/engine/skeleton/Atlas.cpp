@@ -94,13 +94,16 @@ std::optional<Atlas> Atlas::parse(const std::string& text, std::string* error) {
     int lineNo = 0;
     bool expectPage = true; // at the start and after a blank line
     bool sawOrig = false;
+    bool regionOpen = false; // the last region still takes key lines
     auto finishRegion = [&] {
-        if (atlas.regions.empty()) return;
+        if (!regionOpen) return;
+        regionOpen = false;
         AtlasRegion& r = atlas.regions.back();
         if (!sawOrig) {
             r.originalWidth = r.width;
             r.originalHeight = r.height;
         }
+        sawOrig = false;
     };
     while (std::getline(in, raw)) {
         ++lineNo;
@@ -112,19 +115,17 @@ std::optional<Atlas> Atlas::parse(const std::string& text, std::string* error) {
         size_t colon = line.find(':');
         if (expectPage && colon == std::string::npos) {
             finishRegion();
-            sawOrig = false;
             AtlasPage page;
             page.name = line;
             atlas.pages.push_back(page);
             expectPage = false;
-            // Regions of the previous page are complete; new ones belong to this page.
             continue;
         }
         expectPage = false;
         if (atlas.pages.empty()) return fail(lineNo, "a key before the first page name");
         if (colon == std::string::npos) {
             finishRegion();
-            sawOrig = false;
+            regionOpen = true;
             AtlasRegion r;
             r.name = line;
             r.page = static_cast<int>(atlas.pages.size()) - 1;
@@ -133,10 +134,8 @@ std::optional<Atlas> Atlas::parse(const std::string& text, std::string* error) {
         }
         std::string key = trim(line.substr(0, colon));
         std::string value = trim(line.substr(colon + 1));
-        bool inRegion =
-            !atlas.regions.empty() && atlas.regions.back().page == static_cast<int>(atlas.pages.size()) - 1;
-        bool ok = inRegion ? readRegionKey(atlas.regions.back(), key, value, sawOrig)
-                           : readPageKey(atlas.pages.back(), key, value);
+        bool ok = regionOpen ? readRegionKey(atlas.regions.back(), key, value, sawOrig)
+                             : readPageKey(atlas.pages.back(), key, value);
         if (!ok) return fail(lineNo, "bad value for '" + key + "': " + value);
     }
     finishRegion();

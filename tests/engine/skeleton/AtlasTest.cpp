@@ -27,7 +27,7 @@ TEST(AtlasTest, OlderLayoutPagesAndRegions) {
 TEST(AtlasTest, NewerLayoutWithTwoPagesBoundsAndOffsets) {
     const char* text = "page1.png\n\tsize: 256, 128\n\tfilter: Linear, Linear\n\tpma: true\n"
                        "eye\n\tbounds: 10, 20, 30, 40\n\toffsets: 1, 2, 34, 44\n\trotate: 90\n"
-                       "mouth\n\tbounds: 0, 0, 5, 6\n"
+                       "mouth\n\tbounds: 0, 0, 5, 6\n\toffsets: 0, 0, 9, 9\n"
                        "\npage2.png\nsize: 32, 32\nnose\n  xy: 3, 4\n  size: 5, 6\n  index: 2\n";
     auto atlas = Atlas::parse(text);
     ASSERT_TRUE(atlas);
@@ -40,8 +40,9 @@ TEST(AtlasTest, NewerLayoutWithTwoPagesBoundsAndOffsets) {
     EXPECT_EQ(eye->height, 40);
     EXPECT_EQ(eye->offsetY, 2);
     EXPECT_EQ(eye->originalWidth, 34);
+    EXPECT_EQ(atlas->findRegion("nose")->originalWidth, 5);
     const auto* mouth = atlas->findRegion("mouth");
-    EXPECT_EQ(mouth->originalWidth, 5) << "without orig the packed size is the original";
+    EXPECT_EQ(mouth->originalWidth, 9) << "a new page does not reset the last region's original size";
     const auto* nose = atlas->findRegion("nose");
     EXPECT_EQ(nose->page, 1);
     EXPECT_EQ(nose->index, 2);
