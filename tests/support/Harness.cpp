@@ -6,13 +6,23 @@
 #include "engine/events/InputQueue.h"
 #include "engine/nodes/Scene.h"
 
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
 namespace korvo::test {
 
 using engine::Director;
 
 Harness::Harness(engine::Size design) {
     resetEngine(design);
-    engine::setLogSink([this](engine::LogLevel, const std::string& line) { _log.push_back(line); }, true);
+    engine::setLogSink(
+        [this](engine::LogLevel level, const std::string& line) {
+            _log.push_back(line);
+            _levels.push_back(level);
+        },
+        true);
 }
 
 Harness::~Harness() {
@@ -103,6 +113,31 @@ bool Harness::logged(const std::string& part) const {
     for (const std::string& line : _log)
         if (line.find(part) != std::string::npos) return true;
     return false;
+}
+
+std::size_t Harness::countLogged(engine::LogLevel level) const {
+    std::size_t n = 0;
+    for (engine::LogLevel l : _levels)
+        if (l >= level) ++n;
+    return n;
+}
+
+std::string Harness::dataDir() {
+    const char* dir = std::getenv("KORVO_DATA_DIR");
+    return dir ? dir : "";
+}
+
+bool Harness::dataFileExists(const std::string& name) {
+    std::error_code ec;
+    return std::filesystem::exists(std::filesystem::path(dataDir()) / name, ec);
+}
+
+std::string Harness::readDataFile(const std::string& name) {
+    std::ifstream in(std::filesystem::path(dataDir()) / name, std::ios::binary);
+    if (!in) return {};
+    std::ostringstream out;
+    out << in.rdbuf();
+    return out.str();
 }
 
 } // namespace korvo::test

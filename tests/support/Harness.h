@@ -10,6 +10,7 @@
 //
 // The destructor ends the running scene, so anything its nodes write to (a journal of a
 // SpyNode) must be declared before the Harness.
+#include "engine/base/Log.h"
 #include "engine/base/Types.h"
 #include "engine/events/KeyCode.h"
 
@@ -67,10 +68,22 @@ class Harness {
     // Lines logged since the harness was made (warnings and errors included).
     const std::vector<std::string>& logLines() const { return _log; }
     bool logged(const std::string& part) const;
-    void clearLog() { _log.clear(); }
+    // Lines at `level` or above.
+    std::size_t countLogged(engine::LogLevel level) const;
+    void clearLog() {
+        _log.clear();
+        _levels.clear();
+    }
+
+    // The writable directory of this test program (KORVO_DATA_DIR) and files in it.
+    static std::string dataDir();
+    static bool dataFileExists(const std::string& name);
+    // The whole file, or "" when it cannot be read.
+    static std::string readDataFile(const std::string& name);
 
   private:
     std::vector<std::string> _log;
+    std::vector<engine::LogLevel> _levels;
     std::multimap<uint64_t, std::function<void()>> _planned;
 };
 
