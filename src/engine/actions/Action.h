@@ -5,6 +5,10 @@
 // Timing is exact at the fixed step: an interval action of duration D reaches its final
 // state on the frame where the accumulated time first reaches D (a 0.3 s move ends on
 // frame 18 at its target), and instant actions act on the frame they start.
+//
+// Units everywhere below: durations `d` in seconds, positions in design units (the parent's
+// space), angles in degrees clockwise, opacity and colour channels 0..255. Every create()
+// returns an autoreleased action, or null when given a null inner action.
 #include "engine/base/Ref.h"
 #include "engine/base/RefVector.h"
 #include "engine/base/Types.h"

@@ -16,6 +16,7 @@ void View::setFrameSize(float width, float height) {
         return;
     }
     _frameSize = Size(width, height);
+    if (!_designSet) _designSize = _frameSize;
     updateScale();
 }
 
@@ -26,6 +27,7 @@ void View::setDesignResolutionSize(float width, float height, ResolutionPolicy p
         return;
     }
     _designSize = Size(width, height);
+    _designSet = true;
     _policy = policy;
     updateScale();
 }

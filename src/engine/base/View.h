@@ -27,6 +27,8 @@ class View {
     void setFrameZoomFactor(float zoom) { _zoom = zoom; }
     float getFrameZoomFactor() const { return _zoom; }
 
+    // Design units. Until it is set, the design size is the frame size (1 unit = 1 pixel),
+    // so the window size read at start-up is the screen's.
     void setDesignResolutionSize(float width, float height, ResolutionPolicy policy);
     Size getDesignResolutionSize() const { return _designSize; }
     ResolutionPolicy getResolutionPolicy() const { return _policy; }
@@ -52,6 +54,7 @@ class View {
     Size _designSize{960, 640};
     ResolutionPolicy _policy = ResolutionPolicy::EXACT_FIT;
     float _scaleX = 1, _scaleY = 1, _zoom = 1;
+    bool _designSet = false; // until a design resolution is set it follows the frame
 };
 
 } // namespace engine

@@ -231,6 +231,22 @@ TEST(Director, DesignResolutionExactFitAndSizes) {
     EXPECT_EQ(Scene::create()->getContentSize(), Size(960, 640));
 }
 
+TEST(Director, StartUpReadsTheScreenSizeThenLaysOutInDesignUnits) {
+    Director::getInstance()->reset(); // no harness: a view exactly as the host makes it
+    View window;
+    window.setFrameSize(2048, 1536);
+    Director* d = Director::getInstance();
+    d->setView(&window);
+    EXPECT_EQ(d->getWinSize(), Size(2048, 1536)); // pixels until a design size is chosen
+    const float aspect = d->getWinSize().width / d->getWinSize().height;
+    window.setDesignResolutionSize(960, 960 / aspect, ResolutionPolicy::EXACT_FIT);
+    EXPECT_EQ(d->getWinSize(), Size(960, 720));
+    window.setFrameSize(1024, 768); // a resized window keeps the chosen design size
+    EXPECT_EQ(d->getWinSize(), Size(960, 720));
+    d->reset();
+    EXPECT_NE(d->getView(), &window);
+}
+
 TEST(Director, StopStartAndEnd) {
     Harness h;
     Director* d = Director::getInstance();
