@@ -1,6 +1,8 @@
 // The node as the game uses it: made from files through the search paths, broken files,
 // drawing into a software surface.
 #include "engine/skeleton/SkeletonAnimation.h"
+#include "engine/base/Director.h"
+#include "engine/nodes/Scene.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/TextureCache.h"
 #include "engine/storage/FileUtils.h"
@@ -128,6 +130,32 @@ TEST_F(SkeletonAnimationTest, DrawsItsRegionsTintedAndFaded) {
     Texture::releaseDeviceTextures(sdl);
     SDL_DestroyRenderer(sdl);
     SDL_FreeSurface(target);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(SkeletonAnimationTest, AdvancesWithTheDirectorsFramesOnlyWhileOnStage) {
+    Director* director = Director::getInstance();
+    director->reset();
+    Scene* scene = Scene::create();
+    director->runWithScene(scene);
+    director->stepFrame();
+    SkeletonAnimation* node = SkeletonAnimation::createWithFile("res/json/fixture.json", "fx/fixture.atlas");
+    node->setAnimation(0, "Idle", true);
+    scene->addChild(node);
+    for (int i = 0; i < 30; ++i)
+        director->stepFrame();
+    EXPECT_NEAR(node->getCurrent(0)->trackTime, 0.5f, 1e-4);
+    EXPECT_NEAR(node->findBone("arm")->rotation, 15.f, 1e-2);
+    node->retain();
+    node->removeFromParentAndCleanup(false);
+    for (int i = 0; i < 30; ++i)
+        director->stepFrame();
+    EXPECT_NEAR(node->getCurrent(0)->trackTime, 0.5f, 1e-4) << "off stage nothing runs";
+    node->release();
+    director->reset();
 }
 
 } // namespace
