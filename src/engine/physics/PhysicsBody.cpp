@@ -142,7 +142,7 @@ void PhysicsBody::setRotationEnable(bool enable) {
 }
 
 bool PhysicsBody::isActive() const {
-    return _world && _joined && _enabled && getOwner();
+    return _world && _joined && _enabled && getNode();
 }
 
 void PhysicsBody::changed() {
@@ -168,7 +168,7 @@ void PhysicsBody::changed() {
 }
 
 bool PhysicsBody::updateGeometry(bool force) {
-    Node* owner = getOwner();
+    Node* owner = getNode();
     Size content = owner ? owner->getContentSize() : Size::ZERO;
     Vec2 anchor = owner ? owner->getAnchorPointInPoints() : Vec2::ZERO;
     if (!force && content == _geometrySize && anchor == _geometryAnchor) return false;
@@ -264,7 +264,7 @@ void PhysicsBody::onAdd() {
 }
 
 void PhysicsBody::onEnter() {
-    Node* owner = getOwner();
+    Node* owner = getNode();
     Scene* scene = owner ? owner->getScene() : nullptr;
     PhysicsWorld* world = scene ? scene->getPhysicsWorld() : nullptr;
     if (world) world->join(this);

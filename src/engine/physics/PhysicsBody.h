@@ -94,8 +94,8 @@ class PhysicsBody : public Component {
     // True when the body is meant to take part in the simulation now: attached to a node in a
     // scene with a world, enabled, not removed.
     bool isActive() const;
-    // The owner node, null once detached.
-    Node* getNode() const { return getOwner(); }
+    // The owner node; null once the body is being detached (the node may be going away).
+    Node* getNode() const { return _detached ? nullptr : getOwner(); }
 
     cpBody* getCPBody() const { return _cpBody; }
 
@@ -129,6 +129,7 @@ class PhysicsBody : public Component {
     bool _dynamic = true;
     bool _rotationEnabled = true;
     bool _massDirty = true;
+    bool _detached = false;
     int _tag = 0;
     uint64_t _placedSignature = 0; // transform chain of the node when last placed
     Size _geometrySize{-1, -1};

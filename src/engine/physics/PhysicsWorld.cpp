@@ -284,7 +284,7 @@ void PhysicsWorld::compactBodies() {
 // ---- node <-> body ----
 
 void PhysicsWorld::placeBody(PhysicsBody* body, bool reindex) {
-    Node* owner = body->getOwner();
+    Node* owner = body->getNode();
     if (!owner) return;
     Node* frame = getFrameNode();
     AffineTransform t = toFrame(owner, frame);
@@ -302,7 +302,7 @@ void PhysicsWorld::syncBeforeStep() {
     for (std::size_t i = 0; i < _bodies.size(); ++i) {
         PhysicsBody* b = _bodies[i];
         if (!b || !b->_inSpace) continue;
-        Node* owner = b->getOwner();
+        Node* owner = b->getNode();
         if (!owner) continue;
         // Non-dynamic bodies follow their node; a dynamic one is put back where the game (or a
         // moving parent) put its node. Content size and anchor changes bump the node's
@@ -321,7 +321,7 @@ void PhysicsWorld::syncAfterStep() {
     for (std::size_t i = 0; i < _bodies.size(); ++i) {
         PhysicsBody* b = _bodies[i];
         if (!b || !b->_inSpace || !b->_dynamic || !b->isActive()) continue;
-        Node* owner = b->getOwner();
+        Node* owner = b->getNode();
         b->retain();
         cpVect o = cpBodyGetPosition(b->_cpBody);
         Vec2 origin(static_cast<float>(o.x), static_cast<float>(o.y));
@@ -336,7 +336,7 @@ void PhysicsWorld::syncAfterStep() {
             double angle = cpBodyGetAngle(b->_cpBody);
             owner->setRotation(static_cast<float>(-(angle - parentAngle) * kRadToDeg));
         }
-        if (b->getOwner()) b->_placedSignature = chainSignature(b->getOwner(), frame);
+        if (b->getNode()) b->_placedSignature = chainSignature(b->getNode(), frame);
         b->release();
     }
     --_iterating;
