@@ -150,11 +150,12 @@ void Director::reset() {
     _eventDispatcher->setEnabled(true);
     _inputQueue->clear();
     AutoreleasePool::current().clear();
-    // Whatever the drained objects still ran is gone with them; start from a clean slate.
+    // Whatever the drained objects still ran is gone with them; start from a clean slate
+    // (the action manager's own update stays).
     _actionManager->removeAllActions();
     _scheduler->unscheduleAll();
+    _scheduler->resumeTarget(_actionManager.get());
     _scheduler->setTimeScale(1);
-    scheduleActionManager();
 
     _view = nullptr;
     _headlessView.reset();

@@ -238,13 +238,24 @@ void Scheduler::unscheduleAllForTarget(const void* target) {
 }
 
 void Scheduler::unscheduleAll() {
-    for (auto& u : _impl->updates)
-        u->removed = true;
-    for (auto& u : _impl->pendingUpdates)
-        u->removed = true;
+    // The engine's own updates (the action manager) survive: the game can clear its
+    // schedules without stopping every action.
+    for (auto* list : {&_impl->updates, &_impl->pendingUpdates})
+        for (auto& u : *list)
+            if (u->priority != PRIORITY_SYSTEM) u->removed = true;
     for (auto& t : _impl->timers)
         t->removed = true;
-    _impl->targets.clear();
+    for (auto it = _impl->targets.begin(); it != _impl->targets.end();) {
+        Impl::TargetRecord& rec = it->second;
+        rec.timers.clear();
+        if (rec.update && rec.update->removed) rec.update = nullptr;
+        if (rec.update) {
+            rec.paused = false;
+            ++it;
+        } else {
+            it = _impl->targets.erase(it);
+        }
+    }
     _impl->needsCompaction = true;
     _impl->compact();
 }

@@ -47,6 +47,7 @@ class Scheduler {
     bool isScheduled(const std::string& key, const void* target) const;
     // Removes the update and every timed callback of `target`.
     void unscheduleAllForTarget(const void* target);
+    // Everything except the engine's own PRIORITY_SYSTEM updates.
     void unscheduleAll();
 
     void pauseTarget(const void* target);

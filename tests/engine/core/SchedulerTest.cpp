@@ -1,4 +1,5 @@
 #include "engine/base/Scheduler.h"
+#include "engine/actions/Action.h"
 #include "engine/base/Director.h"
 #include "engine/nodes/Scene.h"
 #include "support/Harness.h"
@@ -197,6 +198,21 @@ TEST(Scheduler, ReschedulingFromOutsideKeepsTheTimeWaited) {
     for (; frame <= 12; ++frame)
         s.update(Director::kFrameTime);
     EXPECT_EQ(last, -12);
+}
+
+TEST(Scheduler, UnscheduleAllLeavesActionsRunning) {
+    Harness h;
+    Scene* scene = h.run(Scene::create());
+    Node* n = Node::create();
+    scene->addChild(n);
+    n->runAction(MoveBy::create(0.5f, Vec2(30, 0)));
+    int ticks = 0;
+    n->schedule([&](float) { ++ticks; }, 0, "tick");
+    h.step(1);
+    Director::getInstance()->getScheduler().unscheduleAll();
+    h.step(29);
+    EXPECT_EQ(ticks, 1);
+    EXPECT_EQ(n->getPositionX(), 30.f);
 }
 
 TEST(Scheduler, TimeScaleMultipliesDt) {
