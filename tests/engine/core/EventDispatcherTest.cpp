@@ -184,6 +184,29 @@ TEST_F(Dispatch, ListenersChangedDuringDeliveryTakeEffectSafely) {
     EXPECT_EQ(log, (std::vector<std::string>{"new:began"}));
 }
 
+TEST_F(Dispatch, AButtonThatReplacesTheSceneOnReleaseIsSafe) {
+    // The pattern of every menu button: the old scene and its listener go while the
+    // listener's own callback runs.
+    Node* button = child(scene, 0, "button");
+    Scene* next = Scene::create();
+    next->retain();
+    auto* l = EventListenerTouchOneByOne::create();
+    l->setSwallowTouches(true);
+    l->onTouchBegan = [](Touch*, Event*) { return true; };
+    l->onTouchEnded = [&, button](Touch*, Event*) {
+        Director::getInstance()->replaceScene(next);
+        log.push_back(button->getName()); // the node is still alive until the frame ends
+    };
+    dispatcher().addEventListenerWithSceneGraphPriority(l, button);
+    const std::size_t before = dispatcher().getListenerCount();
+    h.tap({1, 1});
+    h.step();
+    EXPECT_EQ(log, (std::vector<std::string>{"button"}));
+    EXPECT_EQ(h.runningScene(), next);
+    EXPECT_EQ(dispatcher().getListenerCount(), before - 1);
+    next->release();
+}
+
 TEST_F(Dispatch, KeyboardAndCustomEvents) {
     std::vector<std::string> seen;
     auto* keys = EventListenerKeyboard::create();
