@@ -27,7 +27,7 @@ void drawSky(cairo_t* cr, double w, double h, int world, bool menu) {
     Rgba top = menu ? mix(p.skyTop, p.key, 0.18) : p.skyTop;
     fillLinear(cr, 0, 0, 0, h, {{0, top}, {0.62, mix(p.skyTop, p.skyBottom, 0.7)}, {1, p.skyBottom}});
     glowEllipse(cr, w * 0.5, h * 1.02, w * 0.75, h * 0.55, alpha(p.skyGlow, 0.75));
-    drawSkyFeature(cr, w, h, world);
+    drawSkyFeature(cr, w, h, world, !menu);
 }
 
 void drawGroundline(cairo_t* cr, double w, double h, int world) {

@@ -186,6 +186,28 @@ void ridge(cairo_t* cr, double w, double h, double base, double amp, int bumps, 
     cairo_fill(cr);
 }
 
+// A moon of radius r with a disc of radius rc, offset by (dx, dy), bitten out of it.
+void crescent(cairo_t* cr, double cx, double cy, double r, double dx, double dy, double rc, const Rgba& c) {
+    cairo_push_group(cr);
+    circlePath(cr, cx, cy, r);
+    setColor(cr, c);
+    cairo_fill(cr);
+    cairo_set_operator(cr, CAIRO_OPERATOR_DEST_OUT);
+    circlePath(cr, cx + dx, cy + dy, rc);
+    setColor(cr, {0, 0, 0, 1});
+    cairo_fill(cr);
+    cairo_pop_group_to_source(cr);
+    cairo_paint(cr);
+}
+
+// The icons stand on a rounded island rather than ending in straight cuts.
+void islandClip(cairo_t* cr, double w, double h) {
+    cairo_move_to(cr, 10, h - 8);
+    cairo_curve_to(cr, 10, h * 0.2, w - 10, h * 0.2, w - 10, h - 8);
+    cairo_close_path(cr);
+    cairo_clip(cr);
+}
+
 void sun(cairo_t* cr, double cx, double cy, double r, const Rgba& inner, const Rgba& outer) {
     glow(cr, cx, cy, r * 2.4, alpha(outer, 0.55));
     circlePath(cr, cx, cy, r);
@@ -194,15 +216,17 @@ void sun(cairo_t* cr, double cx, double cy, double r, const Rgba& inner, const R
 
 } // namespace
 
-void drawSkyFeature(cairo_t* cr, double w, double h, int world) {
+void drawSkyFeature(cairo_t* cr, double w, double h, int world, bool withBody) {
     const WorldPalette& p = palette(world);
     Rng rng(1000 + uint64_t(world));
     switch (world) {
     case 0: // low dawn sun and a few soft clouds
-        glow(cr, w * 0.76, h * 0.74, h * 0.2, alpha(hex(0xFFF6D8), 0.5));
-        circlePath(cr, w * 0.76, h * 0.74, h * 0.05);
-        setColor(cr, alpha(hex(0xFFFBEA), 0.85));
-        cairo_fill(cr);
+        if (withBody) {
+            glow(cr, w * 0.76, h * 0.74, h * 0.2, alpha(hex(0xFFF6D8), 0.5));
+            circlePath(cr, w * 0.76, h * 0.74, h * 0.05);
+            setColor(cr, alpha(hex(0xFFFBEA), 0.85));
+            cairo_fill(cr);
+        }
         for (int i = 0; i < 5; ++i) {
             double x = rng.range(0, w), y = rng.range(h * 0.1, h * 0.5), rx = rng.range(30, 60);
             ellipsePath(cr, x, y, rx, rx * 0.28);
@@ -211,6 +235,7 @@ void drawSkyFeature(cairo_t* cr, double w, double h, int world) {
         }
         break;
     case 1: { // a large sun setting behind the horizon, cut by thin bands
+        if (!withBody) break;
         double cx = w * 0.5, cy = h * 0.92, r = h * 0.22;
         glow(cr, cx, cy, r * 2.6, alpha(hex(0xFFB347), 0.5));
         cairo_save(cr);
@@ -245,15 +270,10 @@ void drawSkyFeature(cairo_t* cr, double w, double h, int world) {
                     {0.4, alpha(hex(0x7FFFD4), 0.16)},
                     {1, alpha(hex(0x7FE9FF), 0.04)}});
         cairo_restore(cr);
+        if (!withBody) break;
         double mx = w * 0.8, my = h * 0.2, mr = h * 0.07;
         glow(cr, mx, my, mr * 3, alpha(hex(0xCFF4FF), 0.35));
-        cairo_save(cr);
-        circlePath(cr, mx, my, mr);
-        circlePath(cr, mx + mr * 0.45, my - mr * 0.2, mr * 0.85);
-        cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
-        setColor(cr, hex(0xF2FBFF));
-        cairo_fill(cr);
-        cairo_restore(cr);
+        crescent(cr, mx, my, mr, mr * 0.45, -mr * 0.2, mr * 0.85, hex(0xF2FBFF));
         break;
     }
     case 3: // embers rising from the forge below
@@ -439,8 +459,11 @@ void drawWorldIcon(cairo_t* cr, double w, double h, int world) {
             cairo_fill(cr);
         }
         cairo_restore(cr);
+        cairo_save(cr);
+        islandClip(cr, w, h);
         ridge(cr, w, h - 8, h - 80, 50, 3, false, 71, hex(0xDD7350));
         ridge(cr, w, h - 8, h - 40, 40, 2, false, 72, hex(0x8E3A2C));
+        cairo_restore(cr);
         setColor(cr, hex(0x5B2238));
         cairo_set_line_width(cr, 4);
         for (auto [x, y] : std::initializer_list<std::pair<double, double>>{{cx - 70, 60}, {cx - 40, 40}}) {
@@ -455,13 +478,7 @@ void drawWorldIcon(cairo_t* cr, double w, double h, int world) {
         shadowBase();
         double mx = cx + 70, my = 60, mr = 34;
         glow(cr, mx, my, mr * 2.5, alpha(hex(0xBFEFFF), 0.5));
-        cairo_save(cr);
-        circlePath(cr, mx, my, mr);
-        circlePath(cr, mx + 16, my - 8, mr * 0.85);
-        cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
-        setColor(cr, hex(0xF2FBFF));
-        cairo_fill(cr);
-        cairo_restore(cr);
+        crescent(cr, mx, my, mr, 16, -8, mr * 0.85, hex(0xF2FBFF));
         polygon(cr, {{20, h - 8}, {cx - 10, 70}, {w - 20, h - 8}});
         fillLinear(cr, 20, 0, w - 20, 0, {{0, hex(0x6FA8E0)}, {0.5, hex(0x3A78C0)}, {1, hex(0x1F4C8C)}});
         polygon(
@@ -515,8 +532,11 @@ void drawWorldIcon(cairo_t* cr, double w, double h, int world) {
     }
     default: { // misty peaks
         shadowBase();
+        cairo_save(cr);
+        islandClip(cr, w, h);
         ridge(cr, w, h - 8, h - 70, 140, 2, true, 91, hex(0xB8BBC6));
         ridge(cr, w, h - 8, h - 30, 90, 3, true, 92, hex(0x8C909C));
+        cairo_restore(cr);
         for (int i = 0; i < 3; ++i) {
             ellipsePath(cr, cx + (i - 1) * 70, 150 + i * 30, 90, 10);
             setColor(cr, {1, 1, 1, 0.45});

@@ -6,7 +6,8 @@
 
 namespace assetgen::art {
 
-void drawSkyFeature(cairo_t* cr, double w, double h, int world);
+// `withBody` false leaves out the sun or moon (the menus show the world icon's own).
+void drawSkyFeature(cairo_t* cr, double w, double h, int world, bool withBody = true);
 void drawGroundEdge(cairo_t* cr, double w, double h, int world);
 void drawPlayPattern(cairo_t* cr, double w, double h, int world); // repeats vertically without a seam
 void drawMenuPattern(cairo_t* cr, double w, double h, int world);
