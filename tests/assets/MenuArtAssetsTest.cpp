@@ -1,8 +1,15 @@
 // The menu pictures and menu effects in the generated tree: every manifest entry of the menus
 // exists at 1x and 2x with exactly twice the pixels, the skeletons hold the animations the
 // screens play and every picture they name, the pictures the game tints are neutral so that the
-// tint shows the world's colour, and buttons are not cut off at their edges.
+// tint shows the world's colour, buttons are not cut off at their edges, and the effects play
+// through the game's own skeleton runtime.
 #include "DataFiles.h"
+
+#include "engine/render/SoftwareRenderTarget.h"
+#include "engine/render/TextureCache.h"
+#include "engine/skeleton/SkeletonAnimation.h"
+#include "engine/storage/FileUtils.h"
+#include "support/Harness.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -124,6 +131,14 @@ Atlas readAtlas(const std::string& path) {
     return a;
 }
 
+bool generatedTreePresent() {
+    return std::filesystem::is_directory(builtResource("res/ipad"));
+}
+
+#define REQUIRE_TREE()                                                                                       \
+    if (!generatedTreePresent())                                                                             \
+    GTEST_SKIP() << "no generated resource tree (configure with KORVO_BUILD_ASSETS=ON)"
+
 class Pixels {
   public:
     explicit Pixels(const std::string& path) {
@@ -149,6 +164,7 @@ class Pixels {
 };
 
 TEST(MenuArtAssets, EveryMenuEntryExistsAtBothResolutionsWithTwiceThePixels) {
+    REQUIRE_TREE();
     const Manifest& m = menuManifest();
     ASSERT_GT(m.scaled.size(), 70u) << "the manifest's menu entries were not found";
     for (const std::string& name : m.scaled) {
@@ -179,6 +195,7 @@ TEST(MenuArtAssets, EveryMenuEntryExistsAtBothResolutionsWithTwiceThePixels) {
 }
 
 TEST(MenuArtAssets, SkeletonsHoldTheirAnimationsAndEveryPictureTheyShow) {
+    REQUIRE_TREE();
     const Manifest& m = menuManifest();
     ASSERT_EQ(m.skeletons.size(), 4u);
     for (const SkeletonEntry& e : m.skeletons) {
@@ -216,30 +233,68 @@ TEST(MenuArtAssets, SkeletonsHoldTheirAnimationsAndEveryPictureTheyShow) {
     }
 }
 
-// The game leaves the finished opening animation of the lock on screen, so it must end hidden.
-TEST(MenuArtAssets, WorldLockOpeningEndsInvisible) {
-    auto j = nlohmann::json::parse(readFile(builtResource("res/json/lockWorld.json")).value_or(""), nullptr,
-                                   false);
-    ASSERT_FALSE(j.is_discarded());
-    for (const char* anim : {"1", "2", "3", "4"}) {
-        SCOPED_TRACE(anim);
-        const auto& a = j["animations"][anim];
-        ASSERT_TRUE(a.contains("slots"));
-        for (const auto& slot : j["slots"]) {
-            const std::string name = slot["name"];
-            const bool startsShown = slot.contains("attachment") && slot["attachment"].is_string();
-            if (!startsShown) continue;
-            ASSERT_TRUE(a["slots"].contains(name) && a["slots"][name].contains("color"))
-                << name << " never fades";
-            const std::string last = a["slots"][name]["color"].back()["color"];
-            EXPECT_EQ(last.substr(6), "00") << name << " stays visible";
+// Each effect loads through the game's runtime at the scale its screen uses, shows something
+// while it plays, and the world lock's opening ends hidden: the game leaves that finished
+// animation on screen.
+TEST(MenuArtAssets, EffectsPlayThroughTheGameRuntime) {
+    REQUIRE_TREE();
+    const std::map<std::string, float> gameScale = {{"res/json/blinkPlay.json", 0.5f},
+                                                    {"res/json/lockWorld.json", 0.4f},
+                                                    {"res/json/newSkinEffect.json", 0.5f},
+                                                    {"res/json/effectLvlComplete.json", 0.6f}};
+    const int kSize = 200;
+    korvo::test::Harness h{{float(kSize), float(kSize)}};
+    engine::SoftwareRenderTarget target{kSize, kSize};
+    ASSERT_TRUE(target.isValid());
+    target.setClearColor({0, 0, 0, 0});
+    engine::FileUtils* files = engine::FileUtils::getInstance();
+    const std::string oldRoot = files->getResourceRoot();
+    const std::vector<std::string> oldPaths = files->getSearchPaths();
+    files->setResourceRoot(KORVO_TEST_RES_DIR);
+    auto litPixels = [&](engine::SkeletonAnimation* node) {
+        target.drawNode(node);
+        int lit = 0;
+        for (int y = 0; y < kSize; y += 2)
+            for (int x = 0; x < kSize; x += 2)
+                lit += target.pixelAt(x, y).a > 8 ? 1 : 0;
+        return lit;
+    };
+    for (const char* res : {"res/ipad", "res/ipadhd"}) {
+        files->setSearchPaths({res, ""});
+        engine::SkeletonAnimation::purgeDataCache();
+        for (const SkeletonEntry& e : menuManifest().skeletons) {
+            const float scale = gameScale.at(e.json) * (std::string(res) == "res/ipadhd" ? 2.f : 1.f);
+            for (const std::string& anim : e.anims) {
+                SCOPED_TRACE(e.json + " " + anim + " in " + res);
+                auto* node = engine::SkeletonAnimation::createWithFile(e.json, e.atlas, scale);
+                ASSERT_TRUE(node);
+                node->retain();
+                ASSERT_TRUE(node->isValid());
+                ASSERT_TRUE(node->setAnimation(0, anim, false));
+                node->setPosition({kSize / 2.f, kSize / 2.f});
+                int most = 0;
+                for (int k = 0; k < 60; ++k) { // 3 s, longer than any of them
+                    most = std::max(most, litPixels(node));
+                    node->advance(0.05f);
+                }
+                EXPECT_GT(most, 20) << "draws nothing";
+                const bool opening =
+                    e.json == "res/json/lockWorld.json" && anim.find("Idle") == std::string::npos;
+                if (opening) EXPECT_EQ(litPixels(node), 0) << "the opened lock stays on screen";
+                node->release();
+            }
         }
     }
+    engine::SkeletonAnimation::purgeDataCache();
+    engine::TextureCache::getInstance()->removeUnusedTextures();
+    files->setSearchPaths(oldPaths);
+    files->setResourceRoot(oldRoot);
 }
 
 // Pictures the game tints multiply with the world's colour, so any hue of their own would
 // shift every world's colour; they are drawn in greys.
 TEST(MenuArtAssets, TintedPicturesAreNeutralGrey) {
+    REQUIRE_TREE();
     for (const char* name : {"menus/btn_pause.png", "newMenus/upper_gradient_main_menu.png",
                              "newMenus/shop/shop_plashka2.png", "newMenus/skins/skins_plashka.png"}) {
         SCOPED_TRACE(name);
@@ -259,6 +314,7 @@ TEST(MenuArtAssets, TintedPicturesAreNeutralGrey) {
 
 // A button or icon whose drawing runs into the picture's border gets a hard cut edge in game.
 TEST(MenuArtAssets, ButtonsAndIconsAreNotCutAtTheirEdges) {
+    REQUIRE_TREE();
     // full-bleed pictures: backgrounds, the gradient, the nine-slice and the editor tiles
     const std::set<std::string> fullBleed = {"res/splash_nbo.png", "newMenus/upper_gradient_main_menu.png",
                                              "editor/whiteRect.png", "editor/triangle.png"};

@@ -14,19 +14,19 @@ void drawSkinsButton(cairo_t* cr, double w, double h) {
     Face back;
     back.eyes = Face::Eyes::Happy;
     back.mouth = Face::Mouth::Smile;
-    drawMascot(cr, cx + r * 0.3, cy - r * 0.14, r * 0.62, hex(0x4FC3F7), true, back);
+    drawMascot(cr, cx + r * 0.3, cy - r * 0.2, r * 0.74, hex(0x4FC3F7), true, back);
     Face front;
     front.mouth = Face::Mouth::Grin;
     front.cheeks = true;
     front.lookX = 0.4;
     cairo_save(cr);
-    cairo_translate(cr, cx - r * 0.2, cy + r * 0.1);
+    cairo_translate(cr, cx - r * 0.18, cy + r * 0.12);
     cairo_rotate(cr, -0.12);
-    roundedRect(cr, -r * 0.38, -r * 0.38, r * 0.76, r * 0.76, r * 0.16);
+    roundedRect(cr, -r * 0.45, -r * 0.45, r * 0.9, r * 0.9, r * 0.19);
     setColor(cr, {1, 1, 1, 1});
     cairo_set_line_width(cr, r * 0.08);
     cairo_stroke(cr);
-    drawMascot(cr, 0, 0, r * 0.72, hex(0xFF8A3D), false, front);
+    drawMascot(cr, 0, 0, r * 0.86, hex(0xFF8A3D), false, front);
     cairo_restore(cr);
 }
 

@@ -210,7 +210,7 @@ void drawLogo(cairo_t* cr, double cx, double cy, double height, const Rgba& outl
     const double size = height * 0.98;
     const double cap = size * 0.711;
     const double heroSide = cap * 1.02;
-    const double gap = size * 0.03;
+    const double gap = size * 0.045;
     const double pen = height * 0.11;
     const double depth = height * 0.075;
     const std::string letters = "KORVO";
@@ -404,11 +404,7 @@ void drawGift(cairo_t* cr, double cx, double cy, double w, double h, bool lit) {
     const double lidH = h * 0.2, bodyTop = cy - h * 0.1, bodyBottom = cy + h * 0.5;
     const double bodyW = w * 0.8, lidW = w * 0.92, lidTop = bodyTop - lidH;
     cairo_save(cr);
-    if (lit)
-        halo(
-            cr,
-            [&](cairo_t* c) { roundedRect(c, cx - lidW / 2, lidTop, lidW, bodyBottom - lidTop, w * 0.08); },
-            alpha(hex(0xFFE08A), 0.55), w * 0.1, 6);
+    if (lit) glowEllipse(cr, cx, cy + h * 0.05, w * 0.62, h * 0.62, alpha(hex(0xFFE08A), 0.5));
     // bow: two loops and a knot above the lid
     for (int side : {-1, 1}) {
         cairo_save(cr);

@@ -15,11 +15,11 @@ void tintedCard(cairo_t* cr, double x, double y, double w, double h, double r) {
     auto card = [=](double dy) { return [=](cairo_t* c) { roundedRect(c, x, y + dy, w, h, r); }; };
     dropShadow(cr, card(h * 0.07), 0, 0, h * 0.025, {0, 0, 0, 0.2});
     roundedRect(cr, x, y + h * 0.045, w, h, r);
-    setColor(cr, hex(0xA8A8A8));
+    setColor(cr, hex(0x7A7A7A));
     cairo_fill(cr);
     roundedRect(cr, x, y, w, h, r);
     fillRadial(cr, x + w / 2, y + h * 0.46, w * 0.72,
-               {{0, hex(0xFFFFFF)}, {0.55, hex(0xF2F2F2)}, {1, hex(0xD2D2D2)}});
+               {{0, hex(0xFFFFFF)}, {0.45, hex(0xEDEDED)}, {1, hex(0xB4B4B4)}});
     cairo_save(cr);
     roundedRect(cr, x, y, w, h, r);
     cairo_clip(cr);

@@ -13,7 +13,7 @@ constexpr double kPi = 3.14159265358979323846;
 // worlds (sunset, forge) a plum outline with cool mint heroes, so the name always stands out.
 void drawTitle(cairo_t* cr, double w, double h, const Rgba& ink, const Rgba& hero) {
     glowEllipse(cr, w / 2, h * 0.52, w * 0.5, h * 0.48, {1, 1, 1, 0.28});
-    drawLogo(cr, w / 2, h * 0.5, h * 0.7, ink, hero);
+    drawLogo(cr, w / 2, h * 0.5, h * 0.62, ink, hero);
     sparkle(cr, w * 0.08, h * 0.2, h * 0.06, {1, 1, 1, 0.95});
     sparkle(cr, w * 0.93, h * 0.74, h * 0.045, {1, 1, 1, 0.9});
     sparkle(cr, w * 0.86, h * 0.1, h * 0.035, {1, 1, 1, 0.8});
