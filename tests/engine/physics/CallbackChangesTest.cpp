@@ -172,6 +172,22 @@ TEST_F(CallbackChanges, BodyDisabledForATeleportComesBackAtItsNode) {
     (void)entry;
 }
 
+TEST_F(CallbackChanges, BodyMadeDynamicInsideBeginStartsFalling) {
+    // A block that gives way when it is touched from above.
+    addFloor();
+    Node* block = addFloor({80, 200}, {60, 20});
+    Node* box = addBox(scene, {100, 240}, {20, 20}, true);
+    onBegin = [&](PhysicsContact& c) {
+        PhysicsBody* b = block->getPhysicsBody();
+        if (c.getShapeA()->getBody() == b || c.getShapeB()->getBody() == b) b->setDynamic(true);
+        return true;
+    };
+    harness.step(120);
+    EXPECT_TRUE(block->getPhysicsBody()->isDynamic());
+    EXPECT_NEAR(block->getPositionY(), 5, 1) << "the block fell to the floor";
+    EXPECT_NEAR(box->getPositionY(), 25, 1.5) << "with the box on top";
+}
+
 TEST_F(CallbackChanges, SceneGoingAwayWithLiveContactsIsQuiet) {
     addFloor();
     addBox(scene, {100, 20}, {30, 30}, true);
@@ -182,6 +198,45 @@ TEST_F(CallbackChanges, SceneGoingAwayWithLiveContactsIsQuiet) {
     harness.step(2);
     // Leaving the stage takes the bodies out and reports the separate once.
     EXPECT_EQ(log.count("separate"), 1);
+}
+
+// Nothing made by the world outlives it: bodies, shapes, contacts and listeners are all
+// released once the scene is gone, also after changes made inside callbacks.
+TEST(PhysicsLifetime, NothingLeaksAfterTheSceneGoes) {
+    Harness harness;
+    const std::size_t baseline = Ref::liveCount();
+    {
+        Scene* scene = Scene::createWithPhysics();
+        scene->getPhysicsWorld()->setGravity({0, -2000});
+        harness.run(scene);
+        auto* listener = EventListenerPhysicsContact::create();
+        int begins = 0;
+        listener->onContactBegin = [&](PhysicsContact& c) {
+            ++begins;
+            if (begins == 2) c.getShapeA()->getBody()->getNode()->removeFromParent();
+            if (begins == 3) c.getShapeB()->getBody()->removeAllShapes();
+            return true;
+        };
+        Director::getInstance()->getEventDispatcher().addEventListenerWithFixedPriority(listener, 1);
+        for (int i = 0; i < 5; ++i) {
+            Node* n = Node::create();
+            n->setContentSize({20, 20});
+            n->setPosition({i * 15.f, 30.f * i});
+            n->addComponent(PhysicsBody::createBox({20, 20}));
+            scene->addChild(n);
+        }
+        Node* floor = Node::create();
+        floor->setContentSize({200, 20});
+        floor->setPosition({-50, -30});
+        PhysicsBody* fb = PhysicsBody::createBox({200, 20});
+        fb->setDynamic(false);
+        floor->addComponent(fb);
+        scene->addChild(floor);
+        harness.step(90);
+        EXPECT_GE(begins, 3);
+    }
+    Harness::resetEngine();
+    EXPECT_EQ(Ref::liveCount(), baseline);
 }
 
 } // namespace korvo::test

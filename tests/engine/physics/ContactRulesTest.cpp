@@ -2,6 +2,7 @@
 // reported begin.
 #include "PhysicsFixture.h"
 
+#include <cmath>
 #include <map>
 #include <utility>
 
@@ -142,6 +143,31 @@ TEST_F(Contacts, ContactDataTellsWhereTheShapesMet) {
         EXPECT_GE(data.points[i].x, 99);
         EXPECT_LE(data.points[i].x, 131);
     }
+}
+
+TEST_F(Contacts, PreSolveCanDropTheResponseAndPostSolveSeesTheImpulse) {
+    Node* floor = addFloor();
+    PhysicsShape* floorShape = floor->getPhysicsBody()->getFirstShape();
+    Node* box = addBox(scene, {100, 20}, {30, 30}, true);
+    float pushed = 0;
+    bool solid = true;
+    listener->onContactPreSolve = [&](PhysicsContact&, PhysicsContactPreSolve& solve) {
+        EXPECT_FLOAT_EQ(solve.getFriction(), 0.5f * 0.5f) << "materials multiply";
+        EXPECT_FLOAT_EQ(solve.getRestitution(), 0.f);
+        return solid;
+    };
+    listener->onContactPostSolve = [&](PhysicsContact&, const PhysicsContactPostSolve& solve) {
+        pushed += solve.getTotalImpulse().y;
+    };
+    harness.step(30);
+    EXPECT_NEAR(box->getPositionY(), 5, 0.5);
+    EXPECT_GT(std::abs(pushed), 0) << "the floor held the box up";
+
+    solid = false; // from now on the floor lets it through, step by step
+    harness.step(30);
+    EXPECT_LT(box->getPositionY(), -100);
+    EXPECT_EQ(log.count("begin", floorShape), 1);
+    EXPECT_EQ(log.count("separate", floorShape), 1);
 }
 
 TEST_F(Contacts, PausedListenerHearsNothing) {
