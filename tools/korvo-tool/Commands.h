@@ -21,5 +21,6 @@ int runStrings(const Args& args);
 int runContactSheet(const Args& args);
 int runAtlas(const Args& args);
 int runSkeleton(const Args& args);
+int runSpritesheet(const Args& args);
 
 } // namespace korvotool

@@ -17,6 +17,7 @@ const Command kCommands[] = {
      "compose every picture of res/ipad (or res/ipadhd) into one labelled grid", runContactSheet},
     {"atlas", "atlas FILE", "print the pages and regions of a text atlas (JSON)", runAtlas},
     {"skeleton", "skeleton JSON ATLAS", "print the bones, slots and animations of a skeleton (JSON)", runSkeleton},
+    {"spritesheet", "spritesheet FILE", "print the frames of a sprite-sheet property list (JSON)", runSpritesheet},
 };
 
 int runHelp(const Args&) {
