@@ -183,7 +183,21 @@ struct EventDispatcher::Impl {
     }
 
     void dispatchTouch(EventTouch* ev);
+
+    bool claimedByAnyone(Touch* touch) const;
 };
+
+bool EventDispatcher::Impl::claimedByAnyone(Touch* touch) const {
+    auto list = lists.find(EventListener::ID_TOUCH_ONE_BY_ONE);
+    if (list == lists.end()) return false;
+    auto claims = [touch](const EventListener* base) {
+        if (!base) return false;
+        const auto& claimed = static_cast<const EventListenerTouchOneByOne*>(base)->_claimed;
+        return std::find(claimed.begin(), claimed.end(), touch) != claimed.end();
+    };
+    return std::any_of(list->second.fixed.begin(), list->second.fixed.end(), claims) ||
+           std::any_of(list->second.graph.begin(), list->second.graph.end(), claims);
+}
 
 void EventDispatcher::Impl::dispatchTouch(EventTouch* ev) {
     const EventTouch::EventCode code = ev->getEventCode();
@@ -196,6 +210,9 @@ void EventDispatcher::Impl::dispatchTouch(EventTouch* ev) {
 
     for (Touch* touch : touches) {
         bool swallowed = false;
+        // Only a listener that claimed a touch hears the rest of it: when none did, there
+        // is nobody to order or ask.
+        if (code != EventTouch::EventCode::BEGAN && !claimedByAnyone(touch)) continue;
         deliver(EventListener::ID_TOUCH_ONE_BY_ONE, [&](EventListener* base) {
             auto* l = static_cast<EventListenerTouchOneByOne*>(base);
             ev->setCurrentTarget(l->_node);
