@@ -160,6 +160,7 @@ TEST_F(SpriteSheet, AnimateShowsEachFrameForItsDelayAndEndsOnTheLast) {
     for (const char* n : {"a.png", "b.png", "trimmed.png"})
         frames.pushBack(cache->getSpriteFrameByName(n));
     Animation* animation = Animation::createWithSpriteFrames(frames, 0.1f); // 6 frames each
+    animation->retain(); // kept across frames, as the spike keeps its action
     Scene* scene = h.run(Scene::create());
     Sprite* s = Sprite::createWithSpriteFrame(frames[0]);
     scene->addChild(s);
@@ -183,6 +184,7 @@ TEST_F(SpriteSheet, AnimateShowsEachFrameForItsDelayAndEndsOnTheLast) {
     s->runAction(Sequence::create(Animate::create(animation), DelayTime::create(0.5f)));
     h.step(18);
     EXPECT_EQ(s->getSpriteFrame(), frames[1]);
+    animation->release();
 }
 
 TEST_F(SpriteSheet, NineSliceKeepsCornersAndStretchesTheMiddle) {
