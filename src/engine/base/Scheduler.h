@@ -7,8 +7,10 @@
 // unschedule anything, themselves included; what is added during a frame first runs in the
 // next one.
 //
-// Time is counted in whole frames of the fixed step where it can be, so an interval of
-// 1/30 s at 60 frames per second fires exactly every second frame.
+// Time (seconds) is accumulated with a tolerance far below one frame, so intervals and
+// delays that are whole numbers of frames land exactly: every 1/30 s at 60 frames per second
+// fires on every second frame, a 0.2 s delay on the twelfth. A timer fires at most once a
+// frame and keeps the remainder, so it does not drift.
 #include <cstdint>
 #include <functional>
 #include <limits>

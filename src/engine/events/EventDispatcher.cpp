@@ -28,7 +28,6 @@ struct EventDispatcher::Impl {
     std::vector<EventListener*> toRelease;
     // One buffer per nesting level of delivery; a deque so deeper levels never move them.
     std::deque<std::vector<EventListener*>> scratch;
-    std::vector<Touch*> touchScratch;
     int depth = 0;
     uint64_t nextOrder = 1;
     std::size_t registered = 0;
