@@ -108,6 +108,36 @@ void BM_WorldFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_WorldFrame)->ArgNames({"camera", "frameOnLayer"})->Args({0, 0})->Args({1, 0})->Args({1, 1});
 
+// 300 dynamic boxes (the size of the hero's death fragments) dropped into a walled pit and
+// left to settle: the world's cost when everything moves its node.
+void BM_WorldDynamicPile(benchmark::State& state) {
+    Director* d = Director::getInstance();
+    d->reset();
+    Scene* scene = Scene::createWithPhysics();
+    d->runWithScene(scene);
+    PhysicsWorld* world = scene->getPhysicsWorld();
+    world->setGravity({0, -2000});
+    world->setSubsteps(kSubsteps);
+    auto addBox = [&](Vec2 pos, Size size, bool dynamic) {
+        Node* n = Node::create();
+        n->setContentSize(size);
+        n->setPosition(pos);
+        PhysicsBody* body = PhysicsBody::createBox(size);
+        body->setDynamic(dynamic);
+        n->addComponent(body);
+        scene->addChild(n);
+    };
+    for (const Block& b : levelBlocks(3))
+        addBox({b.x, b.y}, {b.w, b.h}, false);
+    for (int i = 0; i < 300; ++i)
+        addBox({20.f + (i % 30) * 30.f, 40.f + (i / 30) * 30.f}, {15, 15}, true);
+    for (auto _ : state)
+        world->step(Director::kFrameTime);
+    state.SetItemsProcessed(state.iterations()); // frames per second
+    d->reset();
+}
+BENCHMARK(BM_WorldDynamicPile);
+
 // ---- directly with Chipmunk ----
 
 cpBool directBegin(cpArbiter*, cpSpace*, cpDataPointer) {
