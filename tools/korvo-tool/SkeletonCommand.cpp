@@ -62,7 +62,7 @@ int runSkeleton(const Args& args) {
                          {"attachment", s.attachment.empty() ? Json(nullptr) : Json(s.attachment)},
                          {"attachments", attachments}});
     }
-    for (const engine::Animation& a : data->animations)
+    for (const engine::SkeletonClip& a : data->animations)
         animations.push_back({{"name", a.name}, {"duration", a.duration}});
     std::printf("%s\n", Json{{"bones", bones}, {"slots", slots}, {"animations", animations}}.dump(2).c_str());
     return 0;

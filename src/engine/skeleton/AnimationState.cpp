@@ -75,7 +75,7 @@ AnimationState::Track& AnimationState::track(int index) {
     return _tracks[index];
 }
 
-void AnimationState::setAnimation(int index, const Animation* animation, bool loop) {
+void AnimationState::setAnimation(int index, const SkeletonClip* animation, bool loop) {
     if (!animation) return;
     Track& t = track(index);
     t.active = true;
@@ -83,7 +83,7 @@ void AnimationState::setAnimation(int index, const Animation* animation, bool lo
     t.queue.clear();
 }
 
-void AnimationState::addAnimation(int index, const Animation* animation, bool loop, float delay) {
+void AnimationState::addAnimation(int index, const SkeletonClip* animation, bool loop, float delay) {
     if (!animation) return;
     Track& t = track(index);
     if (!t.active) {
@@ -156,7 +156,7 @@ void AnimationState::apply(Skeleton& skeleton) const {
     const SkeletonData& data = skeleton.getData();
     for (const Track& t : _tracks) {
         if (!t.active || t.current.delay > 0) continue;
-        const Animation& anim = *t.current.animation;
+        const SkeletonClip& anim = *t.current.animation;
         float time = t.current.animationTime();
         for (const BoneTimelines& tl : anim.bones) {
             Bone& bone = skeleton.getBones()[tl.bone];

@@ -17,7 +17,7 @@ namespace engine {
 class Skeleton;
 
 struct TrackEntry {
-    const Animation* animation = nullptr;
+    const SkeletonClip* animation = nullptr;
     bool loop = false;
     // Queued: the previous entry's track time at which this one starts. Current: seconds
     // still to wait before it starts (an entry queued on an empty track).
@@ -35,11 +35,11 @@ class AnimationState {
     using CompleteListener = std::function<void(int track, const std::string& animation)>;
 
     // Plays `animation` at once on `track`, dropping what played and what was queued.
-    void setAnimation(int track, const Animation* animation, bool loop);
+    void setAnimation(int track, const SkeletonClip* animation, bool loop);
     // Queues `animation` after the last entry of `track`. delay > 0: seconds after that
     // entry started; delay <= 0: when it ends (a loop: at the end of its current cycle),
     // plus delay. On an empty track it starts after `delay` seconds.
-    void addAnimation(int track, const Animation* animation, bool loop, float delay);
+    void addAnimation(int track, const SkeletonClip* animation, bool loop, float delay);
     void clearTrack(int track);
     void clearTracks();
 

@@ -115,7 +115,7 @@ bool SkeletonAnimation::initWithData(std::shared_ptr<const SkeletonData> data) {
 
 bool SkeletonAnimation::setAnimation(int track, const std::string& name, bool loop) {
     if (!_skeleton) return false;
-    const Animation* anim = _data->findAnimation(name);
+    const SkeletonClip* anim = _data->findAnimation(name);
     if (!anim) {
         logf(LogLevel::Warning, "skeleton: no animation '%s'", name.c_str());
         return false;
@@ -127,7 +127,7 @@ bool SkeletonAnimation::setAnimation(int track, const std::string& name, bool lo
 
 bool SkeletonAnimation::addAnimation(int track, const std::string& name, bool loop, float delay) {
     if (!_skeleton) return false;
-    const Animation* anim = _data->findAnimation(name);
+    const SkeletonClip* anim = _data->findAnimation(name);
     if (!anim) {
         logf(LogLevel::Warning, "skeleton: no animation '%s'", name.c_str());
         return false;

@@ -234,7 +234,7 @@ void Loader::readSkins(const Json& skins) {
 }
 
 void Loader::readAnimation(const std::string& name, const Json& anim) {
-    Animation a;
+    SkeletonClip a;
     a.name = name;
     a.duration = maxKeyTime(anim);
     for (const auto& [kind, body] : anim.items()) {
@@ -345,8 +345,8 @@ int SkeletonData::findSlot(const std::string& name) const {
     return -1;
 }
 
-const Animation* SkeletonData::findAnimation(const std::string& name) const {
-    for (const Animation& a : animations)
+const SkeletonClip* SkeletonData::findAnimation(const std::string& name) const {
+    for (const SkeletonClip& a : animations)
         if (a.name == name) return &a;
     return nullptr;
 }

@@ -64,7 +64,7 @@ struct SlotTimelines {
     std::vector<Keyframe<Color4F>> color;
 };
 
-struct Animation {
+struct SkeletonClip {
     std::string name;
     float duration = 0; // the last key of any timeline, seconds
     std::vector<BoneTimelines> bones;
@@ -75,12 +75,12 @@ struct SkeletonData {
     float width = 0, height = 0;
     std::vector<BoneData> bones; // parents before children
     std::vector<SlotData> slots; // in draw order
-    std::vector<Animation> animations;
+    std::vector<SkeletonClip> animations;
     std::shared_ptr<const Atlas> atlas;
 
     int findBone(const std::string& name) const;
     int findSlot(const std::string& name) const;
-    const Animation* findAnimation(const std::string& name) const;
+    const SkeletonClip* findAnimation(const std::string& name) const;
 
     // Reads the JSON text. Parts of real exports outside the supported subset are skipped
     // with one warning line per kind. Null with `error` set when the text is not a skeleton.

@@ -19,7 +19,7 @@ class AnimationStateTest : public ::testing::Test {
         ASSERT_TRUE(data);
         skeleton = std::make_unique<Skeleton>(data);
     }
-    const Animation* anim(const char* name) { return data->findAnimation(name); }
+    const SkeletonClip* anim(const char* name) { return data->findAnimation(name); }
     // Steps like the game: many 1/60 s frames.
     void run(float seconds) {
         for (int i = 0, n = static_cast<int>(seconds * 60 + 0.5f); i < n; ++i)

@@ -40,7 +40,7 @@ TEST(SkeletonAssetsTest, EveryManifestSkeletonLoadsWithItsAnimations) {
                     EXPECT_TRUE(a.atlasRegion) << json << ": region " << a.region << " missing in " << atlas;
             std::stringstream names(anims);
             for (std::string name; std::getline(names, name, ',');) {
-                const Animation* anim = data->findAnimation(name);
+                const SkeletonClip* anim = data->findAnimation(name);
                 ASSERT_TRUE(anim) << json << " lacks " << name;
                 EXPECT_GT(anim->duration, 0.f) << json << " " << name;
             }
