@@ -1,0 +1,56 @@
+#include "app/AppDelegate.h"
+
+#include "app/DeveloperStart.h"
+
+#include "app/LogoLayer.h"
+#include "app/ScreenSetup.h"
+#include "engine/base/Director.h"
+#include "engine/base/Log.h"
+#include "engine/base/View.h"
+#include "engine/storage/FileUtils.h"
+#include "platform/DesktopHost.h"
+#include "services/SoundManager.h"
+
+using namespace engine;
+
+AppDelegate::AppDelegate() { log(LogLevel::Debug, "AppDelegate: application object created"); }
+
+AppDelegate::~AppDelegate() = default;
+
+void AppDelegate::initGLContextAttrs() { setSurfaceAttributes(platform::SurfaceAttributes{8, 8, 8, 8, 24, 8}); }
+
+bool AppDelegate::applicationDidFinishLaunching() {
+    Director* director = Director::getInstance();
+    // The host always supplies a view (the window, or a headless one of the same size), so
+    // the phone's "make a window if there is none" step is the host's job here.
+    View* view = director->getView();
+    director->setAnimationInterval(1.0 / 60.0);
+
+    const Size frame = view->getFrameSize();
+    const ScreenSetup setup = chooseScreenSetup(frame);
+    view->setDesignResolutionSize(setup.designSize.width, setup.designSize.height, ResolutionPolicy::EXACT_FIT);
+    if (setup.contentScale != 1) director->setContentScaleFactor(setup.contentScale);
+    FileUtils::getInstance()->addSearchPath(setup.searchPath);
+    logf(LogLevel::Info, "screen %dx%d px: design %.0fx%.2f, assets from %s", int(frame.width), int(frame.height),
+         double(setup.designSize.width), double(setup.designSize.height), setup.searchPath.c_str());
+
+    const platform::HostOptions& options = platform::hostOptions();
+    std::string error;
+    Scene* first = developerStartScene(options.scene, options.level, error);
+    if (!error.empty()) {
+        logf(LogLevel::Error, "%s", error.c_str());
+        return false;
+    }
+    director->runWithScene(first ? first : LogoLayer::createScene());
+    return true;
+}
+
+void AppDelegate::applicationDidEnterBackground() {
+    Director::getInstance()->stopAnimation();
+    SoundManager::shared()->pauseAll();
+}
+
+void AppDelegate::applicationWillEnterForeground() {
+    Director::getInstance()->startAnimation();
+    SoundManager::shared()->resumeAll();
+}

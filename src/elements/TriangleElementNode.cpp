@@ -1,0 +1,124 @@
+#include "elements/TriangleElementNode.h"
+
+#include "elements/ElementGeometry.h"
+#include "engine/actions/Action.h"
+#include "engine/events/Event.h"
+#include "engine/physics/PhysicsBody.h"
+#include "engine/render/Animate.h"
+#include "engine/render/Animation.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/SpriteBatchNode.h"
+#include "engine/render/SpriteFrame.h"
+#include "engine/render/SpriteFrameCache.h"
+#include "game/GameManager.h"
+#include "play/HeroNode.h"
+
+#include <cstdio>
+
+using namespace engine;
+using elementgeometry::Direction;
+
+namespace {
+const char* const kBlinkSheet = "newThemes/elements/spike/spikeAnim.plist";
+const char* const kBlinkTexture = "newThemes/elements/spike/spikeAnim.png";
+constexpr int kBlinkFrames = 11;
+constexpr float kBlinkFrameTime = 0.04f;
+constexpr float kBlinkPause = 0.5f;
+} // namespace
+
+bool TriangleElementNode::init() {
+    if (!BaseElementNode::init()) return false;
+    setName("triangle");
+    setTag(43);
+    isUp = isDown = isLeft = isRight = false;
+    return true;
+}
+
+Node* TriangleElementNode::addBlink() {
+    SpriteFrameCache* cache = SpriteFrameCache::getInstance();
+    cache->addSpriteFramesWithFile(kBlinkSheet, kBlinkTexture);
+    SpriteBatchNode* batch = SpriteBatchNode::create(kBlinkTexture, 29);
+    if (!batch) return nullptr;
+    addChild(batch);
+    RefVector<SpriteFrame> frames;
+    char name[32];
+    for (int i = 1; i <= kBlinkFrames; ++i) {
+        std::snprintf(name, sizeof name, "spikeAnim%d.png", i);
+        if (SpriteFrame* f = cache->getSpriteFrameByName(name)) frames.pushBack(f);
+    }
+    Sprite* blink = Sprite::createWithSpriteFrameName("spikeAnim1.png");
+    if (!blink || frames.empty()) return nullptr;
+    blink->setAnchorPoint(Vec2(0.5f, 0));
+    blink->setPosition(Vec2(1, -2));
+    batch->addChild(blink);
+    Animation* animation = Animation::createWithSpriteFrames(frames, kBlinkFrameTime, 1);
+    blink->runAction(RepeatForever::create(Sequence::create(Animate::create(animation), DelayTime::create(kBlinkPause))));
+    return blink;
+}
+
+void TriangleElementNode::initWithPoints(const Vec2& p1, const Vec2& p2) {
+    removeAllChildren();
+    isUp = isDown = isLeft = isRight = false;
+    const Direction dir = elementgeometry::directionFromPoints(p1, p2);
+    switch (dir) {
+    case Direction::Up: isUp = true; break;
+    case Direction::Down: isDown = true; break;
+    case Direction::Left: isLeft = true; break;
+    case Direction::Right: isRight = true; break;
+    }
+    setPosition(p1);
+    extent = p2 - p1;
+
+    GameManager* gm = GameManager::shared();
+    Sprite* backing = Sprite::create(gm->getFilenameForTheme("thorn_backing.png"));
+    Sprite* thorn = Sprite::create(gm->getFilenameForTheme("thorn.png"));
+    for (Sprite* s : {backing, thorn}) {
+        if (!s) continue;
+        s->setAnchorPoint(Vec2(0.5f, 0));
+        addChild(s);
+    }
+    Node* blink = addBlink();
+
+    float rotation = 0;
+    Vec2 blinkAt(1, -2);
+    Vec2 bodyOffset(-12, 0);
+    switch (dir) {
+    case Direction::Up: break;
+    case Direction::Down:
+        rotation = 180;
+        blinkAt = Vec2(-1, 2);
+        bodyOffset = Vec2(-12, -24);
+        break;
+    case Direction::Left:
+        rotation = 270;
+        blinkAt = Vec2(3, 1);
+        bodyOffset = Vec2(-24, -12);
+        break;
+    case Direction::Right:
+        rotation = 90;
+        blinkAt = Vec2(-3, -1);
+        bodyOffset = Vec2(0, -12);
+        break;
+    }
+    for (Node* s : {static_cast<Node*>(backing), static_cast<Node*>(thorn), blink}) {
+        if (s) s->setRotation(rotation);
+    }
+    if (blink) blink->setPosition(blinkAt);
+    setContentSize(Size(kSize, kSize));
+
+    PhysicsBody* body = PhysicsBody::createBox(Size(kSize, kSize), PHYSICSBODY_MATERIAL_DEFAULT, bodyOffset);
+    initBodyWithoutTouchSensors(body);
+    setPhysicsBody(body);
+}
+
+bool TriangleElementNode::eventBeginContact(bool) {
+    if (HeroNode* hero = GameManager::shared()->getHeroNode()) hero->dead(kDeathSpikes);
+    return true;
+}
+
+bool TriangleElementNode::touchInElement(Touch* touch) {
+    if (!touch) return false;
+    const Vec2 p = convertToNodeSpace(touch->getLocation());
+    const Size& s = getContentSize();
+    return p.x >= -s.width / 2 && p.x <= s.width / 2 && p.y >= 0 && p.y <= s.height;
+}

@@ -1,0 +1,34 @@
+#pragma once
+// One block of a level: makes every element of its records in file order, then the floor
+// line (for a block at the bottom of the level) and the side walls up its whole height.
+#include "engine/base/Value.h"
+#include "engine/nodes/Node.h"
+
+class BaseElementNode;
+class HeroNode;
+
+class BlockNode : public engine::Node {
+public:
+    static BlockNode* create();
+    bool init() override;
+
+    // Builds the block from its "elements" array (not owned; the level dictionary outlives
+    // the build). Place the block first: the floor line depends on its position.
+    void initWithArray(const engine::ValueVector* elements, bool mirrored);
+    // Creates the record at the current index and every one after it.
+    void addNextElement();
+    // The factory: the element of `code` from the two points, added with its drawing order
+    // and started; null for unknown codes, equal points or a kind that failed to build.
+    BaseElementNode* addElement(int code, int x1, int y1, int x2, int y2, bool needFlip);
+    HeroNode* getHero() const { return hero; }
+
+    // Side walls go up in pieces of this height, up to this far above the block's top.
+    static constexpr int kWallSegment = 1000;
+    static constexpr int kWallOverhang = 2000;
+
+private:
+    int elementIndex = 0;
+    const engine::ValueVector* elementsArray = nullptr;
+    bool isMirrored = false;
+    HeroNode* hero = nullptr;
+};

@@ -1,0 +1,46 @@
+#include "play/ElementKinds.h"
+
+#include "elements/FinishElementNode.h"
+#include "elements/LineElementNode.h"
+#include "elements/LineWallElementNode.h"
+#include "elements/Rect2ElementNode.h"
+#include "elements/RectElementNode.h"
+#include "elements/RectWallElementNode.h"
+#include "elements/StarElementNode.h"
+#include "elements/TriangleElementNode.h"
+#include "play/HeroNode.h"
+
+namespace {
+
+template <class T> BaseElementNode* make() { return engine::createWithInit<T>(); }
+
+const ElementKind kKinds[] = {
+    {"line", 11, 10, 38, make<LineElementNode>},
+    {"rect", 13, 10, 40, make<RectElementNode>},
+    {"triangle", 14, 11, 43, make<TriangleElementNode>},
+    {"finish", 16, 11, 44, make<FinishElementNode>},
+    {"rect2", 21, 10, 41, make<Rect2ElementNode>},
+    {"lineWall", 22, 10, 39, make<LineWallElementNode>},
+    {"", 23, 10, 42, make<RectWallElementNode>}, // side walls: the block adds them itself
+    {"star", 30, 11, 54, make<StarElementNode>},
+    {"hero", 35, 12, -1, make<HeroNode>},
+};
+
+} // namespace
+
+std::span<const ElementKind> elementKinds() { return kKinds; }
+
+const ElementKind* findElementKind(int code) {
+    for (const ElementKind& k : kKinds) {
+        if (k.code == code) return &k;
+    }
+    return nullptr;
+}
+
+int elementCodeForName(const std::string& levelName) {
+    if (levelName.empty()) return kUnknownElementCode;
+    for (const ElementKind& k : kKinds) {
+        if (levelName == k.levelName) return k.code;
+    }
+    return kUnknownElementCode;
+}

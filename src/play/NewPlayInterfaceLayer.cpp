@@ -1,0 +1,149 @@
+#include "play/NewPlayInterfaceLayer.h"
+
+#include "engine/actions/Action.h"
+#include "engine/base/Director.h"
+#include "engine/events/EventDispatcher.h"
+#include "engine/events/EventListener.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/render/Menu.h"
+#include "engine/render/Sprite.h"
+#include "game/GameManager.h"
+#include "platform/RunOutcome.h"
+#include "play/HeroNode.h"
+#include "play/NewPlayLevelLayer.h"
+#include "screens/CustomMenuItemImage.h"
+#include "screens/PlayResultPopup.h"
+
+#include <string>
+
+using namespace engine;
+
+namespace {
+// Frame at which the running attempt started, for the outcome line of unattended runs.
+uint64_t gAttemptStartFrame = 0;
+
+std::string framesSinceStart() {
+    return std::to_string(Director::getInstance()->getTotalFrames() - gAttemptStartFrame);
+}
+} // namespace
+
+Scene* NewPlayInterfaceLayer::createScene() {
+    Scene* scene = Scene::createWithPhysics();
+    if (PhysicsWorld* world = scene->getPhysicsWorld()) {
+        world->setGravity(Vec2(0, kGravity));
+        world->setSubsteps(kSubsteps);
+    }
+    if (NewPlayInterfaceLayer* layer = NewPlayInterfaceLayer::create()) scene->addChild(layer);
+    return scene;
+}
+
+NewPlayInterfaceLayer* NewPlayInterfaceLayer::create() { return createWithInit<NewPlayInterfaceLayer>(); }
+
+NewPlayInterfaceLayer::~NewPlayInterfaceLayer() {
+    if (keyboardListener) {
+        getEventDispatcher().removeEventListener(keyboardListener);
+        keyboardListener->release();
+    }
+    GameManager::shared()->unsetNewPlayInterfaceLayer(this);
+}
+
+bool NewPlayInterfaceLayer::init() {
+    if (!Layer::init()) return false;
+    GameManager* gm = GameManager::shared();
+    winSize = Director::getInstance()->getWinSize();
+    gm->setNewPlayInterfaceLayer(this);
+    gAttemptStartFrame = Director::getInstance()->getTotalFrames();
+
+    // Leftovers of the developers' editor must not leak into play.
+    if (ElementArray* elements = gm->getElements()) elements->get().clear();
+    gm->delTestElements();
+    pauseItem = nullptr;
+    pauseLayer = nullptr;
+    diamondsCount = 0;
+
+    if (Sprite* bg = Sprite::create(gm->getFilenameForTheme("bg.png"))) {
+        const Size s = bg->getContentSize();
+        if (s.width > 0 && s.height > 0) bg->setScale(winSize.width / s.width, winSize.height / s.height);
+        bg->setPosition(Vec2(winSize.width / 2, winSize.height / 2));
+        addChild(bg);
+    }
+    Layer* container = Layer::create();
+    addChild(container);
+    playLayer = NewPlayLevelLayer::create();
+    if (playLayer) container->addChild(playLayer);
+
+    hudNode = Node::create();
+    addChild(hudNode, 1000);
+    addPause();
+
+    keyboardListener = EventListenerKeyboard::create();
+    keyboardListener->retain();
+    keyboardListener->onKeyPressed = [this](KeyCode k, Event* e) { onKeyPressed(k, e); };
+    keyboardListener->onKeyReleased = [this](KeyCode k, Event* e) { onKeyReleased(k, e); };
+    getEventDispatcher().addEventListenerWithFixedPriority(keyboardListener, -1);
+    return true;
+}
+
+void NewPlayInterfaceLayer::addPause() {
+    pauseItem = CustomMenuItemImage::create("menus/btn_pause.png", [this](Ref* sender) { clickPause(sender); });
+    if (!pauseItem) return;
+    pauseItem->setPosition(Vec2(80, winSize.height - 50));
+    pauseItem->setColor(GameManager::shared()->getColorTheme1());
+    Menu* menu = Menu::create();
+    menu->setPosition(Vec2::ZERO);
+    menu->addChild(pauseItem);
+    hudNode->addChild(menu, 100);
+}
+
+void NewPlayInterfaceLayer::slideHud(bool out) {
+    hudNode->stopAllActions();
+    hudNode->runAction(MoveTo::create(kHudSlide, out ? Vec2(0, winSize.height * 0.5f) : Vec2::ZERO));
+}
+
+void NewPlayInterfaceLayer::clickPause(Ref*) {
+    if (!playLayer || playLayer->getIsEnd() || pauseLayer) return;
+    playLayer->pauseGame();
+    // The full pause screen comes with the pop-up screens; this one resumes or replays.
+    pauseLayer = PlayResultPopup::createPause([this] { unpause(); });
+    if (pauseLayer) addChild(pauseLayer, 1000);
+    slideHud(true);
+}
+
+void NewPlayInterfaceLayer::unpause() {
+    if (!playLayer) return;
+    if (pauseLayer) pauseLayer->removeFromParent();
+    pauseLayer = nullptr;
+    playLayer->resumeGame();
+    slideHud(false);
+}
+
+void NewPlayInterfaceLayer::showGameOver() {
+    if (playLayer) playLayer->setIsEnd(true);
+    slideHud(true);
+    HeroNode* hero = playLayer ? playLayer->getHero() : nullptr;
+    const int kind = hero ? hero->getDeathKind() : 0;
+    platform::reportRunOutcome("result: dead kind: " + std::to_string(kind) + " frames: " + framesSinceStart());
+    // Stand-in for the game-over screen until the pop-up screens land.
+    if (PlayResultPopup* popup = PlayResultPopup::createGameOver()) addChild(popup);
+}
+
+void NewPlayInterfaceLayer::showLevelComplete() {
+    if (playLayer) playLayer->setIsEnd(true);
+    slideHud(true);
+    platform::reportRunOutcome("result: finish diamonds: " + std::to_string(diamondsCount) +
+                               " frames: " + framesSinceStart());
+    // Stand-in for the level-complete screen until the pop-up screens land.
+    if (PlayResultPopup* popup = PlayResultPopup::createLevelComplete(diamondsCount)) addChild(popup, 1000);
+}
+
+void NewPlayInterfaceLayer::onKeyPressed(KeyCode, Event*) {}
+
+void NewPlayInterfaceLayer::onKeyReleased(KeyCode key, Event*) {
+    if (key != KeyCode::KEY_BACK || !playLayer) return;
+    if (playLayer->getIsEnd()) return;
+    if (!playLayer->getIsPause()) {
+        clickPause(nullptr);
+    } else if (pauseLayer) {
+        pauseLayer->clickPlay(nullptr);
+    }
+}

@@ -1,0 +1,200 @@
+#include "play/NewPlayLevelLayer.h"
+
+#include "engine/base/Director.h"
+#include "engine/base/Log.h"
+#include "engine/events/EventDispatcher.h"
+#include "engine/events/EventListener.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/render/MotionStreak.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/TextureCache.h"
+#include "engine/storage/FileUtils.h"
+#include "game/BlockFormat.h"
+#include "game/GameManager.h"
+#include "play/BlockNode.h"
+#include "play/HeroNode.h"
+
+#include <algorithm>
+#include <limits>
+
+using namespace engine;
+
+namespace {
+int gTileFrameCounter = 0; // shared by the class: tiles are looked at every fifth frame
+const char* const kLevelDictFile = "res/plists/skyLadder_levelDict.plist";
+
+// The tap key: W, and on the desktop Space and Up too.
+bool isTapKey(KeyCode key) {
+    return key == KeyCode::KEY_W || key == KeyCode::KEY_SPACE || key == KeyCode::KEY_UP_ARROW;
+}
+} // namespace
+
+NewPlayLevelLayer* NewPlayLevelLayer::create() { return createWithInit<NewPlayLevelLayer>(); }
+
+NewPlayLevelLayer::~NewPlayLevelLayer() {
+    for (EventListener* l : {static_cast<EventListener*>(touchListener), static_cast<EventListener*>(keyboardListener)}) {
+        if (l) {
+            getEventDispatcher().removeEventListener(l);
+            l->release();
+        }
+    }
+    GameManager::shared()->unsetNewPlayLevelLayer(this);
+}
+
+bool NewPlayLevelLayer::init() {
+    if (!Layer::init()) return false;
+    GameManager* gm = GameManager::shared();
+    winSize = Director::getInstance()->getWinSize();
+    gm->setNewPlayLevelLayer(this);
+
+    setContentSize(Size(960, winSize.height));
+    setScale(winSize.width / 960);
+    setAnchorPoint(Vec2::ZERO);
+    deathLineY = kDeathLine;
+    nextTileY = int(-winSize.height);
+    cameraTargetY = cameraY = 0;
+    isEnd = isPause = false;
+
+    const std::string name =
+        GameManager::getLevelName(gm->getCurrentWorldIndex() + 1, gm->getCurrentLevelIndex() + 1);
+    const ValueMap levelDict = FileUtils::getInstance()->getValueMapFromFile(kLevelDictFile);
+    const ValueVector* elements = blockformat::findBlockElements(levelDict, name);
+    if (!elements) {
+        logf(LogLevel::Warning, "NewPlayLevelLayer: no block named \"%s\" in %s; the level is empty", name.c_str(),
+             kLevelDictFile);
+    }
+    block = BlockNode::create();
+    block->setPosition(Vec2::ZERO);
+    block->initWithArray(elements, false);
+    hero = block->getHero();
+    addChild(block, 10);
+    isTouched = false;
+
+    backgroundNode = Node::create();
+    addChild(backgroundNode, 2);
+
+    scheduleUpdate();
+    touchListener = EventListenerTouchAllAtOnce::create();
+    touchListener->retain();
+    touchListener->onTouchesBegan = [this](const std::vector<Touch*>& t, Event* e) { onTouchesBegan(t, e); };
+    touchListener->onTouchesMoved = [this](const std::vector<Touch*>& t, Event* e) { onTouchesMoved(t, e); };
+    touchListener->onTouchesEnded = [this](const std::vector<Touch*>& t, Event* e) { onTouchesEnded(t, e); };
+    touchListener->onTouchesCancelled = [this](const std::vector<Touch*>& t, Event* e) { onTouchesCancelled(t, e); };
+    getEventDispatcher().addEventListenerWithSceneGraphPriority(touchListener, this);
+    keyboardListener = EventListenerKeyboard::create();
+    keyboardListener->retain();
+    keyboardListener->onKeyPressed = [this](KeyCode k, Event* e) { onKeyPressed(k, e); };
+    keyboardListener->onKeyReleased = [this](KeyCode k, Event* e) { onKeyReleased(k, e); };
+    getEventDispatcher().addEventListenerWithFixedPriority(keyboardListener, -1);
+    return true;
+}
+
+void NewPlayLevelLayer::onTouchesBegan(const std::vector<Touch*>&, Event* event) {
+    onKeyPressed(KeyCode::KEY_W, event);
+}
+
+void NewPlayLevelLayer::onTouchesMoved(const std::vector<Touch*>&, Event*) {}
+
+void NewPlayLevelLayer::onTouchesEnded(const std::vector<Touch*>&, Event*) { isTouched = false; }
+
+void NewPlayLevelLayer::onTouchesCancelled(const std::vector<Touch*>&, Event*) { isTouched = false; }
+
+void NewPlayLevelLayer::onKeyPressed(KeyCode key, Event*) {
+    if (!isTapKey(key)) return;
+    // The keyboard listener has a fixed priority, so it hears keys even while the layer is
+    // paused; a paused or finished level takes no jumps.
+    if (isPause) return;
+    isTouched = true;
+    if (hero) {
+        hero->resetIsJumpAfterCallJumpFunc();
+        hero->jump(HeroNode::kJumpImpulse);
+    }
+}
+
+void NewPlayLevelLayer::onKeyReleased(KeyCode key, Event*) {
+    if (isTapKey(key)) isTouched = false;
+}
+
+void NewPlayLevelLayer::update(float) {
+    if (hero) {
+        if (isTouched) hero->jump(HeroNode::kJumpImpulse);
+        if (hero->getPositionY() < float(deathLineY)) hero->dead(kDeathFall);
+        followCamera();
+    }
+    if (++gTileFrameCounter % kTileEveryFrames == 0) {
+        tryAddTexture();
+        gTileFrameCounter = 0;
+    }
+}
+
+void NewPlayLevelLayer::followCamera() {
+    if (!hero) return;
+    const double scale = getScale();
+    cameraTargetY = float(double(winSize.height) * 0.5 - double(hero->getPositionY()) * scale);
+    if (cameraY != 0) {
+        cameraY = cameraY + (cameraTargetY - cameraY) * kCameraLag;
+    } else {
+        cameraY = cameraTargetY;
+    }
+    setPositionY(std::min(cameraY, float(-deathLineY * scale)));
+}
+
+void NewPlayLevelLayer::tryAddTexture() {
+    const float scale = getScale();
+    const std::string file = GameManager::shared()->getFilenameForTheme("tile.png");
+    while ((winSize.height - getPositionY()) / scale > float(nextTileY)) {
+        Sprite* tile = Sprite::create(file);
+        if (!tile || tile->getContentSize().height < 1) {
+            // Without the picture the loop would never reach the top; give up for this level.
+            nextTileY = std::numeric_limits<int>::max();
+            return;
+        }
+        tile->setAnchorPoint(Vec2::ZERO);
+        tile->setPosition(Vec2(0, float(nextTileY)));
+        tile->setOpacity(uint8_t(GameManager::shared()->getOpacityBkg()));
+        backgroundNode->addChild(tile, 2);
+        nextTileY += int(tile->getContentSize().height);
+    }
+}
+
+MotionStreak* NewPlayLevelLayer::addTale(const Vec2&) {
+    Texture* texture = TextureCache::getInstance()->addImage("tale.png");
+    const float width = texture ? texture->getContentSize().width : 16.0f;
+    MotionStreak* streak = MotionStreak::create(0.3f, 1, width * 0.7f, Color3B::WHITE, "tale.png");
+    if (streak) addChild(streak, 9);
+    return streak;
+}
+
+void NewPlayLevelLayer::pauseGame() {
+    if (hero) {
+        hero->unscheduleUpdate();
+        if (Scene* scene = getScene()) {
+            if (PhysicsWorld* world = scene->getPhysicsWorld()) world->setSpeed(0);
+        }
+        recursePause(this);
+    }
+    isPause = true;
+}
+
+void NewPlayLevelLayer::resumeGame() {
+    if (hero) {
+        hero->scheduleUpdate();
+        if (Scene* scene = getScene()) {
+            if (PhysicsWorld* world = scene->getPhysicsWorld()) world->setSpeed(1);
+        }
+        recurseResume(this);
+    }
+    isPause = false;
+}
+
+void NewPlayLevelLayer::recursePause(Node* node) {
+    if (!node) return;
+    node->pause();
+    for (Node* child : node->getChildren()) recursePause(child);
+}
+
+void NewPlayLevelLayer::recurseResume(Node* node) {
+    if (!node) return;
+    node->resume();
+    for (Node* child : node->getChildren()) recurseResume(child);
+}

@@ -1,0 +1,107 @@
+#include "screens/PlayResultPopup.h"
+
+#include "engine/actions/Action.h"
+#include "engine/base/Director.h"
+#include "engine/render/Label.h"
+#include "engine/render/LayerColor.h"
+#include "engine/render/Menu.h"
+#include "engine/render/TransitionFade.h"
+#include "game/GameManager.h"
+#include "play/NewPlayInterfaceLayer.h"
+#include "screens/CustomMenuItemImage.h"
+#include "services/SafeFormat.h"
+
+#include <string>
+
+using namespace engine;
+
+namespace {
+const char* const kFont = "res/fonts/impact.ttf";
+
+PlayResultPopup* make(PlayResultPopup::Kind kind, int diamonds, std::function<void()> onResume) {
+    auto* p = new PlayResultPopup();
+    if (p->init(kind, diamonds, std::move(onResume))) {
+        p->autorelease();
+        return p;
+    }
+    p->release();
+    return nullptr;
+}
+
+void restartLevel(float fade) {
+    Director::getInstance()->replaceScene(TransitionFade::create(fade, NewPlayInterfaceLayer::createScene()));
+}
+} // namespace
+
+PlayResultPopup* PlayResultPopup::createPause(std::function<void()> onResume) {
+    return make(Kind::Pause, 0, std::move(onResume));
+}
+PlayResultPopup* PlayResultPopup::createGameOver() { return make(Kind::GameOver, 0, nullptr); }
+PlayResultPopup* PlayResultPopup::createLevelComplete(int diamonds) {
+    return make(Kind::LevelComplete, diamonds, nullptr);
+}
+
+bool PlayResultPopup::init(Kind k, int diamonds, std::function<void()> resume) {
+    if (!ModalLayer::init()) return false;
+    kind = k;
+    onResume = std::move(resume);
+    GameManager* gm = GameManager::shared();
+
+    const Color3B tint = gm->getColorTheme1();
+    LayerColor* shade = LayerColor::create(Color4B(tint.r, tint.g, tint.b, 0), winSize.width, winSize.height);
+    addChild(shade);
+    shade->runAction(FadeTo::create(0.3f, 100));
+
+    const int number = gm->getCurrentWorldIndex() * 10 + gm->getCurrentLevelIndex() + 1;
+    std::string title;
+    switch (kind) {
+    case Kind::Pause: title = safeformat::withInt(gm->getLocalizedString("Level") + " %02d", number); break;
+    case Kind::GameOver: title = safeformat::withInt(gm->getLocalizedString("LevelFailder"), number); break;
+    case Kind::LevelComplete: title = safeformat::withInt(gm->getLocalizedString("LevelComplete"), number); break;
+    }
+    Node* upper = Node::create();
+    addChild(upper);
+    if (Label* label = Label::createWithTTF(title, kFont, 60)) {
+        label->setPosition(Vec2(winSize.width / 2, winSize.height - 50));
+        upper->addChild(label);
+    }
+    if (kind == Kind::LevelComplete) {
+        if (Label* count = Label::createWithTTF(std::to_string(diamonds) + " / 3", kFont, 48)) {
+            count->setPosition(Vec2(winSize.width / 2, winSize.height / 2));
+            count->setColor(gm->getColorTheme2());
+            upper->addChild(count);
+        }
+    }
+    upper->setPosition(Vec2(0, winSize.height));
+    upper->runAction(MoveTo::create(0.3f, Vec2::ZERO));
+
+    Menu* menu = Menu::create();
+    menu->setPosition(Vec2(0, -2 * winSize.height));
+    addChild(menu);
+    menu->runAction(MoveTo::create(0.3f, Vec2::ZERO));
+    std::vector<CustomMenuItemImage*> buttons;
+    auto add = [&](const char* image, MenuItem::Callback cb) {
+        if (CustomMenuItemImage* item = CustomMenuItemImage::create(image, std::move(cb))) {
+            menu->addChild(item);
+            buttons.push_back(item);
+        }
+    };
+    if (kind == Kind::Pause) add("newMenus/pause/btn_resume.png", [this](Ref* s) { clickPlay(s); });
+    add("newMenus/pause/btn_restart.png", [this](Ref* s) { clickReplay(s); });
+    if (kind == Kind::LevelComplete) add("newMenus/pause/play.png", [this](Ref* s) { clickNext(s); });
+    const float gap = 160;
+    const float left = winSize.width / 2 - gap * float(buttons.size() - 1) / 2;
+    for (std::size_t i = 0; i < buttons.size(); ++i) buttons[i]->setPosition(Vec2(left + gap * float(i), 70));
+    return true;
+}
+
+void PlayResultPopup::clickPlay(Ref*) {
+    if (onResume) onResume();
+}
+
+void PlayResultPopup::clickReplay(Ref*) { restartLevel(kind == Kind::Pause ? 0.6f : 0.3f); }
+
+void PlayResultPopup::clickNext(Ref*) {
+    GameManager::shared()->goNextLevelIndex();
+    restartLevel(0.3f);
+}
