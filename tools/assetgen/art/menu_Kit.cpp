@@ -405,19 +405,28 @@ void drawGift(cairo_t* cr, double cx, double cy, double w, double h, bool lit) {
     const double bodyW = w * 0.8, lidW = w * 0.92, lidTop = bodyTop - lidH;
     cairo_save(cr);
     if (lit) glowEllipse(cr, cx, cy + h * 0.05, w * 0.62, h * 0.62, alpha(hex(0xFFE08A), 0.5));
-    // bow: two loops and a knot above the lid
+    // bow: two looped ribbons (each showing its inside) and a knot above the lid
     for (int side : {-1, 1}) {
-        cairo_save(cr);
-        cairo_translate(cr, cx + side * w * 0.17, lidTop - h * 0.1);
-        cairo_rotate(cr, side * 0.5);
-        cairo_scale(cr, w * 0.2, h * 0.12);
-        circlePath(cr, 0, 0, 1);
-        cairo_restore(cr);
+        const double bx = cx + side * w * 0.2, by = lidTop - h * 0.11;
+        cairo_new_path(cr);
+        cairo_move_to(cr, cx, lidTop - h * 0.02);
+        cairo_curve_to(cr, cx + side * w * 0.12, by - h * 0.16, bx + side * w * 0.2, by - h * 0.1,
+                       bx + side * w * 0.16, by + h * 0.04);
+        cairo_curve_to(cr, bx + side * w * 0.12, by + h * 0.1, cx + side * w * 0.1, lidTop, cx,
+                       lidTop - h * 0.02);
+        cairo_close_path(cr);
         setColor(cr, ribbon);
         cairo_fill_preserve(cr);
         strokeWith(cr, ink, pen);
+        cairo_save(cr);
+        cairo_translate(cr, bx, by + h * 0.005);
+        cairo_rotate(cr, side * 0.45);
+        cairo_scale(cr, w * 0.075, h * 0.035);
+        circlePath(cr, 0, 0, 1);
+        cairo_restore(cr);
+        fillWith(cr, ribbonDark);
     }
-    circlePath(cr, cx, lidTop - h * 0.04, w * 0.08);
+    roundedRect(cr, cx - w * 0.08, lidTop - h * 0.075, w * 0.16, h * 0.09, w * 0.04);
     setColor(cr, ribbonDark);
     cairo_fill_preserve(cr);
     strokeWith(cr, ink, pen);
