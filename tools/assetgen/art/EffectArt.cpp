@@ -25,6 +25,32 @@ void pop(Animation& a, const std::string& bone, const std::string& slot, const s
     a.slots[slot].color = {{0, color, Curve::stepped()}, {t0, color, Curve::easeIn()}, {t1, clear(color)}};
 }
 
+// Pieces thrown out from the centre: n bones fanned out from `angle0` by `spread` degrees,
+// each showing `region` placed `reach` out along its bone. Their slots draw over all before.
+void addBurst(Skeleton& sk, const std::string& prefix, int n, double angle0, double spread,
+              const std::string& region, double w, double h, const DrawFn& draw, double reach) {
+    for (int i = 0; i < n; ++i)
+        sk.bone(prefix + std::to_string(i), "root", 0, 0, angle0 + i * spread);
+    for (int i = 0; i < n; ++i)
+        sk.slot(prefix + std::to_string(i), prefix + std::to_string(i), "");
+    for (int i = 0; i < n; ++i)
+        sk.region(prefix + std::to_string(i), region, w, h, draw, reach, 0);
+}
+
+// Piece i flies from t0 + i * stagger for `dur` seconds: stretched out along its bone from
+// scale (x0, y0) to (x1, y1) while its colour goes from c0 to c1, then it hides.
+void flyBurst(Animation& a, const std::string& prefix, int n, const std::string& region, double t0,
+              double stagger, double dur, double x0, double y0, double x1, double y1, const Rgba& c0,
+              const Rgba& c1) {
+    for (int i = 0; i < n; ++i) {
+        std::string b = prefix + std::to_string(i);
+        double s = t0 + i * stagger, e = s + dur;
+        a.bones[b].scale = {{0, x0, y0, Curve::stepped()}, {s, x0, y0, Curve::easeOut()}, {e, x1, y1}};
+        a.slots[b].attachment = {{0, s > 0 ? "" : region}, {s, region}, {e, ""}};
+        a.slots[b].color = {{s, c0, Curve::easeIn()}, {e, c1}};
+    }
+}
+
 // ---------------------------------------------------------------------------------------
 // Portal (scale 0.4, x squeezed to 0.6 by the element): entry "1" cool blue, exit "2" warm
 // orange, "Open" a burst on track 1 when the hero arrives
@@ -121,14 +147,10 @@ void writeRocket(ArtContext& ctx) {
     sk.bone("flame", "body", -62, 0);
     sk.bone("fireball", "root");
     sk.bone("smoke", "root");
-    for (int i = 0; i < 6; ++i)
-        sk.bone("spark" + std::to_string(i), "root", 0, 0, i * 60 + 15);
     sk.slot("smoke", "smoke", "");
     sk.slot("flame", "flame", "exhaust1");
     sk.slot("body", "body", "rocketBody");
     sk.slot("fireball", "fireball", "");
-    for (int i = 0; i < 6; ++i)
-        sk.slot("spark" + std::to_string(i), "spark" + std::to_string(i), "");
     sk.region(
         "flame", "exhaust1", 70, 36, [](cairo_t* cr, double w, double h) { drawExhaust(cr, w, h, 0); }, -30,
         0);
@@ -138,8 +160,7 @@ void writeRocket(ArtContext& ctx) {
     sk.region("body", "rocketBody", 130, 56, drawRocketBody);
     sk.region("fireball", "fireball", 200, 200, drawFireball);
     sk.region("smoke", "smoke", 220, 220, drawSmokePuff);
-    for (int i = 0; i < 6; ++i)
-        sk.region("spark" + std::to_string(i), "spark", 34, 14, drawSparkStreak, 40, 0);
+    addBurst(sk, "spark", 6, 15, 60, "spark", 34, 14, drawSparkStreak, 40);
 
     Animation& idle = sk.animation("Idle");
     idle.slots["flame"].attachment = {{0, "exhaust1"}, {0.1, "exhaust2"}, {0.2, "exhaust1"}};
@@ -153,12 +174,7 @@ void writeRocket(ArtContext& ctx) {
     boom.slots["flame"].attachment = {{0, ""}};
     pop(boom, "fireball", "fireball", "fireball", 0, 0.55, 0.25, 1.25, hex(0xFFFFFF));
     pop(boom, "smoke", "smoke", "smoke", 0.1, 0.95, 0.5, 1.5, hex(0x8A7A74, 0.8));
-    for (int i = 0; i < 6; ++i) {
-        std::string b = "spark" + std::to_string(i);
-        boom.bones[b].scale = {{0, 0.6, 1, Curve::easeOut()}, {0.5, 2.6, 0.6}};
-        boom.slots[b].attachment = {{0, "spark"}, {0.5, ""}};
-        boom.slots[b].color = {{0, hex(0xFFE07A), Curve::easeIn()}, {0.5, hex(0xFF7A2E, 0)}};
-    }
+    flyBurst(boom, "spark", 6, "spark", 0, 0, 0.5, 0.6, 1, 2.6, 0.6, hex(0xFFE07A), hex(0xFF7A2E, 0));
     sk.write(ctx, "res/json/rocket.json", {{"newThemes/elements/rocket/rocket.atlas", 0.45}});
 }
 
@@ -173,20 +189,15 @@ void writeDiamond(ArtContext& ctx) {
     sk.bone("gem", "root");
     sk.bone("shine", "gem", 18, 20);
     sk.bone("ring", "root");
-    for (int i = 0; i < 5; ++i)
-        sk.bone("shard" + std::to_string(i), "root", 0, 0, 90 + i * 72);
     sk.slot("glow", "glow", "gemGlow", hex(0x9FF4FF, 0.7));
     sk.slot("gem", "gem", "gem");
     sk.slot("shine", "shine", "");
     sk.slot("ring", "ring", "");
-    for (int i = 0; i < 5; ++i)
-        sk.slot("shard" + std::to_string(i), "shard" + std::to_string(i), "");
     sk.region("glow", "gemGlow", 150, 150, drawSoftGlow);
     sk.region("gem", "gem", 96, 84, drawGem);
     sk.region("shine", "shine", 40, 40, drawTwinkle);
     sk.region("ring", "gemRing", 150, 150, drawBurstRing);
-    for (int i = 0; i < 5; ++i)
-        sk.region("shard" + std::to_string(i), "shard", 26, 22, drawShard, 30, 0);
+    addBurst(sk, "shard", 5, 90, 72, "shard", 26, 22, drawShard, 30);
 
     Animation& idle = sk.animation("Idle");
     idle.bones["gem"].translate = {
@@ -212,12 +223,7 @@ void writeDiamond(ArtContext& ctx) {
     death.slots["glow"].color = {{0, hex(0xCFFAFF, 1), Curve::easeIn()}, {0.4, hex(0x9FF4FF, 0)}};
     death.slots["glow"].attachment = {{0, "gemGlow"}, {0.4, ""}};
     pop(death, "ring", "ring", "gemRing", 0, 0.4, 0.3, 1.5, hex(0xFFFFFF));
-    for (int i = 0; i < 5; ++i) {
-        std::string b = "shard" + std::to_string(i);
-        death.bones[b].scale = {{0, 0.6, 0.6, Curve::easeOut()}, {0.5, 2.4, 1.1}};
-        death.slots[b].attachment = {{0, "shard"}, {0.5, ""}};
-        death.slots[b].color = {{0, kWhite, Curve::easeIn()}, {0.5, clear(kWhite)}};
-    }
+    flyBurst(death, "shard", 5, "shard", 0, 0, 0.5, 0.6, 0.6, 2.4, 1.1, kWhite, clear(kWhite));
     sk.write(ctx, "res/json/diamond.json", {{"newThemes/elements/diamond/diamond.atlas", 0.6}});
 }
 
@@ -267,20 +273,15 @@ void writeEffectDeadFire(ArtContext& ctx) {
     const double fx[4] = {-45, 45, -15, 18}, fr[4] = {18, -18, 6, -8};
     for (int i = 0; i < 4; ++i)
         sk.bone("flame" + std::to_string(i), "root", fx[i], -30, fr[i]);
-    for (int i = 0; i < 6; ++i)
-        sk.bone("ember" + std::to_string(i), "root", 0, 0, 40 + i * 20);
     sk.slot("glow", "glow", "");
     sk.slot("smoke", "smoke", "");
     for (int i = 0; i < 4; ++i)
         sk.slot("flame" + std::to_string(i), "flame" + std::to_string(i), "");
-    for (int i = 0; i < 6; ++i)
-        sk.slot("ember" + std::to_string(i), "ember" + std::to_string(i), "");
     sk.region("glow", "fireGlow", 240, 240, drawSoftGlow);
     sk.region("smoke", "smokePuff", 160, 160, drawSmokePuff);
     for (int i = 0; i < 4; ++i)
         sk.region("flame" + std::to_string(i), "flameTongue", 90, 140, drawFlameTongue, 0, 60);
-    for (int i = 0; i < 6; ++i)
-        sk.region("ember" + std::to_string(i), "ember", 18, 18, drawEmber, 30, 0);
+    addBurst(sk, "ember", 6, 40, 20, "ember", 18, 18, drawEmber, 30);
 
     Animation& a = sk.animation("Effect");
     pop(a, "glow", "glow", "fireGlow", 0, 0.6, 0.6, 1.4, hex(0xFF8A2A, 0.9));
@@ -296,13 +297,7 @@ void writeEffectDeadFire(ArtContext& ctx) {
         a.slots[n].attachment = {{0, t0 > 0 ? "" : "flameTongue"}, {t0, "flameTongue"}, {t1, ""}};
         a.slots[n].color = {{t0, kWhite}, {t1 - 0.2, kWhite, Curve::easeIn()}, {t1, clear(kWhite)}};
     }
-    for (int i = 0; i < 6; ++i) {
-        std::string n = "ember" + std::to_string(i);
-        double t0 = 0.05 + 0.04 * i;
-        a.bones[n].scale = {{0, 1, 1, Curve::stepped()}, {t0, 1, 1, Curve::easeOut()}, {t0 + 0.55, 4.5, 1}};
-        a.slots[n].attachment = {{0, ""}, {t0, "ember"}, {t0 + 0.55, ""}};
-        a.slots[n].color = {{t0, hex(0xFFE07A)}, {t0 + 0.55, hex(0xFF5A1E, 0)}};
-    }
+    flyBurst(a, "ember", 6, "ember", 0.05, 0.04, 0.55, 1, 1, 4.5, 1, hex(0xFFE07A), hex(0xFF5A1E, 0));
     sk.write(ctx, "res/json/effectDeadFire.json", {{"effects/effectDeadFire.atlas", 0.45}});
 }
 

@@ -332,9 +332,10 @@ void drawFinishBeam(cairo_t* cr, double w, double h) {
 // ---------------------------------------------------------------------------------------
 
 void spikeOutline(cairo_t* cr, double w, double h) {
-    // spike apex (0, 22.5) and base (+-9.5, 0.5) in spike units, moved into the frame
+    // spike apex (0, 22.5) and base (+-9.5, 2.5) in spike units (as thorn.png draws it),
+    // moved into the frame
     double fx = w / 2 - 1, fy = h - 2;
-    polygon(cr, {{fx, fy - 22.5}, {fx + 9.5, fy - 0.5}, {fx - 9.5, fy - 0.5}});
+    polygon(cr, {{fx, fy - 22.5}, {fx + 9.5, fy - 2.5}, {fx - 9.5, fy - 2.5}});
 }
 
 void drawSpikeBlink(cairo_t* cr, double w, double h, int frame) {

@@ -2,6 +2,7 @@
 // peaks, an ember forge of sparks and iron, and the misty coming-soon world.
 #include "ThemeMotifs.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace assetgen::art {
@@ -130,11 +131,13 @@ void pattern(cairo_t* cr, double w, double h, int world, uint64_t seed, bool wra
         }
         break;
     case 3: {
-        double r = 34 * scale, dx = r * 1.5, dy = r * std::sqrt(3.0);
+        // rows fit the tile's height exactly, so stacked tiles continue the grid
+        double rows = std::max(1.0, std::round(h / (34 * scale * std::sqrt(3.0))));
+        double dy = h / rows, r = dy / std::sqrt(3.0), dx = r * 1.5;
         setColor(cr, alpha(p.tile, 0.07));
         cairo_set_line_width(cr, 1.5);
         for (int col = -1; col * dx < w + r; ++col) {
-            for (double y = -dy; y < h + dy; y += dy) {
+            for (double y = -dy; y < h + dy * 1.5; y += dy) {
                 hexPath(cr, col * dx, y + ((col & 1) ? dy / 2 : 0), r);
                 cairo_stroke(cr);
             }
