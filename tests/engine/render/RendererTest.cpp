@@ -291,9 +291,33 @@ TEST_F(RenderTest, CommandsSeeEverythingDrawnBeforeThem) {
     Color4B seen;
     target.getRenderer().beginFrame();
     s->visit(target.getRenderer(), AffineTransform::IDENTITY);
-    target.getRenderer().addCustomCommand([&] { seen = at(50, 50); });
+    Renderer* current = nullptr;
+    target.getRenderer().addCustomCommand([&] {
+        seen = at(50, 50);
+        current = Renderer::getCurrent();
+    });
     target.getRenderer().endFrame();
     EXPECT_TRUE(near(seen, kRed));
+    EXPECT_EQ(current, &target.getRenderer());
+    EXPECT_EQ(Renderer::getCurrent(), nullptr); // only while a frame is drawn
+}
+
+TEST_F(RenderTest, InvisiblePixelsTakeTheColourOfTheirNeighbours) {
+    // Filtered scaling samples across edges; transparent black would darken them.
+    SDL_Surface* s = solidSurface(8, 4, {0, 0, 0, 0});
+    SDL_Rect left{0, 0, 4, 4};
+    SDL_FillRect(s, &left, SDL_MapRGBA(s->format, 255, 0, 0, 255));
+    Texture* t = Texture::createWithSurface(s);
+    auto pixel = [&](int x) {
+        Color4B c;
+        SDL_GetRGBA(static_cast<Uint32*>(t->getSurface()->pixels)[x], t->getSurface()->format, &c.r, &c.g,
+                    &c.b, &c.a);
+        return c;
+    };
+    EXPECT_EQ(pixel(4), Color4B(255, 0, 0, 0));
+    EXPECT_EQ(pixel(5), Color4B(255, 0, 0, 0));
+    EXPECT_EQ(pixel(7).a, 0);
+    EXPECT_EQ(pixel(0), Color4B(255, 0, 0, 255));
 }
 
 TEST_F(RenderTest, MatrixStackPushLoadPop) {
