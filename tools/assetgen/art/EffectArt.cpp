@@ -63,16 +63,23 @@ void writePortal(ArtContext& ctx) {
     sk.bone("ring", "root");
     sk.bone("swirl", "root");
     sk.bone("burst", "root");
+    sk.bone("orbit", "root");
+    for (int i = 0; i < 3; ++i)
+        sk.bone("mote" + std::to_string(i), "orbit", 0, 0, i * 120);
     sk.slot("glow", "glow", "portalGlow");
     sk.slot("ring", "ring", "portalRing");
     sk.slot("swirl", "swirl", "portalSwirl");
     sk.slot("core", "root", "portalCore");
+    for (int i = 0; i < 3; ++i)
+        sk.slot("mote" + std::to_string(i), "mote" + std::to_string(i), "mote");
     sk.slot("burst", "burst", "");
     sk.region("glow", "portalGlow", 180, 180, drawSoftGlow);
     sk.region("ring", "portalRing", 130, 130, drawPortalRing);
     sk.region("swirl", "portalSwirl", 112, 112, drawPortalSwirl);
     sk.region("core", "portalCore", 64, 64, drawSoftGlow);
     sk.region("burst", "portalBurst", 160, 160, drawBurstRing);
+    for (int i = 0; i < 3; ++i)
+        sk.region("mote" + std::to_string(i), "mote", 26, 26, drawTwinkle, 58, 0);
 
     struct Look {
         const char* name;
@@ -93,6 +100,17 @@ void writePortal(ArtContext& ctx) {
         a.slots["ring"].color = {{0, l.ring}};
         a.slots["swirl"].color = {{0, l.swirl}};
         a.slots["core"].color = {{0, l.core}};
+        // motes circle the rim the other way round from the swirl, twinkling
+        a.bones["orbit"].rotate = {{0, 0}, {0.6, -l.turn / 4}, {1.2, -l.turn / 2}};
+        for (int i = 0; i < 3; ++i) {
+            std::string m = "mote" + std::to_string(i);
+            double t = 0.4 * i;
+            a.bones[m].scale = {{0, 1, 1},
+                                {t, 0.4, 0.4, Curve::easeInOut()},
+                                {t + 0.4, 1.1, 1.1, Curve::easeInOut()},
+                                {1.2, 1, 1}};
+            a.slots[m].color = {{0, lighten(l.ring, 0.5)}};
+        }
     }
     Animation& open = sk.animation("Open");
     pop(open, "burst", "burst", "portalBurst", 0, 0.45, 0.3, 1.7, hex(0xFFFFFF));

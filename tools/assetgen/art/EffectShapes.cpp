@@ -70,7 +70,7 @@ void drawPortalRing(cairo_t* cr, double w, double h) {
     cairo_stroke(cr);
     circlePath(cr, cx, cy, r);
     fillRadial(cr, cx, cy, r,
-               {{0, {1, 1, 1, 0.05}}, {0.7, {0.6, 0.6, 0.7, 0.25}}, {1, {0.3, 0.3, 0.4, 0.55}}});
+               {{0, {0.5, 0.5, 0.6, 0.5}}, {0.7, {0.3, 0.3, 0.42, 0.7}}, {1, {0.16, 0.16, 0.26, 0.85}}});
     circlePath(cr, cx, cy, r);
     setColor(cr, {1, 1, 1, 1});
     cairo_set_line_width(cr, 7);
@@ -91,8 +91,8 @@ void drawPortalSwirl(cairo_t* cr, double w, double h) {
             double a = base + t * 2.6, r = t * R;
             cairo_line_to(cr, cx + std::cos(a) * r, cy + std::sin(a) * r);
         }
-        setColor(cr, {1, 1, 1, 0.75});
-        cairo_set_line_width(cr, 7);
+        setColor(cr, {1, 1, 1, 0.95});
+        cairo_set_line_width(cr, 8);
         cairo_stroke(cr);
     }
     glow(cr, cx, cy, R * 0.6, {1, 1, 1, 0.6});
