@@ -240,9 +240,9 @@ DrawFn badgeRegion(int world) {
 }
 
 void writeLockWorld(ArtContext& ctx) {
-    Skeleton sk(340, 420);
+    Skeleton sk(410, 500);
     sk.bone("root", "");
-    sk.bone("lock", "root");
+    sk.bone("lock", "root", 0, 0, 0, 1.2, 1.2); // drawn at 1.2 so the lock reads well at the game's 0.4
     sk.bone("glow", "lock", 0, -10);
     sk.bone("shackle", "lock", 70, 40); // pivot: foot of the right leg
     sk.bone("body", "lock", 0, -50);
