@@ -178,7 +178,7 @@ void AnimationState::apply(Skeleton& skeleton) const {
             Color4F c;
             if (sample(tl.color, time, c)) slot.color = c;
             int k = keyAt(tl.attachment, time);
-            if (k >= 0) skeleton.setAttachment(tl.slot, tl.attachment[k].name.value_or(""));
+            if (k >= 0) slot.attachment = tl.attachment[k].attachment;
         }
     }
     skeleton.updateWorldTransform();

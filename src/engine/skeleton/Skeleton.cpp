@@ -40,7 +40,7 @@ void Skeleton::setToSetupPose() {
     }
     for (size_t i = 0; i < _slots.size(); ++i) {
         _slots[i].color = _data->slots[i].color;
-        setAttachment(static_cast<int>(i), _data->slots[i].attachment);
+        _slots[i].attachment = _data->slots[i].setupAttachment;
     }
 }
 

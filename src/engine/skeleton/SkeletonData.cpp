@@ -282,6 +282,7 @@ void Loader::readAnimation(const std::string& name, const Json& anim) {
                             AttachmentKey key{num(k, "time", 0), std::nullopt};
                             if (k.is_object() && k.contains("name") && k["name"].is_string())
                                 key.name = k["name"].get<std::string>();
+                            if (key.name) key.attachment = _data->slots[slot].findAttachment(*key.name);
                             t.attachment.push_back(key);
                         }
                         std::stable_sort(t.attachment.begin(), t.attachment.end(),
@@ -316,6 +317,9 @@ std::shared_ptr<SkeletonData> Loader::load(const Json& root, std::string& error)
     if (!readBones(root.contains("bones") ? root["bones"] : Json(), error)) return nullptr;
     if (root.contains("slots") && !readSlots(root["slots"], error)) return nullptr;
     if (root.contains("skins")) readSkins(root["skins"]);
+    // Attachments are final now; poses refer to them by pointer, never by name.
+    for (SlotData& slot : _data->slots)
+        slot.setupAttachment = slot.attachment.empty() ? nullptr : slot.findAttachment(slot.attachment);
     for (const char* kind : {"ik", "transform", "path"})
         if (root.contains(kind) && !root[kind].empty()) skip(std::string(kind) + " constraints");
     if (root.contains("events") && !root["events"].empty()) skip("events");

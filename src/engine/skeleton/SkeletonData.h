@@ -33,9 +33,10 @@ struct SlotData {
     std::string name;
     int bone = 0;
     Color4F color{1, 1, 1, 1};
-    bool additive = false;                     // blend "additive"; every other blend draws normally
-    std::string attachment;                    // set-up attachment, empty for none
-    std::vector<RegionAttachment> attachments; // of the default skin
+    bool additive = false;                             // blend "additive"; every other blend draws normally
+    std::string attachment;                            // set-up attachment, empty for none
+    std::vector<RegionAttachment> attachments;         // of the default skin
+    const RegionAttachment* setupAttachment = nullptr; // resolved at load
 
     const RegionAttachment* findAttachment(const std::string& name) const;
 };
@@ -56,6 +57,8 @@ struct BoneTimelines {
 struct AttachmentKey {
     float time = 0;
     std::optional<std::string> name; // nullopt hides the slot
+    // What it shows, resolved at load: null when hidden or the skin lacks the name.
+    const RegionAttachment* attachment = nullptr;
 };
 
 struct SlotTimelines {
