@@ -27,7 +27,9 @@ std::string resolve(const std::string& file) {
 } // namespace
 
 SdlMixerBackend::~SdlMixerBackend() {
-    if (!_open) return;
+    // After SDL_Quit (the engine outlived the host at exit) the device is gone already and the
+    // process is ending: touching the mixer then is unsafe, so leave the memory to the system.
+    if (!_open || !SDL_WasInit(SDL_INIT_AUDIO)) return;
     Mix_HaltChannel(-1);
     Mix_HaltMusic();
     for (auto& [name, chunk] : _chunks)

@@ -3,6 +3,8 @@
 #include "engine/audio/AudioEngine.h"
 #include "engine/storage/FileUtils.h"
 
+#include <SDL.h>
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -104,3 +106,12 @@ TEST_F(SdlMixerBackendTest, MusicStartsFromAWav) {
 }
 
 } // namespace
+
+TEST(SdlMixerBackendShutdown, ClosingAfterSdlQuitIsSafe) {
+    auto backend = std::make_unique<engine::SdlMixerBackend>();
+    if (!backend->open()) GTEST_SKIP() << "no SDL audio driver here";
+    SDL_Quit();
+    backend.reset();
+    auto again = std::make_unique<engine::SdlMixerBackend>();
+    EXPECT_TRUE(again->open()) << "audio opens again after a full SDL restart";
+}
