@@ -28,6 +28,21 @@ EventListenerTouchOneByOne* listener(long* sink) {
     return l;
 }
 
+// The measured loop: one tap (began and ended) delivered to `listeners` listeners.
+void tapRepeatedly(benchmark::State& state, int listeners, long& sink) {
+    Director::getInstance()->stepFrame();
+    EventDispatcher& d = Director::getInstance()->getEventDispatcher();
+    InputQueue& input = Director::getInstance()->getInputQueue();
+    for (auto _ : state) {
+        input.touchBegan(0, Vec2(100, 100));
+        input.touchEnded(0, Vec2(100, 100));
+        input.flush(d);
+    }
+    benchmark::DoNotOptimize(sink);
+    state.SetItemsProcessed(state.iterations() * listeners);
+    Director::getInstance()->reset();
+}
+
 // Listeners on N nodes spread over a two-level tree, ordered front-most first.
 void BM_TouchToSceneGraphListeners(benchmark::State& state) {
     Scene* scene = freshScene();
@@ -44,16 +59,7 @@ void BM_TouchToSceneGraphListeners(benchmark::State& state) {
         group->addChild(node, i % 5);
         d.addEventListenerWithSceneGraphPriority(listener(&sink), node);
     }
-    Director::getInstance()->stepFrame();
-    InputQueue& input = Director::getInstance()->getInputQueue();
-    for (auto _ : state) {
-        input.touchBegan(0, Vec2(100, 100));
-        input.touchEnded(0, Vec2(100, 100));
-        input.flush(d);
-    }
-    benchmark::DoNotOptimize(sink);
-    state.SetItemsProcessed(state.iterations() * n);
-    Director::getInstance()->reset();
+    tapRepeatedly(state, n, sink);
 }
 BENCHMARK(BM_TouchToSceneGraphListeners)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
@@ -64,16 +70,7 @@ void BM_TouchToFixedPriorityListeners(benchmark::State& state) {
     EventDispatcher& d = Director::getInstance()->getEventDispatcher();
     for (int i = 0; i < n; ++i)
         d.addEventListenerWithFixedPriority(listener(&sink), (i % 7) - 3 == 0 ? 1 : (i % 7) - 3);
-    Director::getInstance()->stepFrame();
-    InputQueue& input = Director::getInstance()->getInputQueue();
-    for (auto _ : state) {
-        input.touchBegan(0, Vec2(100, 100));
-        input.touchEnded(0, Vec2(100, 100));
-        input.flush(d);
-    }
-    benchmark::DoNotOptimize(sink);
-    state.SetItemsProcessed(state.iterations() * n);
-    Director::getInstance()->reset();
+    tapRepeatedly(state, n, sink);
 }
 BENCHMARK(BM_TouchToFixedPriorityListeners)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
