@@ -36,6 +36,32 @@ void addScaled(Stereo& dst, const Stereo& src, float g) {
     }
 }
 
+void addPanned(Stereo& dst, const Stereo& src, float gl, float gr) {
+    for (std::size_t i = 0; i < dst.size(); ++i) {
+        dst.l[i] += src.l[i] * gl;
+        dst.r[i] += src.r[i] * gr;
+    }
+}
+
+// Loudness of a part while it plays: the RMS over the 100 ms windows that are not
+// silent, so a melody that rests for half the song is measured by its notes.
+double activeRms(const Stereo& bus) {
+    const std::size_t win = samplesFor(0.1);
+    double sum = 0.0;
+    std::size_t count = 0;
+    for (std::size_t at = 0; at + win <= bus.size(); at += win) {
+        double e = 0.0;
+        for (std::size_t i = at; i < at + win; ++i)
+            e += double(bus.l[i]) * bus.l[i] + double(bus.r[i]) * bus.r[i];
+        e /= double(2 * win);
+        if (e > 1e-6) {
+            sum += e;
+            ++count;
+        }
+    }
+    return count ? std::sqrt(sum / double(count)) : 0.0;
+}
+
 // Tone shaping of the master, primed by one pass so the loop's start has settled state.
 void masterTone(Stereo& mix) {
     for (Mono* ch : {&mix.l, &mix.r}) {
@@ -53,13 +79,15 @@ void masterTone(Stereo& mix) {
 Sound renderSong(const Song& song) {
     const double spb = song.secondsPerBeat();
     const std::size_t n = samplesFor(song.beats() * spb);
-    Stereo dry(n), revSend(n), echoSend(n);
+    Stereo dry(n), revSend(n), echoSend(n), bus(n);
     for (std::size_t ti = 0; ti < song.tracks.size(); ++ti) {
         const Track& tr = song.tracks[ti];
         Rng rng(song.seed * 1000003ull + ti * 7919ull + 17ull);
         const double pan = std::clamp(double(tr.pan), -1.0, 1.0) * 0.5 + 0.5;
         const float pl = static_cast<float>(std::cos(pan * kPi * 0.5) * std::sqrt(2.0));
         const float pr = static_cast<float>(std::sin(pan * kPi * 0.5) * std::sqrt(2.0));
+        std::fill(bus.l.begin(), bus.l.end(), 0.0f);
+        std::fill(bus.r.begin(), bus.r.end(), 0.0f);
         for (std::size_t ni = 0; ni < tr.notes.size(); ++ni) {
             const Note& nt = tr.notes[ni];
             double start = tr.swing ? swingWarp(nt.beat, song.swing, song.swingUnit) : nt.beat;
@@ -71,10 +99,16 @@ Sound renderSong(const Song& song) {
                          rng.next() + (std::uint64_t(ti) << 32)};
             Sound v = tr.instrument(ev);
             long at = long(std::lround((start * spb + jitter) * kRate));
-            mixInto(dry, v, at, pl * tr.gain, pr * tr.gain);
-            if (tr.reverb > 0.0f) mixInto(revSend, v, at, pl * tr.gain * tr.reverb, pr * tr.gain * tr.reverb);
-            if (tr.echo > 0.0f) mixInto(echoSend, v, at, pl * tr.gain * tr.echo, pr * tr.gain * tr.echo);
+            mixInto(bus, v, at, 1.0f, 1.0f);
         }
+        double g = tr.gain;
+        if (tr.levelDb < 0.0) {
+            double level = activeRms(bus);
+            if (level > 0.0) g *= dbToGain(tr.levelDb) / level;
+        }
+        addPanned(dry, bus, float(g) * pl, float(g) * pr);
+        if (tr.reverb > 0.0f) addPanned(revSend, bus, float(g) * pl * tr.reverb, float(g) * pr * tr.reverb);
+        if (tr.echo > 0.0f) addPanned(echoSend, bus, float(g) * pl * tr.echo, float(g) * pr * tr.echo);
     }
     EchoParams ep;
     ep.time = song.echoBeats * spb;

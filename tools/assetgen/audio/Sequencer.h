@@ -20,6 +20,7 @@ struct Track {
     Instrument instrument;
     std::vector<Note> notes;
     float gain = 1.0f;
+    double levelDb = 0.0; // when below 0: the part is first brought to this RMS while it plays (dBFS)
     float pan = 0.0f;    // -1 left .. +1 right
     float reverb = 0.2f; // send levels
     float echo = 0.0f;

@@ -191,7 +191,7 @@ Mono iceShatter(int variant) {
     Phase thump;
     Mono s = render(0.95, [&](double t) {
         double w = rng.bipolar();
-        double crack = crackF.highpass(w, 1800.0 * pitch, 0.7) * hit(t, 0.0003, 0.025);
+        double crack = crackF.highpass(w, 1800.0 * pitch, 0.7) * hit(t, 0.001, 0.025);
         double grit = gritF.bandpass(w, 4500.0 * pitch, 0.8) * hit(t, 0.002, 0.32) * 0.18;
         double low = thump.sine(glide(190.0, 80.0, t / 0.05)) * hit(t, 0.001, 0.08) * 0.45;
         return crack + grit + low;

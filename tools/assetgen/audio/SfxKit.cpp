@@ -63,14 +63,19 @@ void finishOneShot(Mono& s, double peakDb, double rmsDb, double topHz) {
         ++first;
     while (last > first && std::fabs(s[last - 1]) < gate)
         --last;
-    first = first > samplesFor(0.002) ? first - samplesFor(0.002) : 0;
+    // Ten milliseconds of lead (added where the sound starts at once): the encoder
+    // smears a hard onset slightly backwards, and that must not land on the first sample.
+    const std::size_t lead = samplesFor(0.01);
     last = std::min(s.size(), last + samplesFor(0.01));
-    s = Mono(s.begin() + long(first), s.begin() + long(last));
+    Mono out(first >= lead ? 0 : lead - first, 0.0f);
+    out.insert(out.end(), s.begin() + long(first >= lead ? first - lead : 0), s.begin() + long(last));
+    s.swap(out);
     highpassInPlace(s, 35.0);
     Biquad top = Biquad::lowpass(topHz, 0.707);
     top.processBuffer(s);
-    fadeEdges(s, 0.001, 0.012);
-    normaliseEffect(s, peakDb, rmsDb);
+    fadeEdges(s, 0.002, 0.012);
+    // Loudness first; the limiter may take up to 4 dB off the sharpest peaks.
+    normaliseEffect(s, peakDb + 4.0, rmsDb);
     limit(s, dbToGain(peakDb), 0.05, false);
 }
 

@@ -309,6 +309,19 @@ void append(std::vector<Note>& dst, const std::vector<Note>& src) {
     dst.insert(dst.end(), src.begin(), src.end());
 }
 
+Track part(std::string name, Instrument instrument, std::vector<Note> notes, double levelDb, float pan,
+           float reverb, float echo) {
+    Track t;
+    t.name = std::move(name);
+    t.instrument = std::move(instrument);
+    t.notes = std::move(notes);
+    t.levelDb = levelDb;
+    t.pan = pan;
+    t.reverb = reverb;
+    t.echo = echo;
+    return t;
+}
+
 std::vector<Chord> join(std::initializer_list<std::vector<Chord>> parts) {
     std::vector<Chord> out;
     for (const auto& p : parts)

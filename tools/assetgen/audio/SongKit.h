@@ -53,6 +53,11 @@ std::vector<Note> bassLine(const std::vector<Chord>& prog, double startBeat, con
                            double step, double hold, int low);
 
 void append(std::vector<Note>& dst, const std::vector<Note>& src);
+// A track brought to `levelDb` (its RMS while it plays, before mastering), panned -1..1,
+// with its reverb and echo sends.
+Track part(std::string name, Instrument instrument, std::vector<Note> notes, double levelDb, float pan = 0.0f,
+           float reverb = 0.2f, float echo = 0.0f);
+
 // Sections of a song played one after the other.
 std::vector<Chord> join(std::initializer_list<std::vector<Chord>> parts);
 // Notes that fall within [fromBeat, toBeat): for parts that drop out in some sections.

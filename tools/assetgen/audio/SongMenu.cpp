@@ -18,7 +18,7 @@ Song menuSong() {
     s.reverb = {0.55, 0.45, 0.02, 280.0, 7000.0, 1.0};
     s.echoBeats = 0.75;
     s.echoFeedback = 0.28;
-    s.loudnessDb = -19.0;
+    s.loudnessDb = -23.0;
 
     const auto A = progression("F:4 C/E:4 Dm7:4 Bbmaj7:4 F/A:4 Gm7:4 C7sus4:4 C7:4");
     const auto B = progression("Bbmaj7:4 C:4 Am7:4 Dm7:4 Gm7:4 C:4 F:4 C7sus4:4");
@@ -39,61 +39,43 @@ Song menuSong() {
     padP.cutoff = 1500.0;
     padP.attack = 0.4;
     padP.release = 1.0;
-    Track pad{"pad", [padP](const NoteEvent& e) { return assetgen::audio::pad(e, padP); },
-              chordPad(song, 0, 53, 70, 0.5f)};
-    pad.gain = 0.32f;
-    pad.reverb = 0.35f;
-
-    Track keys{"keys", [](const NoteEvent& e) { return pluck(e, 0.6, 0.55); },
-               chordComp(song, 0, ". 7 . 6 . 7 . 6", 0.5, 0.3, 60, 76)};
-    keys.gain = 0.34f;
-    keys.pan = -0.35f;
-    keys.reverb = 0.2f;
-
-    Track mar{"marimba", [](const NoteEvent& e) { return marimba(e, 0.7); },
-              arpeggio(song, 0, "0 2 1 a 2 1 b 2", 0.5, 0.4, 65, 81, 0.7f)};
-    mar.gain = 0.55f;
-    mar.pan = 0.35f;
-    mar.echo = 0.15f;
-    mar.reverb = 0.2f;
-
     BassParams bassP;
     bassP.cutoff = 420.0;
     bassP.envAmount = 700.0;
     bassP.sub = 0.7;
-    Track bassT{"bass", [bassP](const NoteEvent& e) { return bass(e, bassP); },
-                bassLine(song, 0, "R . r R 5 . O A", 0.5, 0.42, 36)};
-    bassT.gain = 0.85f;
-    bassT.reverb = 0.0f;
-
     LeadParams leadP;
     leadP.breath = 0.05;
     std::vector<Note> melody = line(melA, 32, 0.75f);
     append(melody, line(melB, 64, 0.78f));
-    Track leadT{"lead", [leadP](const NoteEvent& e) { return lead(e, leadP); }, melody};
-    leadT.gain = 0.5f;
-    leadT.reverb = 0.3f;
-    leadT.echo = 0.18f;
 
-    Track kickT{"kick", [](const NoteEvent& e) { return kick(e, 0.6); },
-                within(grid("9.......9..5....", 0, 0.25, s.bars), 16, beats)};
-    kickT.gain = 0.8f;
-    kickT.reverb = 0.0f;
-    kickT.humanise = 0.0;
-    Track clapT{"clap", [](const NoteEvent& e) { return clap(e); },
-                within(grid("....8.......8...", 0, 0.25, s.bars), 16, beats)};
-    clapT.gain = 0.35f;
-    clapT.reverb = 0.3f;
-    Track hatT{"hat", [](const NoteEvent& e) { return hat(e, false); },
-               grid("..6...5...6...5.", 0, 0.25, s.bars)};
-    hatT.gain = 0.32f;
-    hatT.pan = 0.25f;
-    Track shakeT{"shaker", [](const NoteEvent& e) { return shaker(e); },
-                 grid("5252525252525252", 0, 0.25, s.bars)};
-    shakeT.gain = 0.3f;
-    shakeT.pan = -0.25f;
-
-    s.tracks = {pad, keys, mar, bassT, leadT, kickT, clapT, hatT, shakeT};
+    s.tracks = {
+        part(
+            "pad", [padP](const NoteEvent& e) { return pad(e, padP); }, chordPad(song, 0, 53, 70, 0.5f), -28,
+            0.0f, 0.35f),
+        part(
+            "keys", [](const NoteEvent& e) { return pluck(e, 0.6, 0.55); },
+            chordComp(song, 0, ". 7 . 6 . 7 . 6", 0.5, 0.3, 60, 76), -29, -0.35f, 0.2f),
+        part(
+            "marimba", [](const NoteEvent& e) { return marimba(e, 0.7); },
+            arpeggio(song, 0, "0 2 1 a 2 1 b 2", 0.5, 0.4, 65, 81, 0.7f), -25, 0.35f, 0.2f, 0.15f),
+        part(
+            "bass", [bassP](const NoteEvent& e) { return bass(e, bassP); },
+            bassLine(song, 0, "R . r R 5 . O A", 0.5, 0.42, 36), -22, 0.0f, 0.0f),
+        part(
+            "lead", [leadP](const NoteEvent& e) { return lead(e, leadP); }, melody, -20, 0.05f, 0.3f, 0.18f),
+        part(
+            "kick", [](const NoteEvent& e) { return kick(e, 0.6); },
+            within(grid("9.......9..5....", 0, 0.25, s.bars), 16, beats), -22, 0.0f, 0.0f),
+        part(
+            "clap", [](const NoteEvent& e) { return clap(e); },
+            within(grid("....8.......8...", 0, 0.25, s.bars), 16, beats), -29, 0.0f, 0.3f),
+        part(
+            "hat", [](const NoteEvent& e) { return hat(e, false); },
+            grid("..6...5...6...5.", 0, 0.25, s.bars), -35, 0.25f, 0.1f),
+        part(
+            "shaker", [](const NoteEvent& e) { return shaker(e); }, grid("5252525252525252", 0, 0.25, s.bars),
+            -37, -0.25f, 0.1f),
+    };
     return s;
 }
 
