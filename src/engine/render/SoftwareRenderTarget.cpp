@@ -81,4 +81,13 @@ bool SoftwareRenderTarget::savePng(const std::string& path) const {
     return true;
 }
 
+bool SoftwareRenderTarget::renderToPng(Node* node, const Size& designSize, int width, int height,
+                                       const std::string& path) {
+    SoftwareRenderTarget target(width, height);
+    if (!target.isValid()) return false;
+    target.setDesignSize(designSize);
+    target.drawNode(node);
+    return target.savePng(path);
+}
+
 } // namespace engine

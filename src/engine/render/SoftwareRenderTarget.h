@@ -44,6 +44,11 @@ class SoftwareRenderTarget {
     // Writes the surface as PNG; false (and a log line) on failure.
     bool savePng(const std::string& path) const;
 
+    // One call for tools: draws `node` with `designSize` stretched over `width` x `height`
+    // pixels and writes the PNG. False when anything fails.
+    static bool renderToPng(Node* node, const Size& designSize, int width, int height,
+                            const std::string& path);
+
   private:
     int _width, _height;
     SDL_Surface* _surface = nullptr;

@@ -4,6 +4,7 @@
 #include "RenderFixtures.h"
 
 #include "engine/base/Director.h"
+#include "engine/base/View.h"
 #include "engine/render/LayerColor.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SoftwareRenderTarget.h"
@@ -238,6 +239,41 @@ TEST_F(RenderTest, HighResolutionImagesDrawAtHalfTheirPixels) {
     EXPECT_TRUE(near(target.pixelAt(85, 200 - 85), kBlack));
     EXPECT_TRUE(near(target.pixelAt(18, 200 - 30), kBlack));
     Director::getInstance()->setContentScaleFactor(1);
+}
+
+TEST_F(RenderTest, LetterboxedViewDrawsOnlyInsideItsViewport) {
+    // A square design on a wide frame: uniform scale 2, bars of 50 pixels left and right.
+    View view;
+    view.setFrameSize(300, 200);
+    view.setDesignResolutionSize(100, 100, ResolutionPolicy::SHOW_ALL);
+    SoftwareRenderTarget wide(300, 200);
+    wide.getRenderer().setProjectionFromView(view);
+    Node* tree = Node::create();
+    LayerColor* oversized = LayerColor::create(kRed, 300, 300);
+    oversized->setPosition(-100, -100);
+    tree->addChild(oversized);
+    Sprite* corner = Sprite::createWithTexture(solidTexture(10, 10, kGreen));
+    corner->setAnchorPoint({0, 0});
+    tree->addChild(corner); // design (0, 0)..(10, 10): pixels x 50..70, y 180..200
+    wide.drawNode(tree);
+    EXPECT_TRUE(near(wide.pixelAt(25, 100), kBlack));
+    EXPECT_TRUE(near(wide.pixelAt(275, 100), kBlack));
+    EXPECT_TRUE(near(wide.pixelAt(150, 100), kRed));
+    EXPECT_TRUE(near(wide.pixelAt(60, 190), kGreen));
+    EXPECT_TRUE(near(wide.pixelAt(72, 190), kRed));
+}
+
+TEST_F(RenderTest, RenderToPngWritesThePicture) {
+    std::string path = std::string(std::getenv("KORVO_DATA_DIR")) + "/shot.png";
+    Sprite* s = Sprite::createWithTexture(solidTexture(50, 50, kBlue));
+    s->setPosition(50, 50);
+    ASSERT_TRUE(SoftwareRenderTarget::renderToPng(s, {100, 100}, 64, 32, path));
+    SDL_Surface* back = IMG_Load(path.c_str());
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->w, 64);
+    EXPECT_EQ(back->h, 32);
+    SDL_FreeSurface(back);
+    EXPECT_FALSE(SoftwareRenderTarget::renderToPng(s, {100, 100}, 64, 32, "/no/such/folder/shot.png"));
 }
 
 // Records its place in the drawing order when drawn.
