@@ -159,3 +159,54 @@ TEST_F(SkeletonAnimationTest, AdvancesWithTheDirectorsFramesOnlyWhileOnStage) {
 }
 
 } // namespace
+
+namespace {
+
+// A region stored turned in its page, as packers do it: the picture's top edge runs up the
+// left side of the page rectangle. The picture's top-left quarter is blue, the rest green.
+TEST_F(SkeletonAnimationTest, TurnedRegionsDrawUpright) {
+    std::ofstream(dir / "fx/turned.atlas")
+        << "\nturned.png\nsize: 4,8\nformat: RGBA8888\nfilter: Nearest,Nearest\n"
+           "repeat: none\npic\n  rotate: true\n  xy: 0, 0\n  size: 8, 4\n"
+           "  orig: 8, 4\n  offset: 0, 0\n  index: -1\n";
+    std::ofstream(dir / "res/json/turned.json")
+        << R"({"bones":[{"name":"root"}],"slots":[{"name":"s","bone":"root","attachment":"pic"}],
+              "skins":{"default":{"s":{"pic":{"width":8,"height":4}}}}})";
+    SDL_Surface* page = SDL_CreateRGBSurfaceWithFormat(0, 4, 8, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_FillRect(page, nullptr, SDL_MapRGBA(page->format, 0, 255, 0, 255));
+    SDL_Rect topLeftOfPicture{0, 4, 2, 4};
+    SDL_FillRect(page, &topLeftOfPicture, SDL_MapRGBA(page->format, 0, 0, 255, 255));
+    SDL_SaveBMP(page, (dir / "fx/turned.png").c_str());
+    SDL_FreeSurface(page);
+
+    SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(target);
+    ASSERT_TRUE(sdl);
+    {
+        Renderer renderer(sdl);
+        renderer.setProjection(Size(64, 64), Rect(0, 0, 64, 64));
+        SkeletonAnimation* node =
+            SkeletonAnimation::createWithFile("res/json/turned.json", "fx/turned.atlas");
+        ASSERT_TRUE(node->isValid());
+        renderer.beginFrame();
+        node->draw(renderer, AffineTransform{1, 0, 0, 1, 20, 20});
+        renderer.endFrame();
+        auto probe = [&](float x, float y) { // design units, y up
+            Uint8 r, g, b, a;
+            SDL_GetRGBA(
+                static_cast<Uint32*>(target->pixels)[(63 - static_cast<int>(y)) * 64 + static_cast<int>(x)],
+                target->format, &r, &g, &b, &a);
+            return SDL_Color{r, g, b, a};
+        };
+        // The picture spans design x 16..24, y 18..22; its top-left quarter is x 16..20, y 20..22.
+        EXPECT_GT(probe(17, 21.5f).b, 200) << "top-left";
+        EXPECT_GT(probe(23, 21.5f).g, 200) << "top-right";
+        EXPECT_GT(probe(17, 18.5f).g, 200) << "bottom-left";
+        EXPECT_LT(probe(17, 18.5f).b, 50);
+    }
+    Texture::releaseDeviceTextures(sdl);
+    SDL_DestroyRenderer(sdl);
+    SDL_FreeSurface(target);
+}
+
+} // namespace
