@@ -43,7 +43,7 @@ std::string FontCache::resolveSystemFont(const std::string& family) {
     auto it = _systemFonts.find(family);
     if (it != _systemFonts.end()) return it->second;
     std::string result;
-    if (FcInit()) {
+    if (_fontconfigStarted || (_fontconfigStarted = FcInit())) {
         FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(family.c_str()));
         if (pattern) {
             FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
@@ -61,6 +61,13 @@ std::string FontCache::resolveSystemFont(const std::string& family) {
     if (result.empty()) logf(LogLevel::Warning, "FontCache: no installed font matches '%s'", family.c_str());
     _systemFonts[family] = result;
     return result;
+}
+
+FontCache::~FontCache() {
+    // The process is ending: give the font engine and fontconfig back what they hold.
+    clear();
+    if (TTF_WasInit()) TTF_Quit();
+    if (_fontconfigStarted) FcFini();
 }
 
 void FontCache::clear() {

@@ -27,9 +27,11 @@ class FontCache {
 
   private:
     FontCache() = default;
+    ~FontCache();
     std::map<std::pair<std::string, int>, TTF_Font*> _fonts;
     std::unordered_map<std::string, std::string> _systemFonts;
     std::unordered_map<std::string, bool> _reported;
+    bool _fontconfigStarted = false;
 };
 
 } // namespace engine

@@ -41,6 +41,7 @@ class SpriteFrameCache {
 
   private:
     SpriteFrameCache() = default;
+    ~SpriteFrameCache() { removeSpriteFrames(); }
     std::unordered_map<std::string, SpriteFrame*> _frames; // retained
     std::unordered_map<std::string, std::string> _aliases;
     std::unordered_map<std::string, std::vector<std::string>> _framesOfFile;

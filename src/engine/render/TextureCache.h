@@ -30,6 +30,7 @@ class TextureCache {
 
   private:
     TextureCache() = default;
+    ~TextureCache() { removeAllTextures(); }
     std::string keyFor(const std::string& file) const;
     std::unordered_map<std::string, Texture*> _textures; // retained
     std::unordered_set<std::string> _reportedMissing;
