@@ -17,40 +17,40 @@ int RecordingAudioBackend::startEffect(const std::string& file, bool loop, float
             ++voice;
         _voices[voice] = Voice{file, loop, volume, false};
     }
-    _calls.push_back({Op::StartEffect, file, loop, volume, voice});
+    record(Op::StartEffect, file, loop, volume, voice);
     return voice;
 }
 
 void RecordingAudioBackend::stopVoice(int voice) {
-    _calls.push_back({Op::StopVoice, "", false, 0, voice});
+    record(Op::StopVoice, "", false, 0, voice);
     _voices.erase(voice);
 }
 
 void RecordingAudioBackend::setVoiceVolume(int voice, float volume) {
-    _calls.push_back({Op::SetVolume, "", false, volume, voice});
+    record(Op::SetVolume, "", false, volume, voice);
     auto it = _voices.find(voice);
     if (it != _voices.end()) it->second.volume = volume;
 }
 
 void RecordingAudioBackend::pauseEffects() {
-    _calls.push_back({Op::PauseEffects});
+    record(Op::PauseEffects);
     for (auto& [voice, v] : _voices)
         v.paused = true;
 }
 
 void RecordingAudioBackend::resumeEffects() {
-    _calls.push_back({Op::ResumeEffects});
+    record(Op::ResumeEffects);
     for (auto& [voice, v] : _voices)
         v.paused = false;
 }
 
 bool RecordingAudioBackend::preloadEffect(const std::string& file) {
-    _calls.push_back({Op::Preload, file});
+    record(Op::Preload, file);
     return !unreadable.count(file);
 }
 
 bool RecordingAudioBackend::startMusic(const std::string& file, bool loop) {
-    _calls.push_back({Op::StartMusic, file, loop});
+    record(Op::StartMusic, file, loop);
     _musicOn = !unreadable.count(file);
     _musicPaused = false;
     _musicFile = _musicOn ? file : "";
@@ -59,18 +59,18 @@ bool RecordingAudioBackend::startMusic(const std::string& file, bool loop) {
 }
 
 void RecordingAudioBackend::stopMusic() {
-    _calls.push_back({Op::StopMusic});
+    record(Op::StopMusic);
     _musicOn = false;
     _musicPaused = false;
 }
 
 void RecordingAudioBackend::pauseMusic() {
-    _calls.push_back({Op::PauseMusic});
+    record(Op::PauseMusic);
     if (_musicOn) _musicPaused = true;
 }
 
 void RecordingAudioBackend::resumeMusic() {
-    _calls.push_back({Op::ResumeMusic});
+    record(Op::ResumeMusic);
     _musicPaused = false;
 }
 

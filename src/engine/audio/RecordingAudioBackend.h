@@ -71,6 +71,9 @@ class RecordingAudioBackend : public AudioBackend {
     void resumeMusic() override;
 
   private:
+    void record(Op op, const std::string& file = "", bool loop = false, float volume = 0, int voice = -1) {
+        _calls.push_back(Call{op, file, loop, volume, voice});
+    }
     std::vector<Call> _calls;
     std::unordered_map<int, Voice> _voices;
     std::string _musicFile;
