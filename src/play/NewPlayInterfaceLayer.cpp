@@ -33,7 +33,13 @@ Scene* NewPlayInterfaceLayer::createScene() {
         world->setGravity(Vec2(0, kGravity));
         world->setSubsteps(kSubsteps);
     }
-    if (NewPlayInterfaceLayer* layer = NewPlayInterfaceLayer::create()) scene->addChild(layer);
+    if (NewPlayInterfaceLayer* layer = NewPlayInterfaceLayer::create()) {
+        scene->addChild(layer);
+        // Bodies live in the level's own coordinates, so the moving camera does not move them.
+        if (PhysicsWorld* world = scene->getPhysicsWorld(); world && layer->getPlayLayer()) {
+            world->setFrameNode(layer->getPlayLayer());
+        }
+    }
     return scene;
 }
 

@@ -22,5 +22,7 @@ int runContactSheet(const Args& args);
 int runAtlas(const Args& args);
 int runSkeleton(const Args& args);
 int runSpritesheet(const Args& args);
+int runAutopilot(const Args& args);
+int runReplay(const Args& args);
 
 } // namespace korvotool

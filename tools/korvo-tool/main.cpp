@@ -18,6 +18,9 @@ const Command kCommands[] = {
     {"atlas", "atlas FILE", "print the pages and regions of a text atlas (JSON)", runAtlas},
     {"skeleton", "skeleton JSON ATLAS", "print the bones, slots and animations of a skeleton (JSON)", runSkeleton},
     {"spritesheet", "spritesheet FILE", "print the frames of a sprite-sheet property list (JSON)", runSpritesheet},
+    {"autopilot", "autopilot --level L [--res-dir D] [--out TAPE] RULE...",
+     "play a level by rules (R:X:Y, L:X:Y) and write the taps as a tape", runAutopilot},
+    {"replay", "replay --level L [--res-dir D] TAPE", "play a level from a tape and print its result", runReplay},
 };
 
 int runHelp(const Args&) {
