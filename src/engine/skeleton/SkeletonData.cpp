@@ -153,7 +153,9 @@ bool Loader::readBones(const Json& bones, std::string& error) {
         bone.length = num(b, "length", 0) * _scale;
         if (num(b, "shearX", 0) != 0 || num(b, "shearY", 0) != 0) skip("bone shear");
         std::string transform = str(b, "transform", "normal");
-        if (transform != "normal") skip("bone transform modes");
+        bool oldInherit = (b.contains("inheritRotation") && b["inheritRotation"] == false) ||
+                          (b.contains("inheritScale") && b["inheritScale"] == false);
+        if (transform != "normal" || oldInherit) skip("bone transform modes");
         _data->bones.push_back(bone);
     }
     return true;
@@ -287,7 +289,7 @@ void Loader::readAnimation(const std::string& name, const Json& anim) {
                         }
                         std::stable_sort(t.attachment.begin(), t.attachment.end(),
                                          [](const auto& x, const auto& y) { return x.time < y.time; });
-                    } else if (tlName == "color") {
+                    } else if (tlName == "color" || tlName == "rgba") { // "rgba" in newer exports
                         t.color = readKeys<Color4F>(
                             keys, [](const Json& k) { return parseColor(str(k, "color", "ffffffff")); });
                     } else {

@@ -65,7 +65,7 @@ TEST(SkeletonDataTest, FixtureLoadsWithDefaultsScaleAndBoundRegions) {
 TEST(SkeletonDataTest, NewerExportLayoutWithSkippedKindsStillPlays) {
     const char* json = R"({
       "skeleton": { "spine": "3.8.99", "width": 10, "height": 10 },
-      "bones": [ { "name": "root" }, { "name": "b", "parent": "root", "shearX": 5 } ],
+      "bones": [ { "name": "root" }, { "name": "b", "parent": "root", "shearX": 5, "inheritScale": false } ],
       "slots": [ { "name": "s", "bone": "b", "attachment": "body", "blend": "additive", "dark": "000000" },
                  { "name": "m", "bone": "b", "attachment": "mesh" } ],
       "ik": [ { "name": "ik1", "bones": ["b"], "target": "root" } ],
@@ -79,7 +79,7 @@ TEST(SkeletonDataTest, NewerExportLayoutWithSkippedKindsStillPlays) {
         "bones": { "b": { "rotate": [ { "angle": 10, "curve": 0.25, "c3": 0.75 }, { "time": 0.4, "angle": 20 } ],
                           "shear": [ { "time": 0.2 } ] },
                    "ghost": { "rotate": [ { "time": 0.1 } ] } },
-        "slots": { "s": { "twoColor": [ { "time": 0.3 } ] } },
+        "slots": { "s": { "twoColor": [ { "time": 0.3 } ], "rgba": [ { "time": 0, "color": "ff000080" } ] } },
         "deform": { "default": { "m": { "mesh": [ { "time": 0.6 } ] } } },
         "events": [ { "time": 0.9, "name": "step" } ],
         "drawOrder": [ { "time": 0.7 } ]
@@ -94,6 +94,9 @@ TEST(SkeletonDataTest, NewerExportLayoutWithSkippedKindsStillPlays) {
     const auto* run = data->findAnimation("Run");
     ASSERT_TRUE(run);
     EXPECT_FLOAT_EQ(run->duration, 0.9f) << "skipped timelines still set the length";
+    ASSERT_EQ(run->slots.size(), 1u);
+    ASSERT_EQ(run->slots[0].color.size(), 1u) << "rgba keys are colour keys";
+    EXPECT_FLOAT_EQ(run->slots[0].color[0].value.a, 128 / 255.f);
     ASSERT_EQ(run->bones.size(), 1u);
     const auto& key = run->bones[0].rotate[0];
     EXPECT_EQ(key.curve.type, engine::Curve::Type::Bezier);
