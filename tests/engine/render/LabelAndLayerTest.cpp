@@ -1,10 +1,12 @@
 // Text labels, colour and gradient layers drawn into a software surface.
 #include "RenderFixtures.h"
 
+#include "engine/base/Director.h"
 #include "engine/render/FontCache.h"
 #include "engine/render/Label.h"
 #include "engine/render/LayerColor.h"
 #include "engine/render/SoftwareRenderTarget.h"
+#include "engine/render/Texture.h"
 #include "support/Harness.h"
 
 #include <gtest/gtest.h>
@@ -75,6 +77,18 @@ TEST_F(LabelAndLayer, DimensionsAndAlignmentPlaceTheText) {
         EXPECT_GT(litPixels(c.lit), 20) << int(c.h) << int(c.v);
         EXPECT_EQ(litPixels(c.dark), 0) << int(c.h) << int(c.v);
     }
+}
+
+TEST_F(LabelAndLayer, HighResolutionLabelsHaveTheSameSizeInDesignUnits) {
+    Label* sd = Label::createWithSystemFont("Level 01", "Helvetica", 30);
+    Director::getInstance()->setContentScaleFactor(2);
+    Label* hd = Label::createWithSystemFont("Level 01", "Helvetica", 30);
+    Director::getInstance()->setContentScaleFactor(1);
+    ASSERT_NE(hd->getTexture(), nullptr);
+    EXPECT_EQ(hd->getTexture()->getContentScale(), 2);
+    EXPECT_GT(hd->getTexture()->getPixelsWide(), sd->getTexture()->getPixelsWide() * 3 / 2);
+    EXPECT_NEAR(hd->getContentSize().width, sd->getContentSize().width, 2);
+    EXPECT_NEAR(hd->getContentSize().height, sd->getContentSize().height, 2);
 }
 
 TEST_F(LabelAndLayer, MissingFontFallsBackToTheSystemSans) {

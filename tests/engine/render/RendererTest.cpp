@@ -276,6 +276,21 @@ TEST_F(RenderTest, RenderToPngWritesThePicture) {
     EXPECT_FALSE(SoftwareRenderTarget::renderToPng(s, {100, 100}, 64, 32, "/no/such/folder/shot.png"));
 }
 
+TEST_F(RenderTest, SpriteContentSizeMovesTheAnchorButKeepsThePicture) {
+    Sprite* s = Sprite::createWithTexture(solidTexture(20, 20, kRed));
+    s->setAnchorPoint({0, 0});
+    s->setPosition(50, 50);
+    s->setContentSize({80, 80});
+    root->addChild(s);
+    draw();
+    EXPECT_TRUE(near(at(60, 60), kRed));
+    EXPECT_TRUE(near(at(75, 75), kBlack)); // not stretched to 80 x 80
+    s->setAnchorPoint({0.5f, 0.5f});       // now 40 units in: the picture moves by -40
+    draw();
+    EXPECT_TRUE(near(at(20, 20), kRed));
+    EXPECT_TRUE(near(at(60, 60), kBlack));
+}
+
 // Records its place in the drawing order when drawn.
 class OrderNode : public Node {
   public:

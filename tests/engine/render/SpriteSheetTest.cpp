@@ -221,6 +221,21 @@ TEST_F(SpriteSheet, NineSliceKeepsCornersAndStretchesTheMiddle) {
     EXPECT_TRUE(near(at(106, 100), kBlack));
 }
 
+TEST_F(SpriteSheet, NineSliceOfATurnedFrameIsUpright) {
+    SpriteFrameCache::getInstance()->addSpriteFramesWithFile(
+        writeText("n.plist", plistWith(kFormat2, 2, "sheet.png")));
+    Scale9Sprite* s = Scale9Sprite::createWithSpriteFrameName("b.png");
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->getContentSize(), Size(16, 32));
+    s->setContentSize({32, 64}); // twice the size: the quadrants still sit where they were
+    s->setPosition(100, 100);
+    target.drawNode(s);
+    EXPECT_TRUE(near(at(92, 116), kRed));
+    EXPECT_TRUE(near(at(108, 116), kGreen));
+    EXPECT_TRUE(near(at(92, 84), kBlue));
+    EXPECT_TRUE(near(at(108, 84), kWhite));
+}
+
 TEST_F(SpriteSheet, BatchHoldsSpritesOfItsTextureInOneDraw) {
     SpriteFrameCache::getInstance()->addSpriteFramesWithFile(
         writeText("b.plist", plistWith(kFormat2, 2, "sheet.png")));
