@@ -206,7 +206,8 @@ void Renderer::flush() {
             SDL_SetRenderDrawBlendMode(_sdl, toSdl(_batchBlend));
         if (SDL_RenderGeometry(_sdl, tex, _vertices.data(), static_cast<int>(_vertices.size()),
                                _indices.data(), static_cast<int>(_indices.size())) != 0) {
-            logf(LogLevel::Error, "Renderer: geometry failed: %s", SDL_GetError());
+            if (!_reportedFailure) logf(LogLevel::Error, "Renderer: geometry failed: %s", SDL_GetError());
+            _reportedFailure = true;
         }
         ++_drawCalls;
     }

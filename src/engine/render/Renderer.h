@@ -128,6 +128,7 @@ class Renderer {
     std::vector<SDL_Vertex> _vertices;
     std::vector<int> _indices;
     int _drawCalls = 0;
+    bool _reportedFailure = false; // once, not every frame
 };
 
 } // namespace engine

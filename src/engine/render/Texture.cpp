@@ -68,7 +68,7 @@ std::vector<Texture*>& uploaded() {
 Texture::Texture() = default;
 
 Texture::~Texture() {
-    dropDeviceTexture();
+    dropDeviceCopies(nullptr);
     if (_surface) SDL_FreeSurface(_surface);
 }
 
@@ -99,34 +99,42 @@ bool Texture::init(SDL_Surface* rgba, float contentScale) {
 }
 
 SDL_Texture* Texture::getSDLTexture(SDL_Renderer* renderer) {
-    if (_device && _deviceOwner == renderer) return _device;
-    dropDeviceTexture();
-    _device = SDL_CreateTextureFromSurface(renderer, _surface);
-    if (!_device) {
+    for (const DeviceCopy& d : _devices)
+        if (d.owner == renderer) return d.texture;
+    SDL_Texture* device = SDL_CreateTextureFromSurface(renderer, _surface);
+    if (!device) {
         logf(LogLevel::Error, "Texture: cannot upload '%s': %s", _path.c_str(), SDL_GetError());
-        return nullptr;
+    } else {
+        SDL_SetTextureBlendMode(device, SDL_BLENDMODE_BLEND);
+        // Pictures are scaled freely (backgrounds stretched to the window, buttons pressed).
+        SDL_SetTextureScaleMode(device, SDL_ScaleModeLinear);
     }
-    SDL_SetTextureBlendMode(_device, SDL_BLENDMODE_BLEND);
-    // Pictures are scaled freely (backgrounds stretched to the window, buttons pressed).
-    SDL_SetTextureScaleMode(_device, SDL_ScaleModeLinear);
-    _deviceOwner = renderer;
-    uploaded().push_back(this);
-    return _device;
+    if (_devices.empty()) uploaded().push_back(this);
+    _devices.push_back({renderer, device});
+    return device;
 }
 
-void Texture::dropDeviceTexture() {
-    if (!_device) return;
-    SDL_DestroyTexture(_device);
-    _device = nullptr;
-    _deviceOwner = nullptr;
-    auto& list = uploaded();
-    list.erase(std::remove(list.begin(), list.end(), this), list.end());
+void Texture::dropDeviceCopies(SDL_Renderer* owner) {
+    if (_devices.empty()) return;
+    for (auto it = _devices.begin(); it != _devices.end();) {
+        if (owner && it->owner != owner) {
+            ++it;
+            continue;
+        }
+        if (it->texture) SDL_DestroyTexture(it->texture);
+        it = _devices.erase(it);
+    }
+    if (_devices.empty()) {
+        auto& list = uploaded();
+        list.erase(std::remove(list.begin(), list.end(), this), list.end());
+    }
 }
 
 void Texture::releaseDeviceTextures(SDL_Renderer* renderer) {
+    if (!renderer) return;
     std::vector<Texture*> copy = uploaded();
     for (Texture* t : copy)
-        if (t->_deviceOwner == renderer) t->dropDeviceTexture();
+        t->dropDeviceCopies(renderer);
 }
 
 } // namespace engine

@@ -5,6 +5,7 @@
 #include "engine/base/Types.h"
 
 #include <string>
+#include <vector>
 
 struct SDL_Surface;
 struct SDL_Texture;
@@ -30,7 +31,8 @@ class Texture : public Ref {
     // RGBA32 pixels; never null for a live texture.
     SDL_Surface* getSurface() const { return _surface; }
 
-    // The device copy for `renderer`, created on first use; null when upload fails.
+    // The device copy for `renderer`, created on first use (each renderer has its own, so a
+    // screenshot renderer does not make the window upload again); null when upload fails.
     SDL_Texture* getSDLTexture(SDL_Renderer* renderer);
     // Drops device copies made for `renderer` (called before that renderer is destroyed).
     static void releaseDeviceTextures(SDL_Renderer* renderer);
@@ -43,10 +45,13 @@ class Texture : public Ref {
     ~Texture() override;
 
   private:
-    void dropDeviceTexture();
+    struct DeviceCopy {
+        SDL_Renderer* owner;
+        SDL_Texture* texture; // null: the upload failed (and was reported)
+    };
+    void dropDeviceCopies(SDL_Renderer* owner); // null: all of them
     SDL_Surface* _surface = nullptr;
-    SDL_Texture* _device = nullptr;
-    SDL_Renderer* _deviceOwner = nullptr;
+    std::vector<DeviceCopy> _devices;
     int _width = 0, _height = 0;
     float _contentScale = 1;
     std::string _path;

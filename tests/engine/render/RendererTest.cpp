@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -261,6 +262,21 @@ TEST_F(RenderTest, LetterboxedViewDrawsOnlyInsideItsViewport) {
     EXPECT_TRUE(near(wide.pixelAt(150, 100), kRed));
     EXPECT_TRUE(near(wide.pixelAt(60, 190), kGreen));
     EXPECT_TRUE(near(wide.pixelAt(72, 190), kRed));
+}
+
+TEST_F(RenderTest, OneTextureDrawsOnSeveralRenderers) {
+    Sprite* s = Sprite::createWithTexture(solidTexture(20, 20, kGreen));
+    s->setPosition(50, 50);
+    auto second = std::make_unique<SoftwareRenderTarget>(100, 100);
+    for (int round = 0; round < 2; ++round) {
+        target.drawNode(s);
+        second->drawNode(s);
+        EXPECT_TRUE(near(at(50, 50), kGreen));
+        EXPECT_TRUE(near(second->pixelAtDesign({50, 50}), kGreen));
+    }
+    second.reset(); // its copy goes with it; the first target still draws
+    target.drawNode(s);
+    EXPECT_TRUE(near(at(50, 50), kGreen));
 }
 
 TEST_F(RenderTest, RenderToPngWritesThePicture) {
