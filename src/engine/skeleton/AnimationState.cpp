@@ -69,27 +69,30 @@ float TrackEntry::animationTime() const {
     return std::min(trackTime, d);
 }
 
-AnimationState::Track& AnimationState::track(int index) {
-    index = std::clamp(index, 0, kMaxTracks - 1);
+AnimationState::Track* AnimationState::track(int index) {
+    if (index < 0 || index >= kMaxTracks) return nullptr;
     if (index >= static_cast<int>(_tracks.size())) _tracks.resize(index + 1);
-    return _tracks[index];
+    return &_tracks[index];
 }
 
-void AnimationState::setAnimation(int index, const SkeletonClip* animation, bool loop) {
-    if (!animation) return;
-    Track& t = track(index);
+bool AnimationState::setAnimation(int index, const SkeletonClip* animation, bool loop) {
+    Track* slot = animation ? track(index) : nullptr;
+    if (!slot) return false;
+    Track& t = *slot;
     t.active = true;
     t.current = TrackEntry{animation, loop, 0, 0};
     t.queue.clear();
+    return true;
 }
 
-void AnimationState::addAnimation(int index, const SkeletonClip* animation, bool loop, float delay) {
-    if (!animation) return;
-    Track& t = track(index);
+bool AnimationState::addAnimation(int index, const SkeletonClip* animation, bool loop, float delay) {
+    Track* slot = animation ? track(index) : nullptr;
+    if (!slot) return false;
+    Track& t = *slot;
     if (!t.active) {
         t.active = true;
         t.current = TrackEntry{animation, loop, std::max(0.f, delay), 0};
-        return;
+        return true;
     }
     const TrackEntry& last = t.queue.empty() ? t.current : t.queue.back();
     if (delay <= 0) {
@@ -103,6 +106,7 @@ void AnimationState::addAnimation(int index, const SkeletonClip* animation, bool
         delay = std::max(delay, 0.f);
     }
     t.queue.push_back(TrackEntry{animation, loop, delay, 0});
+    return true;
 }
 
 void AnimationState::clearTrack(int index) {

@@ -34,12 +34,13 @@ class AnimationState {
     // Called when a once-animation reaches its end (once) or a loop completes a cycle.
     using CompleteListener = std::function<void(int track, const std::string& animation)>;
 
+    // Tracks are 0..63; false (nothing changes) for another track or a null animation.
     // Plays `animation` at once on `track`, dropping what played and what was queued.
-    void setAnimation(int track, const SkeletonClip* animation, bool loop);
+    bool setAnimation(int track, const SkeletonClip* animation, bool loop);
     // Queues `animation` after the last entry of `track`. delay > 0: seconds after that
     // entry started; delay <= 0: when it ends (a loop: at the end of its current cycle),
     // plus delay. On an empty track it starts after `delay` seconds.
-    void addAnimation(int track, const SkeletonClip* animation, bool loop, float delay);
+    bool addAnimation(int track, const SkeletonClip* animation, bool loop, float delay);
     void clearTrack(int track);
     void clearTracks();
 
@@ -58,7 +59,7 @@ class AnimationState {
         TrackEntry current;
         std::deque<TrackEntry> queue;
     };
-    Track& track(int index);
+    Track* track(int index); // null outside 0..63
     void advance(int index, Track& t, float dt);
 
     std::vector<Track> _tracks;

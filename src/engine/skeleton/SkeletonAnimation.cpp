@@ -120,7 +120,10 @@ bool SkeletonAnimation::setAnimation(int track, const std::string& name, bool lo
         logf(LogLevel::Warning, "skeleton: no animation '%s'", name.c_str());
         return false;
     }
-    _state.setAnimation(track, anim, loop);
+    if (!_state.setAnimation(track, anim, loop)) {
+        logf(LogLevel::Warning, "skeleton: no track %d", track);
+        return false;
+    }
     applyPose();
     return true;
 }
@@ -132,7 +135,10 @@ bool SkeletonAnimation::addAnimation(int track, const std::string& name, bool lo
         logf(LogLevel::Warning, "skeleton: no animation '%s'", name.c_str());
         return false;
     }
-    _state.addAnimation(track, anim, loop, delay);
+    if (!_state.addAnimation(track, anim, loop, delay)) {
+        logf(LogLevel::Warning, "skeleton: no track %d", track);
+        return false;
+    }
     applyPose();
     return true;
 }

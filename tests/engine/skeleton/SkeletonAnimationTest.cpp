@@ -81,6 +81,9 @@ TEST_F(SkeletonAnimationTest, PlaysNamedAnimationsOnTracksAtItsScale) {
         << "nodes share one loaded skeleton";
     EXPECT_FALSE(node->setAnimation(0, "Nope", true));
     EXPECT_EQ(node->getCurrent(0), nullptr);
+    EXPECT_FALSE(node->setAnimation(-1, "Idle", true));
+    EXPECT_FALSE(node->addAnimation(64, "Idle", true));
+    EXPECT_EQ(node->getCurrent(0), nullptr) << "a bad track number touches no other track";
     EXPECT_TRUE(node->setAnimation(0, "Idle", true));
     EXPECT_TRUE(node->addAnimation(1, "Wave", false));
     node->setTimeScale(2.f);
