@@ -47,6 +47,11 @@ void MotionStreak::reset() {
     _ages.clear();
 }
 
+void MotionStreak::setPosition(const Vec2& position) {
+    _positionSet = true;
+    Node::setPosition(position);
+}
+
 void MotionStreak::update(float dt) {
     for (float& a : _ages)
         a += dt;
@@ -57,6 +62,7 @@ void MotionStreak::update(float dt) {
         _points.erase(_points.begin(), _points.begin() + static_cast<std::ptrdiff_t>(expired));
         _ages.erase(_ages.begin(), _ages.begin() + static_cast<std::ptrdiff_t>(expired));
     }
+    if (!_positionSet) return;
     const Vec2 head = getPosition();
     if (_points.empty() || head.distance(_points.back()) >= _minSeg) {
         if (_points.size() >= _maxPoints) {

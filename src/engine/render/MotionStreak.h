@@ -31,6 +31,9 @@ class MotionStreak : public Node {
     // Points currently in the ribbon.
     int getPointCount() const { return static_cast<int>(_points.size()); }
 
+    // The ribbon starts at the first position given, not at the origin the node was made at.
+    void setPosition(const Vec2& position) override;
+    using Node::setPosition;
     void update(float dt) override;
     void visit(Renderer& renderer, const AffineTransform& parentTransform) override;
 
@@ -45,6 +48,7 @@ class MotionStreak : public Node {
     std::vector<Vec2> _points;   // oldest first
     std::vector<float> _ages;
     std::size_t _maxPoints = 0;
+    bool _positionSet = false;
     // Built every frame, kept to avoid allocating.
     std::vector<Vec2> _vertices, _uv;
     std::vector<Color4B> _colors;

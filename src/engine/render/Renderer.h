@@ -74,6 +74,8 @@ class Renderer {
     // First `m`, then the current matrix.
     void multMatrix(const AffineTransform& m);
     void popMatrix();
+    // Nodes pass their own transform when drawing; custom drawing code pushes, loads and
+    // reads this one (and draws with it as its transform).
     const AffineTransform& getMatrix() const { return _matrix; }
 
     // ---- scissor (design units, world space) ----

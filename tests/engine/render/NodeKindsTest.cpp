@@ -51,6 +51,8 @@ TEST_F(NodeKinds, MotionStreakTrailsBehindAndFadesAway) {
     Scene* scene = h.run(Scene::create());
     MotionStreak* streak = MotionStreak::create(0.3f, 1, 6, Color3B::WHITE, static_cast<Texture*>(nullptr));
     scene->addChild(streak);
+    h.step(3); // not placed yet: no ribbon from the origin
+    EXPECT_EQ(streak->getPointCount(), 0);
     for (int i = 0; i <= 10; ++i) {
         streak->setPosition(20 + 10 * float(i), 100);
         h.step();
