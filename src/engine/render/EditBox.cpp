@@ -79,6 +79,8 @@ bool EditBox::init(const Size& size, Scale9Sprite* background) {
     _fontSize = std::max(8.f, size.height * 0.6f);
 
     _listener = EventListenerTouchOneByOne::create();
+    // A tap on the box is the box's: whatever lies under it does not hear it too.
+    _listener->setSwallowTouches(true);
     _listener->onTouchBegan = [this](Touch* t, Event*) {
         if (!isVisible()) return false;
         if (hit(t->getLocation())) return true;
