@@ -227,7 +227,9 @@ TEST(AudioAssets, LoopsJoinWithoutASeam) {
         EXPECT_GT(head, -45.0) << "silence at the start";
         EXPECT_GT(tail, -45.0) << "silence at the end";
         // A steady effect loop plays at one level across the join (music may land on a beat).
-        if (!isMusic(name)) EXPECT_LT(std::fabs(head - tail), 6.0);
+        if (!isMusic(name)) {
+            EXPECT_LT(std::fabs(head - tail), 6.0);
+        }
     }
 }
 

@@ -222,7 +222,7 @@ Sound lead(const NoteEvent& e, const LeadParams& p) {
     Adsr env{p.attack, 0.6, 0.75, p.release};
     const double len = env.length(e.dur) + 0.005;
     Sound s = monoOf(samplesFor(len));
-    Osc tri(Osc::Shape::Triangle), sine(Osc::Shape::Sine);
+    Osc tri(Osc::Shape::Triangle), sine(Osc::Shape::Sine), saw(Osc::Shape::Saw, 0.5);
     Svf f, nf;
     Rng rng(e.seed);
     const double v = 0.4 + 0.6 * e.vel;
@@ -232,6 +232,7 @@ Sound lead(const NoteEvent& e, const LeadParams& p) {
         double freq =
             e.freq * std::pow(2.0, depth * p.vibratoCents / 1200.0 * std::sin(kTwoPi * p.vibratoRate * t));
         double x = p.triangleMix * tri.next(freq) + (1.0 - p.triangleMix) * sine.next(freq);
+        if (p.sawMix > 0.0) x += p.sawMix * saw.next(freq);
         x = f.lowpass(x, p.cutoff, 0.7);
         if (p.breath > 0.0)
             x += p.breath * nf.bandpass(rng.bipolar(), e.freq * 2.0, 1.5) * (0.5 + std::exp(-t / 0.08));

@@ -61,6 +61,7 @@ struct LeadParams {
     double breath = 0.0; // flute-like noise
     double attack = 0.03, release = 0.18;
     double triangleMix = 0.7; // rest is sine
+    double sawMix = 0.0;      // a filtered saw on top, for a brighter, reedier voice
 };
 Sound lead(const NoteEvent& e, const LeadParams& p);
 

@@ -63,14 +63,17 @@ double activeRms(const Stereo& bus) {
 }
 
 // Tone shaping of the master, primed by one pass so the loop's start has settled state.
-void masterTone(Stereo& mix) {
+void masterTone(Stereo& mix, double bassDb, double trebleDb) {
     for (Mono* ch : {&mix.l, &mix.r}) {
-        Biquad hs = Biquad::highShelf(8500.0, -2.5), hp = Biquad::highpass(28.0, 0.707);
+        // The synth voices are soft around 3 kHz; a little lift there keeps the tunes
+        // clear on phone speakers.
+        Biquad ls = Biquad::lowShelf(150.0, bassDb), hs = Biquad::highShelf(5000.0, trebleDb),
+               hp = Biquad::highpass(28.0, 0.707), presence = Biquad::peak(2800.0, 0.8, 3.0);
+        Mono out(ch->size());
         for (int pass = 0; pass < 2; ++pass)
-            for (float& s : *ch) {
-                float y = hs.process(hp.process(s));
-                if (pass == 1) s = y;
-            }
+            for (std::size_t i = 0; i < ch->size(); ++i)
+                out[i] = presence.process(hs.process(ls.process(hp.process((*ch)[i]))));
+        ch->swap(out);
     }
 }
 
@@ -118,7 +121,7 @@ Sound renderSong(const Song& song) {
     Stereo tail = reverb(revSend, song.reverb, true);
     addScaled(dry, echoes, 1.0f);
     addScaled(dry, tail, 1.0f);
-    masterTone(dry);
+    masterTone(dry, song.bassDb, song.trebleDb);
 
     double rms = rmsOf(dry);
     float peak = peakOf(dry);

@@ -21,8 +21,8 @@ struct Track {
     std::vector<Note> notes;
     float gain = 1.0f;
     double levelDb = 0.0; // when below 0: the part is first brought to this RMS while it plays (dBFS)
-    float pan = 0.0f;    // -1 left .. +1 right
-    float reverb = 0.2f; // send levels
+    float pan = 0.0f;     // -1 left .. +1 right
+    float reverb = 0.2f;  // send levels
     float echo = 0.0f;
     double humanise = 0.006; // seconds of timing jitter
     float velJitter = 0.08f;
@@ -39,6 +39,8 @@ struct Song {
     ReverbParams reverb;
     double echoBeats = 0.75;
     double echoFeedback = 0.3;
+    double bassDb = 3.0;       // master low shelf at 150 Hz
+    double trebleDb = 2.0;     // master high shelf at 5 kHz
     double loudnessDb = -17.0; // target RMS of the master
     double ceilingDb = -3.0;
     std::uint64_t seed = 1;

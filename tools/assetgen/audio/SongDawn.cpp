@@ -17,6 +17,8 @@ Song dawnSong() {
     s.reverb = {0.7, 0.35, 0.025, 250.0, 8000.0, 1.0};
     s.echoBeats = 0.75;
     s.echoFeedback = 0.3;
+    s.bassDb = 4.5;
+    s.trebleDb = 2.0;
     s.loudnessDb = -23.0;
 
     const auto A = progression("G:4 D/F#:4 Em7:4 Cadd9:4 G/B:4 Am7:4 Dsus4:4 D:4");

@@ -17,6 +17,8 @@ Song forgeSong() {
     s.reverb = {0.5, 0.5, 0.015, 300.0, 6500.0, 0.9};
     s.echoBeats = 0.75;
     s.echoFeedback = 0.25;
+    s.bassDb = 1.5;
+    s.trebleDb = 4.0;
     s.loudnessDb = -22.5;
 
     const auto A = progression("Dm:4 Bb:4 C:4 Am:4 Dm:4 Bb:4 Gm:4 A:4");
@@ -64,6 +66,8 @@ Song forgeSong() {
     leadP.vibratoCents = 16.0;
     leadP.vibratoRate = 5.8;
     leadP.attack = 0.015;
+    leadP.sawMix = 0.3;
+    leadP.cutoff = 3500.0;
 
     s.tracks = {
         part(

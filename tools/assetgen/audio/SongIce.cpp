@@ -16,6 +16,8 @@ Song iceSong() {
     s.reverb = {0.92, 0.25, 0.04, 300.0, 9000.0, 1.0};
     s.echoBeats = 0.75;
     s.echoFeedback = 0.42;
+    s.bassDb = 5.0;
+    s.trebleDb = 5.0;
     s.loudnessDb = -23.5;
 
     const auto A = progression("F#m9:4 Dmaj7:4 Bm9:4 C#7sus4:4 F#m9:4 Amaj7:4 Dmaj7#11:4 C#7sus4:4");
@@ -47,7 +49,7 @@ Song iceSong() {
     subP.shape = Osc::Shape::Sine;
     subP.cutoff = 260.0;
     subP.envAmount = 150.0;
-    subP.sub = 0.35;
+    subP.sub = 0.6;
     subP.drive = 1.0;
     LeadParams leadP;
     leadP.triangleMix = 0.3;
@@ -65,7 +67,7 @@ Song iceSong() {
             arpeggio(song, 0, "0 2 1 3 a 3 2 1", 0.5, 0.5, 66, 86, 0.55f), -27, 0.4f, 0.4f, 0.3f),
         part(
             "sub", [subP](const NoteEvent& e) { return bass(e, subP); },
-            bassLine(song, 0, "R . . . . . r . ", 0.5, 1.8, 30), -22, 0.0f, 0.0f),
+            bassLine(song, 0, "R . . . . . r . ", 0.5, 1.8, 38), -19, 0.0f, 0.0f),
         part(
             "lead", [leadP](const NoteEvent& e) { return lead(e, leadP); }, melody, -22, -0.15f, 0.5f, 0.3f),
         part(
@@ -76,7 +78,7 @@ Song iceSong() {
             grid("........6.......", 0, 0.25, s.bars), -31, 0.0f, 0.5f),
         part(
             "hat", [](const NoteEvent& e) { return hat(e, true); }, grid("..4...3...4...3.", 0, 0.25, s.bars),
-            -38, -0.3f, 0.3f),
+            -33, -0.3f, 0.3f),
     };
     return s;
 }

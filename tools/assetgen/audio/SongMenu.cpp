@@ -18,6 +18,8 @@ Song menuSong() {
     s.reverb = {0.55, 0.45, 0.02, 280.0, 7000.0, 1.0};
     s.echoBeats = 0.75;
     s.echoFeedback = 0.28;
+    s.bassDb = 5.0;
+    s.trebleDb = 3.0;
     s.loudnessDb = -23.0;
 
     const auto A = progression("F:4 C/E:4 Dm7:4 Bbmaj7:4 F/A:4 Gm7:4 C7sus4:4 C7:4");
@@ -45,6 +47,8 @@ Song menuSong() {
     bassP.sub = 0.7;
     LeadParams leadP;
     leadP.breath = 0.05;
+    leadP.sawMix = 0.2;
+    leadP.cutoff = 3200.0;
     std::vector<Note> melody = line(melA, 32, 0.75f);
     append(melody, line(melB, 64, 0.78f));
 

@@ -17,6 +17,8 @@ Song sunsetSong() {
     s.reverb = {0.6, 0.55, 0.02, 220.0, 6000.0, 0.9};
     s.echoBeats = 1.5;
     s.echoFeedback = 0.25;
+    s.bassDb = 3.0;
+    s.trebleDb = 5.0;
     s.loudnessDb = -23.0;
 
     const auto A = progression("Ebmaj7:4 Cm7:4 Abmaj7:4 Bb7sus4:4 Gm7:4 Cm7:4 Fm7:4 Bb7:4");
@@ -41,11 +43,12 @@ Song sunsetSong() {
     bassP.drive = 1.1;
     LeadParams leadP;
     leadP.triangleMix = 0.85;
-    leadP.cutoff = 1900.0;
+    leadP.cutoff = 2600.0;
     leadP.vibratoCents = 20.0;
     leadP.vibratoRate = 4.8;
     leadP.attack = 0.04;
     leadP.release = 0.3;
+    leadP.sawMix = 0.1;
     PadParams padP;
     padP.voices = 3;
     padP.detuneCents = 8.0;
@@ -54,6 +57,10 @@ Song sunsetSong() {
     padP.release = 1.5;
 
     s.tracks = {
+        part(
+            "guitar", [](const NoteEvent& e) { return pluck(e, 0.5, 0.5); },
+            within(arpeggio(song, 0, "0 . 2 . 1 . 3 .", 0.5, 0.6, 62, 79, 0.5f), 32, beats), -30, 0.35f, 0.3f,
+            0.15f),
         part(
             "epiano", [](const NoteEvent& e) { return epiano(e); },
             chordComp(song, 0, "7 . . 5 . 6 . .", 0.5, 1.2, 55, 72), -24, -0.2f, 0.3f),
@@ -73,7 +80,7 @@ Song sunsetSong() {
             grid("....6.......6...", 0, 0.25, s.bars), -30, 0.0f, 0.3f),
         part(
             "hat", [](const NoteEvent& e) { return hat(e, false); },
-            grid("6.4.6.4.6.4.6.44", 0, 0.25, s.bars), -35, 0.3f, 0.1f),
+            grid("6.4.6.4.6.4.6.44", 0, 0.25, s.bars), -31, 0.3f, 0.1f),
         part(
             "rim", [](const NoteEvent& e) { return rim(e); },
             within(grid("..........5.....", 0, 0.25, s.bars), 32, beats), -34, -0.3f, 0.2f),
