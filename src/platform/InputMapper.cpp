@@ -18,8 +18,8 @@ std::optional<KeyCode> InputMapper::keyCodeFor(SDL_Keycode key) {
         return static_cast<KeyCode>(static_cast<int>(KeyCode::KEY_F1) + (key - SDLK_F1));
     }
     switch (key) {
-    case SDLK_ESCAPE: case SDLK_AC_BACK: return KeyCode::KEY_BACK;
-    case SDLK_BACKSPACE: return KeyCode::KEY_BACKSPACE;
+    // Backspace is a desktop player's back key too; a text box being typed in gets it first.
+    case SDLK_ESCAPE: case SDLK_AC_BACK: case SDLK_BACKSPACE: return KeyCode::KEY_BACK;
     case SDLK_TAB: return KeyCode::KEY_TAB;
     case SDLK_RETURN: return KeyCode::KEY_ENTER;
     case SDLK_KP_ENTER: return KeyCode::KEY_KP_ENTER;
