@@ -85,6 +85,9 @@ Song dawnSong() {
             "rim", [](const NoteEvent& e) { return rim(e); },
             within(grid("....7.......7..5", 0, 0.25, s.bars), 16, beats), -31, -0.2f, 0.25f),
         part(
+            "fill", [](const NoteEvent& e) { return tom(e); }, sectionFills("........4.5.6.7.", s.bars, 50),
+            -29, 0.1f, 0.3f),
+        part(
             "shaker", [](const NoteEvent& e) { return shaker(e); }, grid("6363636363636363", 0, 0.25, s.bars),
             -36, 0.3f, 0.15f),
     };

@@ -211,6 +211,13 @@ std::vector<Note> grid(const std::string& pattern, double startBeat, double step
     return out;
 }
 
+std::vector<Note> sectionFills(const std::string& pattern, int bars, double pitch) {
+    std::vector<Note> out;
+    for (int bar = 7; bar < bars; bar += 8)
+        append(out, grid(pattern, bar * 4.0, 0.25, 1, pitch));
+    return out;
+}
+
 std::vector<Note> chordPad(const std::vector<Chord>& prog, double startBeat, int low, int high, float vel) {
     std::vector<Note> out;
     double beat = startBeat, centre = (low + high) * 0.5;

@@ -37,6 +37,10 @@ int bassNote(const Chord& c, int low);
 std::vector<Note> grid(const std::string& pattern, double startBeat, double step, int times = 1,
                        double pitch = 60);
 
+// A one-bar rhythm (grid steps of a sixteenth) played in the last bar of every
+// eight-bar section: drum fills that lead into the next section.
+std::vector<Note> sectionFills(const std::string& pattern, int bars, double pitch = 60);
+
 // Held chords (one voiced chord per chord of the progression), for pads and comping.
 std::vector<Note> chordPad(const std::vector<Chord>& prog, double startBeat, int low, int high, float vel);
 // Chords struck to a rhythm grid within each chord's span (grid steps of `step` beats,

@@ -79,6 +79,13 @@ Song menuSong() {
         part(
             "shaker", [](const NoteEvent& e) { return shaker(e); }, grid("5252525252525252", 0, 0.25, s.bars),
             -37, -0.25f, 0.1f),
+        // Each eight-bar section ends on a short snare run and opens with a soft crash.
+        part(
+            "fill", [](const NoteEvent& e) { return snare(e, 0.8); },
+            sectionFills("........5.6.7899", s.bars), -28, 0.0f, 0.25f),
+        part(
+            "crash", [](const NoteEvent& e) { return cymbal(e); }, grid("9", 0, 32.0, s.bars / 8), -33, 0.2f,
+            0.3f),
     };
     return s;
 }
