@@ -47,10 +47,15 @@ TEST_P(ChangeInsideBegin, TakesEffectAfterTheStep) {
     EXPECT_TRUE(lockedDuringChange);
     EXPECT_EQ(inWorld(world, body), c.staysInWorld);
     EXPECT_EQ(log.count("separate"), c.staysInWorld ? 0 : log.count("begin"));
-    if (!c.staysInWorld && !c.onFloor)
+    if (!c.staysInWorld && !c.onFloor) {
         EXPECT_NEAR(box->getPositionY(), 5, 2) << "a body out of the world no longer moves its node";
-    if (!c.staysInWorld && c.onFloor) EXPECT_LT(box->getPositionY(), -100) << "nothing left to stand on";
-    if (c.staysInWorld) EXPECT_NEAR(box->getPositionY(), 5, 0.5);
+    }
+    if (!c.staysInWorld && c.onFloor) {
+        EXPECT_LT(box->getPositionY(), -100) << "nothing left to stand on";
+    }
+    if (c.staysInWorld) {
+        EXPECT_NEAR(box->getPositionY(), 5, 0.5);
+    }
     body->release();
 }
 
