@@ -1,0 +1,187 @@
+// The built game as a player or a script starts it: command line, headless screenshots,
+// tape replay and recording. Every run gets its own data folder, so no real save is touched.
+#include "platform/InputTape.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct RunResult {
+    int exitCode = -1;
+    std::string out, err;
+    // The last line written to standard output.
+    std::string lastLine() const {
+        std::istringstream in(out);
+        std::string line, last;
+        while (std::getline(in, line))
+            if (!line.empty()) last = line;
+        return last;
+    }
+};
+
+std::string quoted(const std::string& arg) {
+    std::string q = "'";
+    for (char c : arg)
+        q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return q + "'";
+}
+
+std::string readAll(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+class HostRun : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        const char* base = std::getenv("KORVO_DATA_DIR");
+        std::string tmpl = std::string(base ? base : "/tmp") + "/hostrun-XXXXXX";
+        dir = mkdtemp(tmpl.data());
+        ASSERT_TRUE(fs::exists(binary)) << binary << " is not built";
+    }
+    void TearDown() override {
+        std::error_code ec;
+        fs::remove_all(dir, ec);
+    }
+
+    // Runs the game with `args` (plus its own data folder unless `withDataDir` is false).
+    RunResult korvo(const std::vector<std::string>& args, bool withDataDir = true) {
+        std::string cmd = quoted(binary.string());
+        if (withDataDir) cmd += " --data-dir " + quoted((dir / "data").string());
+        for (const std::string& a : args)
+            cmd += " " + quoted(a);
+        const fs::path errFile = dir / "stderr.txt";
+        cmd += " 2>" + quoted(errFile.string());
+        RunResult r;
+        FILE* pipe = popen(cmd.c_str(), "r");
+        if (!pipe) return r;
+        char buf[4096];
+        std::size_t n;
+        while ((n = std::fread(buf, 1, sizeof buf, pipe)) > 0)
+            r.out.append(buf, n);
+        const int status = pclose(pipe);
+        r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        r.err = readAll(errFile);
+        return r;
+    }
+
+    fs::path dir;
+    const fs::path binary = fs::path(KORVO_BINARY_DIR) / "korvo";
+};
+
+TEST_F(HostRun, HeadlessScreenshotIsAPictureOfTheFirstSceneAtTheWindowSize) {
+    struct Case {
+        std::vector<std::string> size;
+        int w, h;
+    } cases[] = {{{}, 1136, 640}, {{"--window", "800x600"}, 800, 600}};
+    for (const Case& c : cases) {
+        const fs::path shot = dir / ("shot" + std::to_string(c.w) + ".png");
+        std::vector<std::string> args{"--headless", "--frames", "5", "--screenshot", shot.string()};
+        args.insert(args.end(), c.size.begin(), c.size.end());
+        const RunResult r = korvo(args);
+        ASSERT_EQ(r.exitCode, 0) << r.err;
+        SDL_Surface* png = IMG_Load(shot.c_str());
+        ASSERT_NE(png, nullptr) << IMG_GetError();
+        EXPECT_EQ(png->w, c.w);
+        EXPECT_EQ(png->h, c.h);
+        // The splash picture, not an empty frame: sample a coarse grid of colours.
+        SDL_Surface* rgba = SDL_ConvertSurfaceFormat(png, SDL_PIXELFORMAT_ABGR8888, 0);
+        ASSERT_NE(rgba, nullptr);
+        std::set<Uint32> colours;
+        for (int y = 0; y < rgba->h; y += rgba->h / 8)
+            for (int x = 0; x < rgba->w; x += rgba->w / 8)
+                colours.insert(static_cast<const Uint32*>(rgba->pixels)[y * (rgba->pitch / 4) + x]);
+        EXPECT_GT(colours.size(), 4u) << "the screenshot is nearly one colour";
+        SDL_FreeSurface(rgba);
+        SDL_FreeSurface(png);
+    }
+    const RunResult bad =
+        korvo({"--headless", "--frames", "1", "--screenshot", (dir / "no/such/folder/x.png").string()});
+    EXPECT_EQ(bad.exitCode, 1) << "a screenshot that could not be written is a failed run";
+    EXPECT_NE(bad.err.find("screenshot"), std::string::npos) << bad.err;
+}
+
+TEST_F(HostRun, HelpVersionAndBadOptions) {
+    const RunResult help = korvo({"--help"}, false);
+    EXPECT_EQ(help.exitCode, 0);
+    for (const char* option : {"--headless", "--frames", "--screenshot", "--window", "--replay", "--record"})
+        EXPECT_NE(help.out.find(option), std::string::npos) << option;
+    const RunResult version = korvo({"--version"}, false);
+    EXPECT_EQ(version.exitCode, 0);
+    EXPECT_EQ(version.out.rfind("korvo ", 0), 0u) << version.out;
+
+    struct Case {
+        std::vector<std::string> args;
+        int exitCode;
+        const char* says;
+    } cases[] = {
+        {{"--bogus"}, 2, "--bogus"},
+        {{"--frames"}, 2, "--frames"},
+        {{"--frames", "ten"}, 2, "ten"},
+        {{"--window", "10"}, 2, "--window"},
+        {{"--replay", (dir / "missing.tape").string()}, 2, "missing.tape"},
+        // Refused at launch, once the game knows its levels and scenes.
+        {{"--headless", "--level", "W09 L01"}, 1, "W09 L01"},
+        {{"--headless", "--scene", "nowhere"}, 1, "nowhere"},
+    };
+    for (const Case& c : cases) {
+        const RunResult r = korvo(c.args);
+        EXPECT_EQ(r.exitCode, c.exitCode) << c.args[0];
+        EXPECT_NE(r.err.find(c.says), std::string::npos) << c.args[0] << ": " << r.err;
+    }
+    EXPECT_NE(korvo({"--bogus"}).err.find("usage:"), std::string::npos) << "a usage error shows the usage";
+}
+
+TEST_F(HostRun, ReplayingAShippedTapeFinishesTheLevelAndSavesInTheDataFolderOnly) {
+    const fs::path tape = fs::path(KORVO_SOURCE_DIR) / "tapes" / "W01L02.tape";
+    const RunResult r = korvo({"--headless", "--level", "W01 L02", "--replay", tape.string()});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.lastLine().rfind("result: finish diamonds: 3 ", 0), 0u) << r.out;
+    EXPECT_TRUE(fs::exists(dir / "data" / "KorvoLevelsSave.plist"))
+        << "the finished level is saved where asked";
+
+    // Without the taps the hero never gets there.
+    const RunResult idle = korvo({"--headless", "--level", "W01 L02", "--frames", "240"});
+    EXPECT_EQ(idle.lastLine().find("result: finish"), std::string::npos) << idle.out;
+}
+
+TEST_F(HostRun, RecordingWritesATapeThatLoadsAgain) {
+    const fs::path tape = dir / "recorded.tape";
+    const RunResult r =
+        korvo({"--headless", "--level", "W01 L01", "--frames", "30", "--record", tape.string()});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    std::string error;
+    auto loaded = platform::InputTape::load(tape.string(), &error);
+    ASSERT_TRUE(loaded) << error;
+    EXPECT_TRUE(loaded->events.empty()) << "a headless run has no player";
+    EXPECT_NE(readAll(tape).find("level W01 L01"), std::string::npos)
+        << "the tape says which level it is for";
+
+    // And that tape replays (to no result, as nobody tapped).
+    const RunResult replay =
+        korvo({"--headless", "--level", "W01 L01", "--replay", tape.string(), "--frames", "60"});
+    EXPECT_EQ(replay.exitCode, 0) << replay.err;
+    EXPECT_EQ(replay.lastLine().rfind("result: ", 0), 0u) << replay.out;
+
+    const RunResult bad =
+        korvo({"--headless", "--frames", "1", "--record", (dir / "no/such/x.tape").string()});
+    EXPECT_EQ(bad.exitCode, 1);
+    EXPECT_NE(bad.err.find("tape"), std::string::npos) << bad.err;
+}
+
+} // namespace
