@@ -1,5 +1,6 @@
 #include "platform/DesktopHost.h"
 
+#include "engine/audio/AudioEngine.h"
 #include "engine/base/Director.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
@@ -325,6 +326,8 @@ int runDesktop(int argc, char** argv, Application& app, const HostInfo& info) {
     IMG_Init(IMG_INIT_PNG);
 
     const int exitCode = runWithSdl(app, o, replay);
+    // Sound stops and its device closes before SDL itself goes.
+    engine::AudioEngine::getInstance()->end();
     IMG_Quit();
     SDL_Quit();
     return exitCode;
