@@ -7,4 +7,7 @@ public:
     static constexpr float kHeight = 40;
     bool init() override;
     void initWithPoints(const engine::Vec2& p1, const engine::Vec2& p2) override;
+    // The record's line is the body's top, kHeight above the position. Reporting it keeps a
+    // line the editor saves or flips where it was instead of kHeight lower every time.
+    engine::Vec2 getP1() override { return BaseElementNode::getP1() + engine::Vec2(0, kHeight); }
 };
