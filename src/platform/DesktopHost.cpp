@@ -7,6 +7,7 @@
 #include "engine/base/View.h"
 #include "engine/events/InputQueue.h"
 #include "engine/physics/PhysicsDebugDraw.h"
+#include "engine/render/EditBox.h"
 #include "engine/render/Renderer.h"
 #include "engine/storage/FileUtils.h"
 #include "platform/Application.h"
@@ -23,6 +24,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <set>
 
 namespace platform {
 namespace {
@@ -68,6 +70,9 @@ void drawFrame(engine::Renderer& renderer, engine::View& view) {
     engine::PhysicsDebugDraw::draw(renderer, engine::Director::getInstance()->getRunningScene());
     renderer.endFrame();
 }
+
+// Keys pressed for a text box: their releases are the box's too.
+std::set<SDL_Keycode> gTextBoxKeys;
 
 std::string defaultSeedNote(uint32_t seed) { return "random seed " + std::to_string(seed); }
 
@@ -131,6 +136,10 @@ int runWithSdl(Application& app, const HostOptions& o, std::optional<InputTape>&
     if (!frameLimit && replay) frameLimit = replay->lastFrame() + kReplayGraceFrames;
     if (!frameLimit && headless) frameLimit = kDefaultHeadlessFrames;
 
+    // SDL starts with text input on; it is only wanted while a text box is being typed in.
+    SDL_StopTextInput();
+    engine::EditBox::setTextInputHandler([](bool on) { on ? SDL_StartTextInput() : SDL_StopTextInput(); });
+
     FrameClock clock;
     std::size_t nextTapeEvent = 0;
     bool background = false;
@@ -146,6 +155,7 @@ int runWithSdl(Application& app, const HostOptions& o, std::optional<InputTape>&
     while (!quit) {
         SDL_Event e;
         while (SDL_PollEvent(&e)) {
+            if (routeToTextBox(e)) continue;
             if (recorder) recorder->observe(e, director->getTotalFrames());
             switch (mapper.handle(e, queue)) {
             case HostAction::Quit: quit = true; break;
@@ -235,12 +245,41 @@ int runWithSdl(Application& app, const HostOptions& o, std::optional<InputTape>&
     }
 
     engine::Director::getInstance()->reset();
+    engine::EditBox::setTextInputHandler({});
+    gTextBoxKeys.clear();
     return exitCode;
 }
 
 } // namespace
 
 const HostOptions& hostOptions() { return gOptions; }
+
+bool routeToTextBox(const SDL_Event& e) {
+    if (e.type == SDL_KEYUP) return gTextBoxKeys.erase(e.key.keysym.sym) > 0;
+    engine::EditBox* box = engine::EditBox::getFocused();
+    if (!box) return false;
+    if (e.type == SDL_TEXTINPUT) {
+        box->insertText(e.text.text);
+        return true;
+    }
+    if (e.type != SDL_KEYDOWN) return false;
+    const SDL_Keycode sym = e.key.keysym.sym;
+    // Keys that type something (SDL gives them their character's code) belong to the box, so
+    // typing "W01 L02" neither jumps nor switches editor tools; F-keys, arrows, modifiers and
+    // Alt+Enter still reach the window and the game.
+    const bool typing = !(sym & SDLK_SCANCODE_MASK) && sym >= SDLK_SPACE && sym != SDLK_DELETE;
+    const bool enter = (sym == SDLK_RETURN || sym == SDLK_KP_ENTER) && !(e.key.keysym.mod & KMOD_ALT);
+    if (!typing && !enter && sym != SDLK_BACKSPACE && sym != SDLK_ESCAPE) return false;
+    gTextBoxKeys.insert(sym);
+    if (sym == SDLK_BACKSPACE) {
+        box->deleteBackward(); // held, it keeps deleting
+    } else if (enter && !e.key.repeat) {
+        box->returnPressed();
+    } else if (sym == SDLK_ESCAPE) {
+        box->endEditing(); // leaves the box, not the screen
+    }
+    return true;
+}
 
 bool saveScreenshot(const std::string& path) {
     engine::View* view = engine::Director::getInstance()->getView();

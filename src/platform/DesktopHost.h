@@ -5,6 +5,8 @@
 
 #include <string>
 
+union SDL_Event;
+
 namespace platform {
 
 class Application;
@@ -19,6 +21,10 @@ int runDesktop(int argc, char** argv, Application& app, const HostInfo& info);
 
 // The options of the running host (for the game's developer entry points).
 const HostOptions& hostOptions();
+
+// While a text box has the focus: typed text, Backspace, Return and Escape go to it (and keys
+// that type stay away from the game). True when the event was the box's.
+bool routeToTextBox(const SDL_Event& event);
 
 // Draws the running scene into a software surface of the view's size and writes it as PNG.
 bool saveScreenshot(const std::string& path);
