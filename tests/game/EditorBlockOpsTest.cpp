@@ -49,8 +49,12 @@ class EditorBlockOpsTest : public playtest::PlayTest {
         }
         return out;
     }
-    const ValueMap& savedBlock(const std::string& name) const {
-        return *GameManager::getObjectForTypeAndName(&gm->getDataDict()->get(), "blocks", name);
+    // The saved block's "downType" or "upType"; "" when the block is missing.
+    std::string savedBorder(const std::string& name, const char* key) const {
+        const ValueMap* block =
+            GameManager::getObjectForTypeAndName(&gm->getDataDict()->get(), "blocks", name);
+        const Value* v = block ? block->find(key) : nullptr;
+        return v ? v->asString() : "";
     }
 
     GameManager* gm = nullptr;
@@ -139,8 +143,8 @@ TEST_F(EditorBlockOpsTest, FloorPiecesAndTheWallsTheyTouch) {
     EXPECT_EQ(gm->getMinElement(), list.at(0)) << "a line's top edge is its record's y";
     EXPECT_EQ(gm->getMaxElement(), list.at(5));
     gm->saveBlock(kBlock);
-    EXPECT_EQ(savedBlock(kBlock).at("downType").asString(), "left");
-    EXPECT_EQ(savedBlock(kBlock).at("upType").asString(), "error");
+    EXPECT_EQ(savedBorder(kBlock, "downType"), "left");
+    EXPECT_EQ(savedBorder(kBlock, "upType"), "error");
 
     // Without floor pieces both ends are unknown.
     ValueMap stars;
@@ -149,8 +153,8 @@ TEST_F(EditorBlockOpsTest, FloorPiecesAndTheWallsTheyTouch) {
     gm->getDataDict()->get()["blocks"].asValueVector().push_back(Value(stars));
     ASSERT_TRUE(gm->openBlockOn(surface, "stars"));
     gm->saveBlock("stars");
-    EXPECT_EQ(savedBlock("stars").at("downType").asString(), "unknown");
-    EXPECT_EQ(savedBlock("stars").at("upType").asString(), "unknown");
+    EXPECT_EQ(savedBorder("stars", "downType"), "unknown");
+    EXPECT_EQ(savedBorder("stars", "upType"), "unknown");
 }
 
 TEST_F(EditorBlockOpsTest, TestFloorAndWallsComeAndGoWithoutTouchingTheBlock) {
