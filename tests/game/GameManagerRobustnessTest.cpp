@@ -164,12 +164,17 @@ TEST_F(RobustnessTest, KillingTheProcessWhileSavingNeverLosesARecordedLevel) {
             _exit(0);
         }
         close(fds[1]);
-        usleep(std::uniform_int_distribution<int>(0, 15000)(rng));
+        // Wait for a random number of finished saves, then kill a random moment later, so
+        // the kill lands inside the run however busy the machine is.
+        const int waitFor = std::uniform_int_distribution<int>(0, 38)(rng);
+        int acknowledged = 0;
+        unsigned char b;
+        while (acknowledged < waitFor && read(fds[0], &b, 1) == 1)
+            acknowledged = b + 1;
+        usleep(std::uniform_int_distribution<int>(0, 400)(rng));
         kill(pid, SIGKILL);
         int status = 0;
         waitpid(pid, &status, 0);
-        int acknowledged = 0;
-        unsigned char b;
         while (read(fds[0], &b, 1) == 1)
             acknowledged = b + 1;
         close(fds[0]);
