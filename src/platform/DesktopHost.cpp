@@ -54,11 +54,19 @@ struct Surface {
     }
 };
 
-bool writeRendererToPng(SDL_Renderer* sdl, int w, int h, const std::string& path) {
-    SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ABGR8888);
+// With a logical size the renderer reads back only its letterboxed viewport, in output
+// pixels, which is not the game's size once the window has been resized. The whole output is
+// read instead (bars included, as the window shows it), into a buffer of exactly that size.
+bool writeRendererToPng(SDL_Renderer* sdl, const std::string& path) {
+    int outW = 0, outH = 0, logicalW = 0, logicalH = 0;
+    if (SDL_GetRendererOutputSize(sdl, &outW, &outH) != 0 || outW <= 0 || outH <= 0) return false;
+    SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, outW, outH, 32, SDL_PIXELFORMAT_ABGR8888);
     if (!shot) return false;
+    SDL_RenderGetLogicalSize(sdl, &logicalW, &logicalH);
+    SDL_RenderSetLogicalSize(sdl, 0, 0);
     bool ok = SDL_RenderReadPixels(sdl, nullptr, SDL_PIXELFORMAT_ABGR8888, shot->pixels, shot->pitch) == 0 &&
               IMG_SavePNG(shot, path.c_str()) == 0;
+    SDL_RenderSetLogicalSize(sdl, logicalW, logicalH);
     SDL_FreeSurface(shot);
     return ok;
 }
@@ -213,7 +221,7 @@ int runWithSdl(Application& app, const HostOptions& o, std::optional<InputTape>&
         if (!headless) {
             drawFrame(renderer, *view);
             if (quit && !o.screenshot.empty()) {
-                if (!writeRendererToPng(surface.sdl, frameW, frameH, o.screenshot)) {
+                if (!writeRendererToPng(surface.sdl, o.screenshot)) {
                     engine::logf(LogLevel::Error, "could not write the screenshot %s", o.screenshot.c_str());
                     exitCode = 1;
                 }
