@@ -6,7 +6,8 @@
 
 namespace assetgen::audio {
 
-// Both create missing folders, log on failure and return false.
+// Both create missing folders, leave a file whose bytes would not change untouched,
+// replace a changed one atomically, and log and return false on failure.
 bool writeWav(const std::string& path, const Sound& s);
 // Constant bit rate with an Info/LAME header frame, which tells decoders the exact
 // length (encoder delay and padding) so loops come back without a gap.

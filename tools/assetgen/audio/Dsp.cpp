@@ -81,12 +81,16 @@ void fadeEdges(Mono& buf, double fadeInSec, double fadeOutSec) {
 }
 
 Svf::Out Svf::process(float x, double cutoffHz, double q) {
-    cutoffHz = std::clamp(cutoffHz, 10.0, kRate * 0.45);
-    double g = std::tan(kPi * cutoffHz / kRate);
-    double k = 1.0 / std::max(q, 0.05);
-    double a1 = 1.0 / (1.0 + g * (g + k));
-    double a2 = g * a1;
-    double a3 = g * a2;
+    if (cutoffHz != lastCutoff_ || q != lastQ_) {
+        lastCutoff_ = cutoffHz;
+        lastQ_ = q;
+        g_ = std::tan(kPi * std::clamp(cutoffHz, 10.0, kRate * 0.45) / kRate);
+        k_ = 1.0 / std::max(q, 0.05);
+        a1_ = 1.0 / (1.0 + g_ * (g_ + k_));
+        a2_ = g_ * a1_;
+        a3_ = g_ * a2_;
+    }
+    const double k = k_, a1 = a1_, a2 = a2_, a3 = a3_;
     double v3 = x - ic2_;
     double v1 = a1 * ic1_ + a2 * v3;
     double v2 = ic2_ + a2 * ic1_ + a3 * v3;

@@ -107,6 +107,8 @@ class Svf {
 
   private:
     float ic1_ = 0.0f, ic2_ = 0.0f;
+    // Coefficients of the last cutoff and q: most filters hold them for many samples.
+    double lastCutoff_ = -1.0, lastQ_ = -1.0, g_ = 0.0, k_ = 0.0, a1_ = 0.0, a2_ = 0.0, a3_ = 0.0;
 };
 
 // RBJ biquad for fixed tone shaping (shelves, peaks).

@@ -176,18 +176,22 @@ Sound pad(const NoteEvent& e, const PadParams& p) {
     Svf fl, fr, airF;
     const double lfoRate = 0.17 + 0.1 * rng.uniform(), lfoPhase = rng.uniform() * kTwoPi;
     const float norm = static_cast<float>(1.0 / std::sqrt(double(p.voices)));
+    double cut = p.cutoff;
     const double v = 0.4 + 0.6 * e.vel;
     for (std::size_t i = 0; i < n; ++i) {
         double t = double(i) / kRate;
         double a = env.at(t, e.dur);
-        double vib = 1.0 + (p.vibrato / 1200.0) * std::log(2.0) * std::sin(kTwoPi * 4.8 * t);
+        double vib =
+            p.vibrato > 0.0 ? 1.0 + (p.vibrato / 1200.0) * std::log(2.0) * std::sin(kTwoPi * 4.8 * t) : 1.0;
         float l = 0.0f, r = 0.0f;
         for (int k = 0; k < p.voices; ++k) {
             float x = osc[std::size_t(k)].next(e.freq * ratio[std::size_t(k)] * vib);
             l += x * panL[std::size_t(k)];
             r += x * panR[std::size_t(k)];
         }
-        double cut = p.cutoff * (0.55 + 0.45 * a) * (1.0 + 0.12 * std::sin(kTwoPi * lfoRate * t + lfoPhase));
+        // The filter sweeps slowly: moving it every 32 samples is inaudible and far cheaper.
+        if (i % 32 == 0)
+            cut = p.cutoff * (0.55 + 0.45 * a) * (1.0 + 0.12 * std::sin(kTwoPi * lfoRate * t + lfoPhase));
         double ls = fl.lowpass(l * norm, cut, 0.6), rs = fr.lowpass(r * norm, cut, 0.6);
         if (p.air > 0.0) {
             double air = airF.bandpass(rng.bipolar(), std::min(e.freq * 8.0, 9000.0), 2.0) * p.air;

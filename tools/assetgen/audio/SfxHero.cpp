@@ -12,7 +12,7 @@ Mono landing() {
     Mono s = render(0.2, [&](double t) {
         double body = thump.sine(glide(150.0, 58.0, t / 0.045)) * hit(t, 0.001, 0.13);
         double air = puff.lowpass(rng.bipolar(), 1100.0) * hit(t, 0.0004, 0.035) * 0.45;
-        double top = tap.sine(430.0) * hit(t, 0.0005, 0.03) * 0.18;
+        double top = tap.sine(430.0) * hit(t, 0.0005, 0.035) * 0.3; // what small speakers can play
         return body + air + top;
     });
     finishOneShot(s, -3.0, -13.0);
