@@ -43,6 +43,8 @@ void RectWallElementNode::setContentSize(const Size& size) {
             }
         }
     }
+    // Moves the sprite's anchor in points; the picture keeps its size.
+    if (wallSprite) wallSprite->setContentSize(size);
     rebuildSensedBox(*this);
 }
 
