@@ -209,7 +209,7 @@ Mono iceShatter(int variant) {
     }
     Biquad soften = Biquad::highShelf(7000.0, -6.0);
     soften.processBuffer(s);
-    finishOneShot(s, -1.5, -11.0);
+    finishOneShot(s, -1.5, -9.5);
     return s;
 }
 
@@ -231,7 +231,7 @@ Mono rocketExplosion() {
         mixAt(s, burst(drng, glide(900.0, 3500.0, drng.uniform()), 1.0, 0.004 + 0.01 * drng.uniform()), at,
               a);
     }
-    finishOneShot(s, -1.0, -9.0);
+    finishOneShot(s, -1.0, -7.5);
     return s;
 }
 

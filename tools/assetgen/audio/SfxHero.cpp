@@ -15,7 +15,7 @@ Mono landing() {
         double top = tap.sine(430.0) * hit(t, 0.0005, 0.035) * 0.3; // what small speakers can play
         return body + air + top;
     });
-    finishOneShot(s, -3.0, -13.0);
+    finishOneShot(s, -3.0, -11.5);
     return s;
 }
 
@@ -30,7 +30,7 @@ Mono wallKnock() {
         double contact = click.bandpass(rng.bipolar(), 2400.0, 1.5) * hit(t, 0.0002, 0.006) * 0.7;
         return modes + contact;
     });
-    finishOneShot(s, -2.5, -12.0);
+    finishOneShot(s, -2.5, -10.5);
     return s;
 }
 
@@ -54,7 +54,7 @@ Mono gumSquish() {
         }
         return b + wet * 0.9 + p;
     });
-    finishOneShot(s, -2.0, -11.5);
+    finishOneShot(s, -2.0, -10.0);
     return s;
 }
 
@@ -72,7 +72,7 @@ Mono springBoing() {
         double k = knock.sine(glide(120.0, 60.0, t / 0.04)) * hit(t, 0.001, 0.08);
         return twang * hit(t, 0.003, 0.5) * 0.55 + k * 0.6;
     });
-    finishOneShot(s, -1.5, -10.5);
+    finishOneShot(s, -1.5, -9.0);
     return s;
 }
 
@@ -93,7 +93,7 @@ Mono teleport() {
         double whoosh = air.bandpass(rng.bipolar(), glide(700.0, 5000.0, x), 2.5) * 0.35;
         return (chord * trem + whoosh) * swell(t, 0.3, len);
     });
-    finishOneShot(s, -1.5, -11.0, 9000.0);
+    finishOneShot(s, -1.5, -9.5, 9000.0);
     return s;
 }
 
@@ -113,7 +113,7 @@ Mono deathBurst() {
         }
         return pop * 0.8 + boom * 0.8 + sad;
     });
-    finishOneShot(s, -1.5, -10.0);
+    finishOneShot(s, -1.5, -8.5);
     return s;
 }
 
@@ -146,7 +146,7 @@ Mono deathElectro() {
         double fizz = fizzF.bandpass(rng.bipolar(), 4000.0, 1.5) * swell(t - 0.3, 0.1, 0.45) * 0.22;
         s[i] = static_cast<float>((buzz * gate * 0.9 + sparks * 0.5) * hit(t, 0.002, 0.7) + fizz);
     }
-    finishOneShot(s, -1.5, -10.5, 8000.0);
+    finishOneShot(s, -1.5, -9.0, 8000.0);
     return s;
 }
 
@@ -172,7 +172,7 @@ Mono deathWater() {
             0.06, [&](double t) { return ph.sine(f0 * (1.0 + 1.6 * t / 0.05)) * hit(t, 0.002, 0.045); });
         mixAt(s, b, at, a);
     }
-    finishOneShot(s, -1.5, -10.5);
+    finishOneShot(s, -1.5, -9.0);
     return s;
 }
 

@@ -15,7 +15,7 @@ Mono uiClick() {
         double tick = bp.bandpass(rng.bipolar(), 4200.0, 1.4) * hit(t, 0.0003, 0.008) * 0.5;
         return tone * 0.6 + low + tick;
     });
-    finishOneShot(s, -2.0, -11.0);
+    finishOneShot(s, -2.0, -9.5);
     return s;
 }
 
@@ -39,7 +39,7 @@ Mono buttonPress() {
         if (v >= 0.0) blip = (b1.sine(1318.5) + 0.45 * b2.sine(1975.5)) * hit(v, 0.002, 0.28) * 0.32;
         return click * 0.7 + clunk + blip;
     });
-    finishOneShot(s, -1.5, -11.0);
+    finishOneShot(s, -1.5, -9.5);
     return s;
 }
 
@@ -57,7 +57,7 @@ Mono swipeWhoosh() {
         double body = lp.lowpass(n, 320.0) * 0.35;
         return (air + body) * swell(t, 0.16, len);
     });
-    finishOneShot(s, -3.0, -13.0);
+    finishOneShot(s, -3.0, -11.5);
     return s;
 }
 

@@ -59,7 +59,7 @@ Mono diamondChime() {
     mixAt(s, chime(1318.5, 0.7, 0.8), 0.07, 1.0);   // E6
     mixAt(s, chime(1975.5, 0.4, 0.4), 0.075, 0.25); // B6, the sparkle on top
     sparkles(s, 6, 0.05, 0.4, 0.18, 0xD1A0);
-    finishOneShot(s, -1.5, -11.0);
+    finishOneShot(s, -1.5, -9.5);
     return s;
 }
 
@@ -78,7 +78,7 @@ Mono finishFanfare() {
     mixAt(s, chime(c6 * 2.0, 1.0, 0.5), 0.34, 0.25);
     mixAt(s, chime(g5 * 2.0, 0.8, 0.5), 0.36, 0.18);
     sparkles(s, 10, 0.36, 1.3, 0.12, 0xF1A1);
-    finishOneShot(s, -1.0, -10.0);
+    finishOneShot(s, -1.0, -8.5);
     return s;
 }
 
@@ -99,7 +99,7 @@ Mono finalDiamond(int n) {
     } else {
         sparkles(s, 3, 0.03, 0.3, 0.1, 0xF1A0ull + std::uint64_t(n));
     }
-    finishOneShot(s, -1.5, -11.0);
+    finishOneShot(s, -1.5, -9.5);
     return s;
 }
 
@@ -116,7 +116,7 @@ Mono giftReveal() {
         render(1.4, [&](double t) { return (a.next(392.0) + b.next(493.88)) * swell(t, 0.35, 1.4) * 0.25; });
     mixAt(s, pad, 0.3, 1.0);
     sparkles(s, 14, 0.35, 1.4, 0.14, 0x61F7);
-    finishOneShot(s, -1.5, -11.0);
+    finishOneShot(s, -1.5, -9.5);
     return s;
 }
 
@@ -151,7 +151,7 @@ Mono worldUnlock() {
     for (double f : {1396.9, 1760.0, 2093.0})
         mixAt(s, chime(f, 1.2, 0.5), 0.97, 0.16);
     sparkles(s, 10, 1.0, 2.0, 0.12, 0x1A7D);
-    finishOneShot(s, -1.0, -10.0);
+    finishOneShot(s, -1.0, -8.5);
     return s;
 }
 
