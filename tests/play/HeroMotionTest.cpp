@@ -3,6 +3,7 @@
 #include "RecordedAudio.h"
 
 #include "engine/render/LayerColor.h"
+#include "engine/render/MotionStreak.h"
 #include "play/BlockNode.h"
 #include "play/HeroDeadParticleNode.h"
 
@@ -175,6 +176,27 @@ TEST_F(HeroMotionTest, EveryDeathKindHasItsSoundAndFragments) {
             EXPECT_NEAR(hero()->getPositionY(), y0 - 50 * 45 / 60.f, 6) << "sinks";
         }
     }
+}
+
+TEST_F(HeroMotionTest, PadJumpTrailFollowsTheHeroAndGoesSoonAfterLanding) {
+    startOnFloor();
+    hero()->jump(1100);
+    MotionStreak* trail = hero()->getTale();
+    ASSERT_NE(trail, nullptr);
+    trail->retain();
+    EXPECT_EQ(trail->getParent(), playLayer());
+    EXPECT_EQ(trail->getLocalZOrder(), 9);
+    h.step(9);
+    const Vec2 centre = hero()->getPosition() + Vec2(15, 15);
+    h.step(1); // the hero's update moves the trail, then the physics step moves the hero
+    EXPECT_EQ(trail->getPosition(), centre) << "kept on the hero's centre";
+    ASSERT_TRUE(h.stepUntil([this] { return hero()->getGroundCount() > 0; }, 120));
+    h.step(1);
+    EXPECT_EQ(hero()->getTale(), nullptr) << "let go on the first frame back on the ground";
+    EXPECT_EQ(trail->getParent(), playLayer()) << "still fading";
+    h.step(13);
+    EXPECT_EQ(trail->getParent(), nullptr) << "removed 0.2 s later";
+    trail->release();
 }
 
 TEST_F(HeroMotionTest, TeleportHidesTheHeroAndArrivesAfterThreeTenths) {
