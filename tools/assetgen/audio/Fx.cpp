@@ -150,23 +150,6 @@ Stereo echo(const Stereo& in, const EchoParams& p, bool looped) {
     return out;
 }
 
-void foldLoop(Mono& buf, std::size_t loopLen, bool equalPower) {
-    if (buf.size() <= loopLen) return;
-    std::size_t x = std::min(buf.size() - loopLen, loopLen);
-    for (std::size_t i = 0; i < x; ++i) {
-        double t = (double(i) + 0.5) / double(x);
-        double head = equalPower ? std::sin(0.5 * kPi * t) : t;
-        double tail = equalPower ? std::cos(0.5 * kPi * t) : 1.0 - t;
-        buf[i] = static_cast<float>(buf[i] * head + buf[loopLen + i] * tail);
-    }
-    buf.resize(loopLen);
-}
-
-void foldLoop(Stereo& buf, std::size_t loopLen, bool equalPower) {
-    foldLoop(buf.l, loopLen, equalPower);
-    foldLoop(buf.r, loopLen, equalPower);
-}
-
 float peakOf(const Mono& buf) {
     float p = 0.0f;
     for (float s : buf)

@@ -1,5 +1,5 @@
 #pragma once
-// Effects that work on whole buffers: reverb, echo, loop seams, loudness and limiting.
+// Effects that work on whole buffers: reverb, echo, loudness and limiting.
 // The "looped" variants treat the buffer as circular, so a tail that rings past the
 // end of a loop comes back in at its start, as it does when the game repeats it.
 #include "Dsp.h"
@@ -25,11 +25,6 @@ struct EchoParams {
     bool pingPong = true;
 };
 Stereo echo(const Stereo& in, const EchoParams& p, bool looped);
-
-// Cross-fades the part past loopLen into the start and cuts it off, so the sample at
-// loopLen-1 flows into sample 0. `equalPower` suits noise; linear suits tones.
-void foldLoop(Mono& buf, std::size_t loopLen, bool equalPower);
-void foldLoop(Stereo& buf, std::size_t loopLen, bool equalPower);
 
 float peakOf(const Mono& buf);
 float peakOf(const Stereo& buf);

@@ -6,6 +6,7 @@
 #include "Sfx.h"
 #include "Songs.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <functional>

@@ -143,7 +143,7 @@ Mono deathElectro() {
         if (rng.uniform() < 0.004) spark = rng.bipolar() * 2.5f;
         spark *= 0.93f;
         double sparks = sparkF.highpass(spark + rng.bipolar() * 0.04f, 2500.0);
-        double fizz = fizzF.bandpass(rng.bipolar(), 4000.0, 1.5) * swell(t - 0.3, 0.1, 0.45) * 0.22;
+        double fizz = fizzF.bandpass(rng.bipolar(), 4000.0, 1.5) * swell(t - 0.3, 0.1, 0.45) * 0.14;
         s[i] = static_cast<float>((buzz * gate * 0.9 + sparks * 0.5) * hit(t, 0.002, 0.7) + fizz);
     }
     finishOneShot(s, -1.5, -9.0, 8000.0);

@@ -88,11 +88,4 @@ void finishLoop(Mono& s, double rmsDb, double peakDb, double topHz) {
     limit(s, dbToGain(peakDb), 0.08, true);
 }
 
-Mono closeLoop(double loopSeconds, double overlap, bool equalPower, const std::function<Mono(double)>& make) {
-    Mono s = make(loopSeconds + overlap);
-    s.resize(samplesFor(loopSeconds + overlap), 0.0f);
-    foldLoop(s, samplesFor(loopSeconds), equalPower);
-    return s;
-}
-
 } // namespace assetgen::audio::sfx

@@ -72,12 +72,7 @@ inline double loopFreq(double hz, double loopSeconds) {
 void finishOneShot(Mono& s, double peakDb = -1.5, double rmsDb = -10.0, double topHz = 12000.0);
 // Finishing for loops: the filters run round the loop twice so that the state at the
 // end carries into the start, levels are set by average loudness, and nothing at the
-// join is faded (the loop is closed before this is called).
+// join is faded.
 void finishLoop(Mono& s, double rmsDb, double peakDb, double topHz = 9000.0);
-
-// Renders a loop of `loopSeconds` whose sound `make` produces over a longer stretch
-// (loopSeconds + overlap), then cross-fades the overlap into the head. Equal-power
-// fades suit noise (uncorrelated across the join); linear ones suit repeating tones.
-Mono closeLoop(double loopSeconds, double overlap, bool equalPower, const std::function<Mono(double)>& make);
 
 } // namespace assetgen::audio::sfx
