@@ -53,6 +53,7 @@ TEST_F(ContactRulesTest, WallKnocksOncePerHeroShapeThatBeginsTouchingIt) {
     // Every begin between a hero shape and a side wall, as the physics world reports it.
     int wallBegins = 0;
     std::set<int> shapesThatTouched;
+    uint64_t rightSensorFrame = 0;
     auto* spy = EventListenerPhysicsContact::create();
     spy->onContactBegin = [&](PhysicsContact& c) {
         PhysicsShape* shapes[2] = {c.getShapeA(), c.getShapeB()};
@@ -62,6 +63,9 @@ TEST_F(ContactRulesTest, WallKnocksOncePerHeroShapeThatBeginsTouchingIt) {
             if (mine == hero() && other && other->getName() == "rectWall") {
                 ++wallBegins;
                 shapesThatTouched.insert(shapes[i]->getTag());
+                if (shapes[i]->getTag() == HeroNode::kRightSensorTag && !rightSensorFrame) {
+                    rightSensorFrame = Director::getInstance()->getTotalFrames() + 1;
+                }
             }
         }
         return true;
@@ -70,6 +74,7 @@ TEST_F(ContactRulesTest, WallKnocksOncePerHeroShapeThatBeginsTouchingIt) {
     audio.clear();
 
     ASSERT_TRUE(h.stepUntil([this] { return hero()->getHeroSpeed() < 0; }, 60));
+    EXPECT_EQ(rightSensorFrame, h.frame()) << "the turn comes in the step the right sensor touches";
     h.step(60); // well away from the wall again
     EXPECT_GE(wallBegins, 1);
     EXPECT_TRUE(shapesThatTouched.count(HeroNode::kRightSensorTag)) << "the right sensor meets the wall";
