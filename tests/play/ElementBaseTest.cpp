@@ -19,6 +19,14 @@ class ElementBaseTest : public playtest::PlayTest {
             if (c->getName() == name) return c;
         return nullptr;
     }
+    // The floor line's level caption, or null once it has gone.
+    Label* caption() {
+        Node* line = firstNamed("line");
+        if (!line) return nullptr;
+        for (Node* n : line->getChildren())
+            if (auto* l = dynamic_cast<Label*>(n)) return l;
+        return nullptr;
+    }
     static BaseElementNode* makeRect(const Vec2& p1, const Vec2& p2) {
         BaseElementNode* rect = findElementKind(13)->create();
         rect->initWithPoints(p1, p2);
@@ -126,6 +134,24 @@ TEST_F(ElementBaseTest, FloorCaptionShowsTheLevelNumberAtBuildTime) {
             still = still || dynamic_cast<Label*>(n) != nullptr;
         EXPECT_FALSE(still) << c.number;
     }
+}
+
+TEST_F(ElementBaseTest, PausedLevelHoldsItsAnimationsAndResumeCarriesOn) {
+    writeLevel({{"hero", 200, 0, 300, 0}});
+    start();
+    Label* label = caption();
+    ASSERT_NE(label, nullptr);
+    h.step(70); // a third into the caption's fade
+    const uint8_t fading = label->getOpacity();
+    EXPECT_LT(fading, 50);
+    EXPECT_GT(fading, 0);
+    playLayer()->pauseGame();
+    h.step(60);
+    ASSERT_EQ(caption(), label);
+    EXPECT_EQ(label->getOpacity(), fading);
+    playLayer()->resumeGame();
+    h.step(25);
+    EXPECT_EQ(caption(), nullptr) << "the fade finished after the resume";
 }
 
 } // namespace
