@@ -1,6 +1,8 @@
 // korvo-tool: developer commands for inspecting and preparing the game's files.
 #include "Commands.h"
 
+#include "engine/base/AutoreleasePool.h"
+
 #include <cstdio>
 #include <cstring>
 
@@ -43,7 +45,10 @@ int main(int argc, char** argv) {
     Args args(argv + 2, argv + argc);
     for (const Command& c : kCommands) {
         if (std::strcmp(c.name, argv[1]) == 0) {
-            return c.run(args);
+            const int status = c.run(args);
+            // Commands run no frames, so what they autoreleased is let go here.
+            engine::AutoreleasePool::current().clear();
+            return status;
         }
     }
     std::fprintf(stderr, "korvo-tool: unknown command '%s' (try 'korvo-tool help')\n", argv[1]);
