@@ -81,7 +81,7 @@ int runSpritesheet(const Args& args) {
     out["frames"] = list;
     std::printf("%s\n", out.dump(2).c_str());
     cache->removeSpriteFrames();
-    if (texture) texture->release();
+    // The texture is autoreleased; korvo-tool lets go of it after the command.
     return 0;
 }
 
