@@ -1,6 +1,6 @@
 # level W01 L05
 # made by korvo-tool autopilot R:120:0 R:400:0 L:580:110 R:380:210 R:660:310 L:850:310 L:560:310 R:360:410 L:580:510
-# result: finish diamonds: 3 frames: 816
+# result: finish diamonds: 3 frames: 794
 4 down
 6 up
 50 down
