@@ -88,8 +88,10 @@ void SkeletonAnimation::purgeDataCache() {
 SkeletonAnimation* SkeletonAnimation::createWithFile(const std::string& json, const std::string& atlas,
                                                      float scale) {
     const CachedData& loaded = cachedLoad(json, atlas, scale);
+    // Callers treat a skeleton they cannot load as absent (the hero then draws a plain skin).
+    if (!loaded.data) return nullptr;
     SkeletonAnimation* node = createWithInit<SkeletonAnimation>();
-    if (!node || !loaded.data) return node;
+    if (!node) return nullptr;
     node->initWithData(loaded.data);
     for (const std::string& page : loaded.pagePaths) {
         Texture* t = TextureCache::getInstance()->addImage(page);

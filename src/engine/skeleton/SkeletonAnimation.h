@@ -21,7 +21,8 @@ class Texture;
 class SkeletonAnimation : public Node {
   public:
     // `json` and `atlas` are names for the file search paths; `scale` multiplies skeleton
-    // units into design units (default 1).
+    // units into design units (default 1). Null (with one log line per file set) when either
+    // file is missing or unreadable.
     static SkeletonAnimation* createWithFile(const std::string& json, const std::string& atlas,
                                              float scale = 1.f);
     // The loaded skeleton, shared by every node made from the same files and scale; null

@@ -52,14 +52,15 @@ class SkeletonAnimationTest : public ::testing::Test {
     std::string oldRoot;
 };
 
-TEST_F(SkeletonAnimationTest, MissingOrBrokenFilesGiveANodeThatDrawsNothing) {
+TEST_F(SkeletonAnimationTest, MissingOrBrokenFilesGiveNoNodeAndAnEmptyNodeDrawsNothing) {
     const char* sets[][2] = {{"res/json/fixture.json", "fx/none.atlas"},
                              {"res/json/none.json", "fx/fixture.atlas"},
                              {"res/json/fixture.json", "fx/broken.atlas"},
                              {"res/json/broken.json", "fx/fixture.atlas"}};
     for (auto& files : sets) {
         EXPECT_EQ(SkeletonAnimation::loadData(files[0], files[1]), nullptr) << files[0] << " " << files[1];
-        SkeletonAnimation* node = SkeletonAnimation::createWithFile(files[0], files[1], 0.5f);
+        EXPECT_EQ(SkeletonAnimation::createWithFile(files[0], files[1], 0.5f), nullptr);
+        SkeletonAnimation* node = engine::createWithInit<SkeletonAnimation>();
         ASSERT_TRUE(node);
         node->retain();
         EXPECT_FALSE(node->isValid());
