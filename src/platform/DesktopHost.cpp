@@ -212,7 +212,8 @@ int runWithSdl(Application& app, const HostOptions& o, std::optional<InputTape>&
             director->stepFrame();
             if (auto line = takeRunOutcome()) {
                 outcome = line;
-                if (replay || headless) quit = true;
+                // An explicit frame count keeps going (to look at what follows), else the run is over.
+                if (replay || (headless && !o.frames)) quit = true;
             }
             if (director->isEnding()) quit = true;
             if (frameLimit && director->getTotalFrames() >= *frameLimit) quit = true;
