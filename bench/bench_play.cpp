@@ -87,11 +87,14 @@ struct Setup {
         std::error_code ec;
         fs::remove_all(dir, ec);
     }
-    // Makes the play scene of the level (0-based indices) the running scene.
-    static void enterLevel(int world, int level) {
+    // The level (0-based indices) that the next play scene builds, as the level selection sets it.
+    static void chooseLevel(int world, int level) {
         GameManager* gm = GameManager::shared();
         gm->setCurrentWorldIndex(world);
         gm->setCurrentLevelIndex(level);
+    }
+    // Makes a new play scene of the chosen level the running scene.
+    static void enterLevel() {
         engine::Director::getInstance()->replaceScene(NewPlayInterfaceLayer::createScene());
     }
     // Ends the scene; the reset forgets the view, so it is given back.
@@ -131,7 +134,8 @@ void BM_ReplayTape(benchmark::State& state, const fs::path& path) {
     for (auto _ : state) {
         state.PauseTiming();
         engine::seedRandom(tape->seed());
-        Setup::enterLevel(level->first, level->second);
+        Setup::chooseLevel(level->first, level->second);
+        Setup::enterLevel();
         state.ResumeTiming();
         const TapeRunResult result = playTape(*tape, limit);
         state.PauseTiming();
@@ -189,8 +193,9 @@ void BM_BuildLargestLevel(benchmark::State& state) {
         state.SkipWithError("no level in the level dictionary");
         return;
     }
+    Setup::chooseLevel(largest.world, largest.level);
     for (auto _ : state) {
-        Setup::enterLevel(largest.world, largest.level);
+        Setup::enterLevel();
         engine::Director::getInstance()->stepFrame();
         state.PauseTiming();
         s.leaveLevel();
