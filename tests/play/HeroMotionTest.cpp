@@ -4,6 +4,9 @@
 
 #include "engine/render/LayerColor.h"
 #include "engine/render/MotionStreak.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/Texture.h"
+#include "engine/skeleton/SkeletonAnimation.h"
 #include "play/BlockNode.h"
 #include "play/HeroDeadParticleNode.h"
 
@@ -141,11 +144,15 @@ TEST_F(HeroMotionTest, EveryDeathKindHasItsSoundAndFragments) {
         const char* sound; // effect started at once (besides the death burst), or null
         int fragmentsAtOnce, fragmentsLater;
         bool red;
+        enum { NoEffect, OnHero, OnSkin } effect; // where the death's skeleton effect plays
     };
     const Case cases[] = {
-        {kDeathFall, nullptr, 0, 0, false},     {kDeathFire, nullptr, 12, 12, true},
-        {kDeathRocket, nullptr, 12, 12, false}, {kDeathWater, playtest::kDeadWaterSound, 0, 0, false},
-        {kDeathSpikes, nullptr, 12, 12, false}, {kDeathElectro, playtest::kDeadElectroSound, 0, 12, false},
+        {kDeathFall, nullptr, 0, 0, false, Case::NoEffect},
+        {kDeathFire, nullptr, 12, 12, true, Case::OnHero},
+        {kDeathRocket, nullptr, 12, 12, false, Case::NoEffect},
+        {kDeathWater, playtest::kDeadWaterSound, 0, 0, false, Case::NoEffect},
+        {kDeathSpikes, nullptr, 12, 12, false, Case::NoEffect},
+        {kDeathElectro, playtest::kDeadElectroSound, 0, 12, false, Case::OnSkin},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.kind);
@@ -162,6 +169,9 @@ TEST_F(HeroMotionTest, EveryDeathKindHasItsSoundAndFragments) {
         if (c.sound) {
             EXPECT_EQ(audio.started(c.sound), 1);
         }
+        EXPECT_EQ(childrenOf<SkeletonAnimation>(hero()).size(), c.effect == Case::OnHero ? 1u : 0u);
+        EXPECT_EQ(childrenOf<SkeletonAnimation>(hero()->getHeroSprite()).size(),
+                  c.effect == Case::OnSkin ? 1u : 0u);
         h.step(45); // past the electro effect's delay
         auto fragments = childrenOf<HeroDeadParticleNode>(parent());
         ASSERT_EQ(int(fragments.size()), c.fragmentsLater);
@@ -174,6 +184,13 @@ TEST_F(HeroMotionTest, EveryDeathKindHasItsSoundAndFragments) {
         EXPECT_EQ(hero()->getHeroSprite()->isVisible(), c.fragmentsLater == 0);
         if (c.kind == kDeathWater) {
             EXPECT_NEAR(hero()->getPositionY(), y0 - 50 * 45 / 60.f, 6) << "sinks";
+            int bubbles = 0;
+            for (Sprite* s : childrenOf<Sprite>(parent()))
+                bubbles +=
+                    s->getTexture() && s->getTexture()->getPath().ends_with("effects/bubble_particle.png")
+                        ? 1
+                        : 0;
+            EXPECT_GE(bubbles, 3) << "a bubble every 0.2 s";
         }
     }
 }
