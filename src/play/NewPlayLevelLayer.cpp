@@ -103,7 +103,7 @@ void NewPlayLevelLayer::onKeyPressed(KeyCode key, Event*) {
     if (!isTapKey(key)) return;
     // The keyboard listener has a fixed priority, so it hears keys even while the layer is
     // paused; a paused or finished level takes no jumps.
-    if (isPause) return;
+    if (isPause || isEnd) return;
     isTouched = true;
     if (hero) {
         hero->resetIsJumpAfterCallJumpFunc();
