@@ -1,0 +1,114 @@
+#include "elements/RocketElementNode.h"
+
+#include "elements/ElementGeometry.h"
+#include "elements/FlyRocketNode.h"
+#include "elements/TuningValue.h"
+#include "engine/actions/Action.h"
+#include "engine/events/Event.h"
+#include "engine/render/Sprite.h"
+#include "game/GameManager.h"
+
+using namespace engine;
+using elementgeometry::Direction;
+
+namespace {
+// What the shipped configuration holds, for a configuration that lacks the values.
+constexpr float kDefaultDelayAddRocket = 2.5f;
+constexpr float kDefaultSpeedRocket = 1.5f;
+constexpr float kGlowPulse = 0.2f;
+constexpr uint8_t kGlowDim = 100;
+constexpr float kPadExtraHeight = 20;
+constexpr float kTouchHalf = 30;
+} // namespace
+
+bool RocketElementNode::init() {
+    if (!BaseElementNode::init()) return false;
+    setName("rocket");
+    setTag(kNodeTag);
+    isUp = isDown = isLeft = isRight = false;
+    delayAddRocket = positiveTuningValue("rocket", "delayAddRocket", kDefaultDelayAddRocket);
+    speedRocket = positiveTuningValue("rocket", "speedRocket", kDefaultSpeedRocket);
+    runAction(RepeatForever::create(
+        Sequence::create(DelayTime::create(delayAddRocket), CallFunc::create([this] { addRocket(); }))));
+    scheduleUpdate();
+    return true;
+}
+
+void RocketElementNode::initWithPoints(const Vec2& p1, const Vec2& p2) {
+    removeAllChildren();
+    isUp = isDown = isLeft = isRight = false;
+    const Direction dir = elementgeometry::directionFromPoints(p1, p2);
+    float rotation = 0;
+    switch (dir) {
+    case Direction::Up:
+        isUp = true;
+        break;
+    case Direction::Down:
+        isDown = true;
+        rotation = 180;
+        break;
+    case Direction::Left:
+        isLeft = true;
+        rotation = 270;
+        break;
+    case Direction::Right:
+        isRight = true;
+        rotation = 90;
+        break;
+    }
+    setPosition(p1);
+    extent = p2 - p1;
+
+    GameManager* gm = GameManager::shared();
+    Sprite* glow = Sprite::create(gm->getFilenameForTheme("rockets_lightning_bg.png"));
+    if (glow) {
+        glow->setAnchorPoint(Vec2(0.5f, -0.8f));
+        addChild(glow);
+        glow->runAction(RepeatForever::create(
+            Sequence::create(FadeTo::create(kGlowPulse, kGlowDim), FadeTo::create(kGlowPulse, 255))));
+        glow->setRotation(rotation);
+    }
+    Sprite* pad = Sprite::create(gm->getFilenameForTheme("rockets_start_place.png"));
+    Size padSize;
+    if (pad) {
+        pad->setAnchorPoint(Vec2(0.5f, -0.18f));
+        addChild(pad);
+        pad->setRotation(rotation);
+        padSize = pad->getContentSize();
+    }
+    setContentSize(Size(padSize.width, padSize.height + kPadExtraHeight));
+}
+
+bool RocketElementNode::touchInElement(Touch* touch) {
+    if (!touch) return false;
+    const Vec2 p = convertToNodeSpace(touch->getLocation());
+    return p.x >= -kTouchHalf && p.x <= kTouchHalf && p.y >= -kTouchHalf && p.y <= kTouchHalf;
+}
+
+FlyRocketNode* RocketElementNode::addRocket() {
+    Node* block = getParent();
+    if (!block) return nullptr;
+    FlyRocketNode* rocket = FlyRocketNode::create();
+    if (!rocket) return nullptr;
+    rocket->setPosition(getPosition());
+    rocket->setStarPosition(getPosition());
+    block->addChild(rocket, kRocketDrawOrder);
+
+    Vec2 direction(0, 1);
+    float rotation = 0;
+    if (isDown) {
+        direction = Vec2(0, -1);
+        rotation = 180;
+    } else if (isLeft) {
+        direction = Vec2(-1, 0);
+        rotation = 270;
+    } else if (isRight) {
+        direction = Vec2(1, 0);
+        rotation = 90;
+    }
+    rocket->setRotation(rotation);
+    rocket->setPointAngle(direction);
+    rocket->runAction(
+        Sequence::create(MoveBy::create(getFlightTime(), direction * kFlightLength), RemoveSelf::create()));
+    return rocket;
+}
