@@ -1,0 +1,172 @@
+#include "elements/SpikeSurpriseElementNode.h"
+
+#include "elements/ElementGeometry.h"
+#include "elements/ElementTouch.h"
+#include "elements/SpikeSurpriseContactElementNode.h"
+#include "engine/actions/Action.h"
+#include "engine/physics/PhysicsBody.h"
+#include "engine/render/Sprite.h"
+#include "game/GameManager.h"
+#include "play/HeroNode.h"
+
+using namespace engine;
+using elementgeometry::Direction;
+
+namespace {
+constexpr float kSize = SpikeSurpriseElementNode::kSize;
+
+// Degrees, clockwise: the pictures point up.
+float rotationFor(Direction dir) {
+    constexpr float kRotations[] = {0, 180, 270, 90}; // up, down, left, right
+    return kRotations[int(dir)];
+}
+
+// The square the extended spike occupies, as the body's offset from the content centre.
+Vec2 bodyOffsetFor(Direction dir) {
+    const Vec2 kOffsets[] = {{-kSize / 2, 0}, {-kSize / 2, -kSize}, {-kSize, -kSize / 2}, {0, -kSize / 2}};
+    return kOffsets[int(dir)];
+}
+} // namespace
+
+SpikeSurpriseElementNode* SpikeSurpriseElementNode::create() {
+    return createWithInit<SpikeSurpriseElementNode>();
+}
+
+bool SpikeSurpriseElementNode::init() {
+    if (!BaseElementNode::init()) return false;
+    setName("spikeSurprise");
+    setTag(60);
+    isUp = isDown = isLeft = isRight = false;
+    isShown = false;
+    return true;
+}
+
+void SpikeSurpriseElementNode::initWithPoints(const Vec2& p1, const Vec2& p2) {
+    removeAllChildren();
+    stopAllActions();
+    isShown = false;
+    spikeNode = Node::create();
+    addChild(spikeNode);
+
+    const Direction dir = elementgeometry::directionFromPoints(p1, p2);
+    isUp = dir == Direction::Up;
+    isDown = dir == Direction::Down;
+    isLeft = dir == Direction::Left;
+    isRight = dir == Direction::Right;
+    setPosition(p1);
+    extent = p2 - p1;
+
+    GameManager* gm = GameManager::shared();
+    for (const char* image : {"thorn_backing.png", "thorn.png"}) {
+        Sprite* sprite = Sprite::create(gm->getFilenameForTheme(image));
+        if (!sprite) continue;
+        sprite->setAnchorPoint(Vec2(0.5f, 0));
+        spikeNode->addChild(sprite);
+    }
+    spikeNode->setPosition(getHidePoint());
+    spikeNode->setRotation(rotationFor(dir));
+    setContentSize(Size(kSize, kSize));
+
+    if (PhysicsBody* old = getPhysicsBody()) {
+        old->removeFromWorld();
+        setPhysicsBody(nullptr);
+    }
+    PhysicsBody* body =
+        PhysicsBody::createBox(Size(kSize, kSize), PHYSICSBODY_MATERIAL_DEFAULT, bodyOffsetFor(dir));
+    initBodyWithoutTouchSensors(body);
+    setPhysicsBody(body);
+    disableBody();
+
+    if (SpikeSurpriseContactElementNode* zone = SpikeSurpriseContactElementNode::create()) {
+        zone->initWithPoints(Vec2::ZERO, Vec2::ZERO);
+        addChild(zone);
+    }
+}
+
+bool SpikeSurpriseElementNode::eventBeginContact(bool) {
+    if (HeroNode* hero = GameManager::shared()->getHeroNode()) hero->dead(kDeathSpikes);
+    return true;
+}
+
+bool SpikeSurpriseElementNode::touchInElement(Touch* touch) {
+    const Size& s = getContentSize();
+    return elementtouch::touchInRect(*this, touch, Vec2(-s.width / 2, 0), s);
+}
+
+Vec2 SpikeSurpriseElementNode::getHidePoint() const {
+    // Straight behind the base, opposite to where the spike points.
+    if (isDown) return Vec2(0, kHideDistance);
+    if (isLeft) return Vec2(kHideDistance, 0);
+    if (isRight) return Vec2(-kHideDistance, 0);
+    return Vec2(0, -kHideDistance);
+}
+
+void SpikeSurpriseElementNode::showSpike() {
+    if (isShown || !spikeNode) return;
+    isShown = true;
+    spikeNode->stopAllActions();
+    spikeNode->runAction(
+        Sequence::create(MoveTo::create(kSlideTime, Vec2::ZERO), CallFunc::create([this] { enableBody(); })));
+}
+
+void SpikeSurpriseElementNode::hideSpike() {
+    stopAllActions();
+    runAction(Sequence::create(DelayTime::create(kHideDelay), CallFunc::create([this] { hideSpike2(); })));
+}
+
+void SpikeSurpriseElementNode::hideSpike2() {
+    isShown = false;
+    disableBody();
+    if (!spikeNode) return;
+    spikeNode->stopAllActions();
+    spikeNode->runAction(MoveTo::create(kSlideTime, getHidePoint()));
+}
+
+void SpikeSurpriseElementNode::enableBody() {
+    if (PhysicsBody* body = getPhysicsBody()) body->setEnabled(true);
+}
+
+void SpikeSurpriseElementNode::disableBody() {
+    if (PhysicsBody* body = getPhysicsBody()) body->setEnabled(false);
+}
+
+Rect SpikeSurpriseElementNode::clipRectAt(const Vec2& world) const {
+    // The band stands on the base and reaches out the way the spike points, so the spike
+    // is seen only where it has come out.
+    const float half = kClipWidth / 2;
+    if (isDown) return Rect(world.x - half, world.y - kClipLength, kClipWidth, kClipLength);
+    if (isLeft) return Rect(world.x - kClipLength, world.y - half, kClipLength, kClipWidth);
+    if (isRight) return Rect(world.x, world.y - half, kClipLength, kClipWidth);
+    return Rect(world.x - half, world.y, kClipWidth, kClipLength);
+}
+
+void SpikeSurpriseElementNode::visit(Renderer& renderer, const AffineTransform& parentTransform) {
+    if (!isVisible()) return;
+    drawTransform = getNodeToParentTransform().concat(parentTransform);
+    renderer.pushMatrix();
+    renderer.loadMatrix(drawTransform);
+    beforeDraw(renderer);
+    BaseElementNode::visit(renderer, parentTransform);
+    afterDraw(renderer);
+    renderer.popMatrix();
+}
+
+void SpikeSurpriseElementNode::beforeDraw(Renderer& renderer) {
+    beforeDrawCommand.init(float(getLocalZOrder()));
+    beforeDrawCommand.func = [this, &renderer] { onBeforeDraw(renderer); };
+    renderer.addCommand(&beforeDrawCommand);
+}
+
+void SpikeSurpriseElementNode::afterDraw(Renderer& renderer) {
+    afterDrawCommand.init(float(getLocalZOrder()));
+    afterDrawCommand.func = [this, &renderer] { onAfterDraw(renderer); };
+    renderer.addCommand(&afterDrawCommand);
+}
+
+void SpikeSurpriseElementNode::onBeforeDraw(Renderer& renderer) {
+    renderer.pushScissor(clipRectAt(drawTransform.apply(Vec2::ZERO)));
+}
+
+void SpikeSurpriseElementNode::onAfterDraw(Renderer& renderer) {
+    renderer.popScissor();
+}
