@@ -24,9 +24,17 @@ constexpr float kEffectLifetime = 0.5f;
 } // namespace
 
 ArrowElementNode::~ArrowElementNode() {
-    if (HeroNode* hero = GameManager::shared()->getHeroNode()) {
-        if (hero->getAccessJumpNode() == this) hero->setAccessJumpNode(nullptr);
-    }
+    releaseHero();
+}
+
+void ArrowElementNode::onExit() {
+    releaseHero();
+    BaseElementNode::onExit();
+}
+
+void ArrowElementNode::releaseHero() {
+    HeroNode* hero = GameManager::shared()->getHeroNode();
+    if (hero && hero->getAccessJumpNode() == this) hero->setAccessJumpNode(nullptr);
 }
 
 bool ArrowElementNode::init() {
@@ -132,8 +140,7 @@ bool ArrowElementNode::eventBeginContact(bool) {
 }
 
 void ArrowElementNode::eventEndContact() {
-    HeroNode* hero = GameManager::shared()->getHeroNode();
-    if (hero && hero->getAccessJumpNode() == this) hero->setAccessJumpNode(nullptr);
+    releaseHero();
 }
 
 bool ArrowElementNode::touchInElement(Touch* touch) {

@@ -5,9 +5,10 @@
 
 class ArrowElementNode : public BaseElementNode {
   public:
-    // Releases the hero's binding when it still points here, so the hero never jumps with
-    // an arrow that is gone.
+    // Both release the hero's binding when it still points here, so the hero never jumps
+    // with an arrow that has left the level.
     ~ArrowElementNode() override;
+    void onExit() override;
 
     bool init() override;
     void initWithPoints(const engine::Vec2& p1, const engine::Vec2& p2) override;
@@ -30,6 +31,7 @@ class ArrowElementNode : public BaseElementNode {
     engine::Node* getArrowNode() const { return arrowNode; }
 
   private:
+    void releaseHero();
     bool isUp = false, isDown = false, isLeft = false, isRight = false;
     engine::Node* arrowNode = nullptr;
 };
