@@ -1,41 +1,20 @@
 // The jump pad's throw and the arrow's mid-air jump, with the real hero in a real level.
-#include "PlayTestEnv.h"
-#include "RecordedAudio.h"
+#include "KindTestEnv.h"
 
 #include "elements/ArrowElementNode.h"
 #include "elements/JumpElementNode.h"
-#include "engine/events/Event.h"
-#include "engine/physics/PhysicsShape.h"
 #include "engine/render/MotionStreak.h"
 #include "engine/render/Sprite.h"
 #include "engine/skeleton/SkeletonAnimation.h"
-#include "play/BlockNode.h"
 
 using namespace engine;
-using playtest::Rec;
 
 namespace {
 
 constexpr const char* kPadSound = "res/sounds/cartoon019.mp3";
 
-class JumpArrowTest : public playtest::PlayTest {
+class JumpArrowTest : public playtest::KindTest {
   protected:
-    // A level of the floor and a hero standing at x = 200; `speed` 0 holds it in place.
-    void startWithHero(float speed = 360) {
-        writeLevel({{"hero", 200, 0, 300, 0}});
-        start();
-        ASSERT_NE(hero(), nullptr);
-        hero()->setHeroSpeed(speed);
-        ASSERT_TRUE(settle());
-    }
-    // Builds the kind the way the block factory does and adds it to the hero's block.
-    template <class T> T* add(const Vec2& p1, const Vec2& p2) {
-        T* element = createWithInit<T>();
-        element->initWithPoints(p1, p2);
-        playLayer()->getBlock()->addChild(element, 11);
-        element->run();
-        return element;
-    }
     static ArrowElementNode* makeArrow(const Vec2& p1, const Vec2& p2) {
         ArrowElementNode* arrow = createWithInit<ArrowElementNode>();
         arrow->initWithPoints(p1, p2);
@@ -43,30 +22,12 @@ class JumpArrowTest : public playtest::PlayTest {
     }
     // The hero's horizontal middle, where an element must sit to meet it going straight up.
     float heroMiddleX() { return hero()->getPositionX() + hero()->getContentSize().width / 2; }
-    static bool touchAt(Node* n, Vec2 local) {
-        Touch* t = Touch::create(0, n->convertToWorldSpace(local));
-        return static_cast<BaseElementNode*>(n)->touchInElement(t);
-    }
     template <class T> static std::vector<T*> childrenOf(Node* n) {
         std::vector<T*> out;
         for (Node* c : n->getChildren())
             if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
         return out;
     }
-    static void expectUnsensedBox(BaseElementNode* e, Size size, Vec2 offset) {
-        PhysicsBody* body = e->getPhysicsBody();
-        ASSERT_NE(body, nullptr);
-        EXPECT_FALSE(body->isDynamic());
-        EXPECT_EQ(body->getTag(), kElementBodyTag);
-        EXPECT_EQ(body->getCategoryBitmask(), 1);
-        EXPECT_EQ(body->getCollisionBitmask(), 8);
-        EXPECT_EQ(body->getContactTestBitmask(), -1);
-        ASSERT_EQ(body->getShapes().size(), 1u);
-        EXPECT_EQ(body->getFirstShape()->getSize(), size);
-        EXPECT_EQ(body->getFirstShape()->getOffset(), offset);
-    }
-
-    playtest::RecordedAudio audio;
 };
 
 TEST_F(JumpArrowTest, PadThrowsTheRunningHeroWithoutStoppingIt) {

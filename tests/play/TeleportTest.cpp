@@ -1,39 +1,20 @@
 // The teleport: the hero's trip from the entry to the exit, the portals' pulses and the
 // editor's picking and dragging of either portal.
-#include "PlayTestEnv.h"
-#include "RecordedAudio.h"
+#include "KindTestEnv.h"
 
 #include "elements/TeleportElementNode.h"
-#include "engine/events/Event.h"
-#include "engine/physics/PhysicsShape.h"
 #include "engine/skeleton/SkeletonAnimation.h"
-#include "play/BlockNode.h"
 
 using namespace engine;
-using playtest::Rec;
 
 namespace {
 
 constexpr const char* kTeleportInSound = "res/sounds/newTeleport.wav";
 
-class TeleportTest : public playtest::PlayTest {
+class TeleportTest : public playtest::KindTest {
   protected:
-    void startWithHero(float speed = 360) {
-        writeLevel({{"hero", 200, 0, 300, 0}});
-        start();
-        ASSERT_NE(hero(), nullptr);
-        hero()->setHeroSpeed(speed);
-        ASSERT_TRUE(settle());
-    }
     TeleportElementNode* add(const Vec2& p1, const Vec2& p2) {
-        TeleportElementNode* t = TeleportElementNode::create();
-        t->initWithPoints(p1, p2);
-        playLayer()->getBlock()->addChild(t, 11);
-        t->run();
-        return t;
-    }
-    static bool touchAt(TeleportElementNode* t, Vec2 local) {
-        return t->touchInElement(Touch::create(0, t->convertToWorldSpace(local)));
+        return KindTest::add<TeleportElementNode>(p1, p2);
     }
     // Within one frame's run or fall of `want`: the hero may move on in its arrival frame.
     static void expectNear(Vec2 got, Vec2 want) {
@@ -44,8 +25,6 @@ class TeleportTest : public playtest::PlayTest {
         EXPECT_NEAR(n->getScaleX(), sx, 0.01f);
         EXPECT_NEAR(n->getScaleY(), sy, 0.01f);
     }
-
-    playtest::RecordedAudio audio;
 };
 
 TEST_F(TeleportTest, TouchingTheEntryCarriesTheHeroToTheExit) {
@@ -128,16 +107,7 @@ TEST_F(TeleportTest, OnlyTheEntryHasABody) {
     startWithHero(0);
     TeleportElementNode* t = add(Vec2(600, 300), Vec2(700, 500));
     EXPECT_EQ(t->getContentSize(), Size(50, 50));
-    PhysicsBody* body = t->getPhysicsBody();
-    ASSERT_NE(body, nullptr);
-    EXPECT_FALSE(body->isDynamic());
-    EXPECT_EQ(body->getTag(), kElementBodyTag);
-    EXPECT_EQ(body->getCategoryBitmask(), 1);
-    EXPECT_EQ(body->getCollisionBitmask(), 8);
-    EXPECT_EQ(body->getContactTestBitmask(), -1);
-    ASSERT_EQ(body->getShapes().size(), 1u);
-    EXPECT_EQ(body->getFirstShape()->getSize(), Size(40, 40));
-    EXPECT_EQ(body->getFirstShape()->getOffset(), Vec2(-25, -25)) << "centred on the entry";
+    expectUnsensedBox(t, Size(40, 40), Vec2(-25, -25)); // centred on the entry
 }
 
 TEST_F(TeleportTest, EditorPicksAPortalAndDragsIt) {
