@@ -51,9 +51,13 @@ void FlyRocketNode::initWithPoints(const Vec2&, const Vec2&) {}
 
 bool FlyRocketNode::eventBeginContact(bool) {
     if (isExploded) return true;
+    // Once the hero is gone only its death fragments can touch a rocket; they must not set
+    // it off, or a rocket would blow up on the debris of an earlier death.
+    HeroNode* hero = GameManager::shared()->getHeroNode();
+    if (!hero || hero->getIsDead()) return true;
     isExploded = true;
     SoundManager::shared()->rocketExplosion();
-    if (HeroNode* hero = GameManager::shared()->getHeroNode()) hero->dead(kDeathRocket);
+    hero->dead(kDeathRocket);
 
     stopAllActions(); // the flight and its removal at the end of it
     if (skeleton) {

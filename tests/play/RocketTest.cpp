@@ -1,6 +1,6 @@
 // Rocket launchers and their rockets in a real level: where they fly, how often, how they
 // kill and explode, what the clip lets through, and their sounds.
-#include "PlaceElement.h"
+#include "ElementTestKit.h"
 #include "PlayTestEnv.h"
 #include "RecordedAudio.h"
 
@@ -98,12 +98,7 @@ TEST_F(RocketTest, LauncherPointsFromItsFirstPointAndFiresThatWay) {
         EXPECT_EQ(rocket->getRotation(), c.rotation);
         EXPECT_EQ(rocket->getPointAngle(), c.direction);
         EXPECT_EQ(rocket->getStarPosition(), c.p1);
-        PhysicsBody* body = rocket->getPhysicsBody();
-        ASSERT_NE(body, nullptr);
-        EXPECT_EQ(body->getTag(), kElementBodyTag);
-        EXPECT_EQ(body->getCategoryBitmask(), 1) << "unsensed";
-        EXPECT_EQ(body->getCollisionBitmask(), 8);
-        EXPECT_FALSE(body->isDynamic());
+        playtest::expectUnsensedBody(rocket->getPhysicsBody());
         launcher->removeFromParent();
     }
 }

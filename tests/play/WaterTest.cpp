@@ -1,6 +1,6 @@
 // Rising water in a real level: where it starts, how fast it rises, the scrolling strip,
 // what it takes to drown, the hooks that hold and restart it, and its sound.
-#include "PlaceElement.h"
+#include "ElementTestKit.h"
 #include "PlayTestEnv.h"
 #include "RecordedAudio.h"
 
@@ -69,11 +69,8 @@ TEST_F(WaterTest, SpansTheBlockFromTheFirstPointsHeight) {
     EXPECT_EQ(strip->getPosition(), Vec2::ZERO);
 
     PhysicsBody* body = strip->getPhysicsBody();
+    playtest::expectUnsensedBody(body);
     ASSERT_NE(body, nullptr);
-    EXPECT_EQ(body->getTag(), kElementBodyTag);
-    EXPECT_EQ(body->getCategoryBitmask(), 1) << "unsensed";
-    EXPECT_EQ(body->getCollisionBitmask(), 8);
-    EXPECT_FALSE(body->isDynamic());
     // The drowning band: the whole width, 150 below to 50 above the strip's origin.
     auto corners = body->getFirstShape()->getPoints();
     const Vec2 origin = playLayer()->getBlock()->convertToWorldSpace(Vec2(0, -300)) -
