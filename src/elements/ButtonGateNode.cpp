@@ -8,9 +8,6 @@
 #include "engine/render/Sprite.h"
 #include "game/GameManager.h"
 
-#include <algorithm>
-#include <cmath>
-
 using namespace engine;
 
 namespace {
@@ -22,11 +19,6 @@ constexpr int kTileZ = 5, kOutlineZ = 2;
 // level needs it.
 constexpr float kFallbackTileSide = 40;
 constexpr int kAllBits = -1;
-
-float configSeconds(const char* key) {
-    const float v = GameManager::shared()->getValueFromConfig("activeButton", key);
-    return std::isfinite(v) ? v : 0.f;
-}
 } // namespace
 
 ButtonGateNode* ButtonGateNode::create() {
@@ -66,8 +58,8 @@ bool ButtonGateNode::init() {
         tilesNode->addChild(outline, kOutlineZ);
     }
 
-    durationOpenDoor = std::max(0.f, configSeconds("durationOpenDoor"));
-    delayToClosed = configSeconds("delayToClosed");
+    durationOpenDoor = gm->getValueFromConfig("activeButton", "durationOpenDoor");
+    delayToClosed = gm->getValueFromConfig("activeButton", "delayToClosed");
 
     PhysicsBody* body = PhysicsBody::createBox(Size(float(tileWidth), float(gateHeight)),
                                                PHYSICSBODY_MATERIAL_DEFAULT, Vec2(0, float(gateHeight / 2)));
