@@ -118,7 +118,8 @@ void IceTileNode::buildLook() {
 void IceTileNode::shake() {
     if (isShaking) return;
     isShaking = true;
-    const int shakes = int(std::min(std::floor(double(delayToCrash) / double(kShakeStep)), kMaxShakes));
+    // Divided by the double 0.2, not the float step: 1.0 must give five shakes, not four.
+    const int shakes = int(std::min(std::floor(double(delayToCrash) / 0.2), kMaxShakes));
     if (shakes < 1) {
         drop();
         return;

@@ -11,7 +11,7 @@ class SpriteBatchNode;
 class IceTileNode : public BaseElementNode {
   public:
     static constexpr float kTileSize = 40;
-    static constexpr float kShakeStep = 0.2f; // one move down and back
+    static constexpr float kShakeStep = 0.2f; // seconds, one move down and back
 
     // An initialised, autoreleased tile, or null.
     static IceTileNode* create();
