@@ -1,8 +1,6 @@
 // Rocket launchers and their rockets in a real level: where they fly, how often, how they
 // kill and explode, what the clip lets through, and their sounds.
-#include "ElementTestKit.h"
-#include "PlayTestEnv.h"
-#include "RecordedAudio.h"
+#include "KindTestEnv.h"
 
 #include "elements/FlyRocketNode.h"
 #include "elements/RocketElementNode.h"
@@ -21,7 +19,7 @@ namespace {
 const char* const kFlightSound = "res/sounds/new2/rocket_loop.wav";
 const char* const kExplosionSound = "res/sounds/new2/rocket_explosion.mp3";
 
-class RocketTest : public playtest::PlayTest {
+class RocketTest : public playtest::KindTest {
   protected:
     // Replaces the configuration with a "rocket" section holding `values` (none: no section).
     void writeRocketConfig(const std::vector<std::pair<const char*, float>>& values) {
@@ -43,9 +41,7 @@ class RocketTest : public playtest::PlayTest {
         ASSERT_TRUE(settle());
         hero()->setHeroSpeed(0);
     }
-    RocketElementNode* addLauncher(Vec2 p1, Vec2 p2) {
-        return playtest::placeElement<RocketElementNode>(playLayer()->getBlock(), p1, p2, 19);
-    }
+    RocketElementNode* addLauncher(Vec2 p1, Vec2 p2) { return add<RocketElementNode>(p1, p2); }
     std::vector<FlyRocketNode*> rockets() {
         std::vector<FlyRocketNode*> out;
         for (Node* c : playLayer()->getBlock()->getChildren())
@@ -56,8 +52,6 @@ class RocketTest : public playtest::PlayTest {
         const TrackEntry* e = s ? s->getCurrent(0) : nullptr;
         return e && e->animation ? e->animation->name : "";
     }
-
-    playtest::RecordedAudio audio;
 };
 
 TEST_F(RocketTest, LauncherPointsFromItsFirstPointAndFiresThatWay) {
@@ -98,7 +92,7 @@ TEST_F(RocketTest, LauncherPointsFromItsFirstPointAndFiresThatWay) {
         EXPECT_EQ(rocket->getRotation(), c.rotation);
         EXPECT_EQ(rocket->getPointAngle(), c.direction);
         EXPECT_EQ(rocket->getStarPosition(), c.p1);
-        playtest::expectUnsensedBody(rocket->getPhysicsBody());
+        expectUnsensedBox(rocket, Size(30, 30), Vec2::ZERO);
         launcher->removeFromParent();
     }
 }

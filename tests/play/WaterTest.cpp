@@ -1,8 +1,6 @@
 // Rising water in a real level: where it starts, how fast it rises, the scrolling strip,
 // what it takes to drown, the hooks that hold and restart it, and its sound.
-#include "ElementTestKit.h"
-#include "PlayTestEnv.h"
-#include "RecordedAudio.h"
+#include "KindTestEnv.h"
 
 #include "elements/InfinityWaterNode.h"
 #include "elements/WaterElementNode.h"
@@ -21,7 +19,7 @@ namespace {
 
 const char* const kWaterSound = "res/sounds/new/water_loop.mp3";
 
-class WaterTest : public playtest::PlayTest {
+class WaterTest : public playtest::KindTest {
   protected:
     // Replaces the configuration with a "water" section (none when `speedUp` is negative).
     void writeWaterConfig(float speedUp) {
@@ -43,17 +41,13 @@ class WaterTest : public playtest::PlayTest {
         ASSERT_TRUE(settle());
         hero()->setHeroSpeed(0);
     }
-    WaterElementNode* addWater(Vec2 p1, Vec2 p2 = {0, 0}) {
-        return playtest::placeElement<WaterElementNode>(playLayer()->getBlock(), p1, p2, 20);
-    }
+    WaterElementNode* addWater(Vec2 p1, Vec2 p2 = {0, 0}) { return add<WaterElementNode>(p1, p2); }
     static std::vector<Sprite*> waves(InfinityWaterNode* strip) {
         std::vector<Sprite*> out;
         for (Node* c : strip->getChildren())
             if (auto* s = dynamic_cast<Sprite*>(c)) out.push_back(s);
         return out;
     }
-
-    playtest::RecordedAudio audio;
 };
 
 TEST_F(WaterTest, SpansTheBlockFromTheFirstPointsHeight) {
@@ -68,8 +62,8 @@ TEST_F(WaterTest, SpansTheBlockFromTheFirstPointsHeight) {
     EXPECT_EQ(strip->getParent(), water);
     EXPECT_EQ(strip->getPosition(), Vec2::ZERO);
 
+    expectUnsensedBox(strip, Size(960, 200), Vec2(480, -50));
     PhysicsBody* body = strip->getPhysicsBody();
-    playtest::expectUnsensedBody(body);
     ASSERT_NE(body, nullptr);
     // The drowning band: the whole width, 150 below to 50 above the strip's origin.
     auto corners = body->getFirstShape()->getPoints();
