@@ -212,6 +212,15 @@ TEST_F(SpikeSurpriseTest, HeroRunningInIsKilledByTheSpikeOnceItIsOut) {
     EXPECT_NEAR(hero()->getPositionX() + 30, 468, 12);
 }
 
+TEST_F(SpikeSurpriseTest, HeroStandingOnTheSpotDiesTheMomentTheSpikeIsOut) {
+    SpikeSurpriseElementNode* spike = startWithSpike(465, 0);
+    ASSERT_NE(spike, nullptr);
+    h.step(15);
+    EXPECT_FALSE(hero()->getIsDead()) << "not while it is still coming out";
+    ASSERT_TRUE(h.stepUntil([this] { return hero()->getIsDead(); }, 10));
+    EXPECT_EQ(hero()->getDeathKind(), kDeathSpikes);
+}
+
 TEST_F(SpikeSurpriseTest, HeroInTheZoneKeepsItOutWithoutBeingHurt) {
     SpikeSurpriseElementNode* spike = startWithSpike(300, 0);
     ASSERT_NE(spike, nullptr);
