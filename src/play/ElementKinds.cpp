@@ -1,12 +1,15 @@
 #include "play/ElementKinds.h"
 
+#include "elements/ArrowElementNode.h"
 #include "elements/FinishElementNode.h"
+#include "elements/JumpElementNode.h"
 #include "elements/LineElementNode.h"
 #include "elements/LineWallElementNode.h"
 #include "elements/Rect2ElementNode.h"
 #include "elements/RectElementNode.h"
 #include "elements/RectWallElementNode.h"
 #include "elements/StarElementNode.h"
+#include "elements/TeleportElementNode.h"
 #include "elements/TriangleElementNode.h"
 #include "play/HeroNode.h"
 
@@ -18,11 +21,14 @@ const ElementKind kKinds[] = {
     {"line", 11, 10, 38, make<LineElementNode>},
     {"rect", 13, 10, 40, make<RectElementNode>},
     {"triangle", 14, 11, 43, make<TriangleElementNode>},
+    {"jump", 15, 11, 45, make<JumpElementNode>},
     {"finish", 16, 11, 44, make<FinishElementNode>},
+    {"teleport", 20, 11, 46, [] { return static_cast<BaseElementNode*>(TeleportElementNode::create()); }},
     {"rect2", 21, 10, 41, make<Rect2ElementNode>},
     {"lineWall", 22, 10, 39, make<LineWallElementNode>},
     {"", 23, 10, 42, make<RectWallElementNode>}, // side walls: the block adds them itself
     {"star", 30, 11, 54, make<StarElementNode>},
+    {"arrow", 33, 11, 58, make<ArrowElementNode>},
     {"hero", 35, 12, -1, make<HeroNode>},
 };
 

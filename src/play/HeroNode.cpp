@@ -12,6 +12,7 @@
 #include "engine/render/MotionStreak.h"
 #include "engine/render/Sprite.h"
 #include "engine/skeleton/SkeletonAnimation.h"
+#include "elements/ArrowElementNode.h"
 #include "engine/storage/FileUtils.h"
 #include "game/GameManager.h"
 #include "play/HeroDeadParticleNode.h"
@@ -191,8 +192,15 @@ void HeroNode::jump(int impulse) {
         body->setVelocity(Vec2(body->getVelocity().x, 0));
         body->applyImpulse(Vec2(0, float(impulse)));
     }
-    // An arrow's turn and pulse arrive with the arrow kind; until then no arrow can grant
-    // a jump, so accessJumpNode stays null.
+    if (accessJumpNode) {
+        // A side arrow turns the hero the way it points; up and down arrows keep its run.
+        if (accessJumpNode->getIsLeft()) {
+            heroSpeed = -kRunSpeed;
+        } else if (accessJumpNode->getIsRight()) {
+            heroSpeed = kRunSpeed;
+        }
+        accessJumpNode->animScale();
+    }
     for (int dx = -60; dx < 60; dx += 6) addParticle(dx);
     if (impulse == kJumpImpulse) SoundManager::shared()->jump();
     if (impulse > kJumpImpulse) {

@@ -265,3 +265,29 @@ TEST_F(JumpArrowTest, UsedPulseScalesTheArrowAndShowsItsBurstMirroredOnlyForRigh
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(JumpArrowTest, JumpingWithASideArrowTurnsTheHeroAndPulsesTheArrow) {
+    startWithHero(0);
+    struct Case {
+        Vec2 p1, p2;
+        float speedBefore, speedAfter;
+    };
+    for (Case c : {Case{{600, 300}, {400, 300}, 360, -360}, Case{{400, 300}, {600, 300}, -360, 360},
+                   Case{{500, 300}, {500, 500}, -360, -360}}) {
+        ArrowElementNode* arrow = add<ArrowElementNode>(c.p1, c.p2);
+        hero()->setHeroSpeed(c.speedBefore);
+        arrow->eventBeginContact(true);
+        hero()->resetIsJumpAfterCallJumpFunc();
+        hero()->jump(HeroNode::kJumpImpulse);
+        EXPECT_EQ(hero()->getHeroSpeed(), c.speedAfter);
+        EXPECT_EQ(hero()->getAccessJumpNode(), arrow) << "the jump keeps the binding";
+        h.step(6);
+        EXPECT_NEAR(arrow->getScale(), 1.3f, 0.01f) << "the arrow pulses when used";
+        arrow->eventEndContact();
+        ASSERT_TRUE(settle());
+    }
+}
+
+} // namespace
