@@ -8,6 +8,7 @@
 #include "elements/ButtonGateNode.h"
 #include "engine/events/Event.h"
 #include "engine/physics/PhysicsShape.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/render/SoftwareRenderTarget.h"
 #include "engine/render/Sprite.h"
 #include "play/BlockNode.h"
@@ -331,6 +332,14 @@ TEST_F(ButtonGateTest, EditorPicksTheButtonOrTheGateAndDragsIt) {
     EXPECT_EQ(b->getPosition(), Vec2(350, 20));
     EXPECT_EQ(b->getGateNode()->getPosition(), Vec2(280, 10));
     EXPECT_EQ(b->getP2() - b->getP1(), Vec2(280, 10));
+    h.step(1);
+    PhysicsWorld* world = b->getGate()->getPhysicsBody()->getWorld();
+    ASSERT_NE(world, nullptr);
+    Node* frame = world->getFrameNode() ? world->getFrameNode() : h.runningScene();
+    const Vec2 gateOrigin = frame->convertToNodeSpace(b->getGate()->convertToWorldSpace(Vec2::ZERO));
+    const Vec2 bodyAt = b->getGate()->getPhysicsBody()->getPosition();
+    EXPECT_NEAR(bodyAt.x, gateOrigin.x, 0.01f) << "the gate's body goes where the gate is dragged";
+    EXPECT_NEAR(bodyAt.y, gateOrigin.y, 0.01f);
 }
 
 } // namespace
