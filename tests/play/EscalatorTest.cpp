@@ -1,5 +1,6 @@
 // The escalator: a belt that carries a standing hero sideways, its endless clipped row of
 // belt tiles, and its looping belt sound that fades with the hero's distance.
+#include "KindTestHelpers.h"
 #include "PlayTestEnv.h"
 #include "RecordedAudio.h"
 
@@ -21,28 +22,10 @@ namespace {
 
 constexpr const char* kBeltSound = "res/sounds/new2/transfer_loop.wav";
 
-bool endsWith(const std::string& s, const std::string& tail) {
-    return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
-}
-
-std::string tileFile(Node* n) {
-    auto* s = dynamic_cast<Sprite*>(n);
-    return s && s->getTexture() ? s->getTexture()->getPath() : "";
-}
-
 class EscalatorTest : public playtest::PlayTest {
   protected:
-    // Replaces the configuration; no value means no "escalator" section at all.
     void writeSpeed(std::optional<float> speedMove) {
-        ValueMap root;
-        if (speedMove) {
-            ValueMap escalator;
-            escalator["speedMove"] = Value(*speedMove);
-            root["escalator"] = Value(escalator);
-        }
-        ASSERT_TRUE(
-            FileUtils::getInstance()->writeValueMapToFile(root, dir + "/levels/res/plists/config.plist"));
-        GameManager::resetSharedForTests();
+        playtest::writeConfigValue(dir, "escalator", "speedMove", speedMove);
     }
     // The level around a hero dropped from (heroX, heroY), moving right.
     void startWithHero(int heroX, int heroY) {
@@ -104,7 +87,7 @@ TEST_F(EscalatorTest, BothFormsAreSensedSolidBlocksWithABeltInsideTheFrame) {
         EXPECT_EQ(kids.at(1), e->getInSprite());
         EXPECT_EQ(kids.at(2), e->getMoveNode());
         ASSERT_NE(e->getOutSprite(), nullptr);
-        EXPECT_TRUE(endsWith(tileFile(e->getOutSprite()), "block_out.png"));
+        EXPECT_TRUE(playtest::endsWith(playtest::pictureFile(e->getOutSprite()), "block_out.png"));
         EXPECT_FLOAT_EQ(e->getOutSprite()->getContentSize().width * e->getOutSprite()->getScaleX(), 200);
         EXPECT_EQ(e->getInSprite()->getPosition(), Vec2(3, 3));
         EXPECT_FLOAT_EQ(e->getInSprite()->getContentSize().height * e->getInSprite()->getScaleY(), 34);
@@ -117,7 +100,7 @@ TEST_F(EscalatorTest, BothFormsAreSensedSolidBlocksWithABeltInsideTheFrame) {
         // The first row covers the belt from its left edge, tiles hanging from the top.
         float right = 0;
         for (Node* t : belt->getChildren()) {
-            EXPECT_TRUE(endsWith(tileFile(t), c.tile));
+            EXPECT_TRUE(playtest::endsWith(playtest::pictureFile(t), c.tile));
             EXPECT_EQ(t->getAnchorPoint(), Vec2(0, 1));
             EXPECT_EQ(t->getPositionY(), 34);
             right = std::max(right, t->getPositionX() + t->getContentSize().width);
@@ -195,7 +178,7 @@ TEST_F(EscalatorTest, WithoutTheConfigurationValueTheBeltStandsStillAndCarriesNo
     MoveEscalatorNode* belt = e->getMoveNode();
     std::vector<float> xs;
     for (Node* t : belt->getChildren()) {
-        EXPECT_TRUE(endsWith(tileFile(t), MoveEscalatorNode::kLeftTile))
+        EXPECT_TRUE(playtest::endsWith(playtest::pictureFile(t), MoveEscalatorNode::kLeftTile))
             << "a still belt is filled like a left one";
         xs.push_back(t->getPositionX());
     }
@@ -281,7 +264,7 @@ TEST_F(EscalatorTest, TilesShowOnlyInsideTheBeltRectangle) {
     Node* plain = Node::create();
     plain->setPosition(Vec2(20, 30));
     for (Node* t : belt->getChildren()) {
-        Sprite* copy = Sprite::create(tileFile(t));
+        Sprite* copy = Sprite::create(playtest::pictureFile(t));
         copy->setAnchorPoint(Vec2(0, 1));
         copy->setPosition(t->getPosition() + belt->getPosition());
         plain->addChild(copy);

@@ -1,5 +1,6 @@
 // The fire platform: heat that rises per frame under a standing hero, shows on the hero's
 // burn overlay, burns it at full heat and falls again once the hero has left.
+#include "KindTestHelpers.h"
 #include "PlayTestEnv.h"
 #include "RecordedAudio.h"
 
@@ -21,17 +22,8 @@ constexpr const char* kHeatSound = "res/sounds/new/heat.mp3";
 
 class FirePlatformTest : public playtest::PlayTest {
   protected:
-    // Replaces the configuration; no value means no "firePlatform" section at all.
     void writeRate(std::optional<float> speedHotCold) {
-        ValueMap root;
-        if (speedHotCold) {
-            ValueMap fire;
-            fire["speedHotCold"] = Value(*speedHotCold);
-            root["firePlatform"] = Value(fire);
-        }
-        ASSERT_TRUE(
-            FileUtils::getInstance()->writeValueMapToFile(root, dir + "/levels/res/plists/config.plist"));
-        GameManager::resetSharedForTests();
+        playtest::writeConfigValue(dir, "firePlatform", "speedHotCold", speedHotCold);
     }
     // A still hero standing on the floor, far from where the tests put platforms.
     void startWithStillHero() {

@@ -1,4 +1,5 @@
 // Gum: a jelly strip that stops a landing hero and gives its speed back when it leaves.
+#include "KindTestHelpers.h"
 #include "PlayTestEnv.h"
 #include "RecordedAudio.h"
 
@@ -15,14 +16,6 @@ using playtest::Rec;
 namespace {
 
 constexpr const char* kGumSound = "res/sounds/new/box_landing_slime.mp3";
-
-std::string fileOf(Node* n) {
-    auto* s = dynamic_cast<Sprite*>(n);
-    return s && s->getTexture() ? s->getTexture()->getPath() : "";
-}
-bool endsWith(const std::string& s, const std::string& tail) {
-    return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
-}
 
 class GumTest : public playtest::PlayTest {
   protected:
@@ -78,15 +71,15 @@ TEST_F(GumTest, StripIsTwoCapsAndWholeMiddleTilesCoveringTheRecord) {
 
         const auto& kids = gum->getChildren();
         ASSERT_EQ(kids.size(), std::size_t(2 + c.middles));
-        EXPECT_TRUE(endsWith(fileOf(kids.at(0)), "jelly01.png"));
+        EXPECT_TRUE(playtest::endsWith(playtest::pictureFile(kids.at(0)), "jelly01.png"));
         EXPECT_EQ(kids.at(0)->getPosition(), Vec2(0, 0));
-        EXPECT_TRUE(endsWith(fileOf(kids.at(1)), "jelly05.png"));
+        EXPECT_TRUE(playtest::endsWith(playtest::pictureFile(kids.at(1)), "jelly05.png"));
         EXPECT_EQ(kids.at(1)->getPosition(), Vec2(width - rightCap, 0));
         for (int i = 0; i < c.middles; ++i) {
             Node* m = kids.at(std::size_t(2 + i));
-            const std::string f = fileOf(m);
-            EXPECT_TRUE(endsWith(f, "jelly02.png") || endsWith(f, "jelly03.png") ||
-                        endsWith(f, "jelly04.png"))
+            const std::string f = playtest::pictureFile(m);
+            EXPECT_TRUE(playtest::endsWith(f, "jelly02.png") || playtest::endsWith(f, "jelly03.png") ||
+                        playtest::endsWith(f, "jelly04.png"))
                 << f;
             EXPECT_EQ(m->getPosition(), Vec2(cap + i * middle, 0)) << "tiles follow each other without gaps";
             EXPECT_EQ(m->getAnchorPoint(), Vec2::ZERO);

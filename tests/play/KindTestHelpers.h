@@ -1,0 +1,42 @@
+#pragma once
+// Small helpers for the element-kind tests: a configuration section of the test's own, and
+// the picture file a node shows.
+#include "engine/render/Sprite.h"
+#include "engine/render/Texture.h"
+#include "engine/storage/FileUtils.h"
+#include "game/GameManager.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+
+namespace playtest {
+
+// Replaces the configuration with one section holding key = value (no value: no section at
+// all, as a configuration without the kind's entry), written into the per-test folder
+// `dir` that PlayTest puts first on the search paths. The game state is rebuilt to read it.
+inline void writeConfigValue(const std::string& dir, const char* section, const char* key,
+                             std::optional<float> value) {
+    engine::ValueMap root;
+    if (value) {
+        engine::ValueMap values;
+        values[key] = engine::Value(*value);
+        root[section] = engine::Value(values);
+    }
+    ASSERT_TRUE(
+        engine::FileUtils::getInstance()->writeValueMapToFile(root, dir + "/levels/res/plists/config.plist"));
+    GameManager::resetSharedForTests();
+}
+
+// The file of the picture `n` shows; empty when it is not a sprite with a texture.
+inline std::string pictureFile(engine::Node* n) {
+    auto* s = dynamic_cast<engine::Sprite*>(n);
+    return s && s->getTexture() ? s->getTexture()->getPath() : "";
+}
+
+inline bool endsWith(const std::string& s, const std::string& tail) {
+    return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+} // namespace playtest
