@@ -2,12 +2,14 @@
 
 #include "elements/ArrowElementNode.h"
 #include "elements/FinishElementNode.h"
+#include "elements/IceElementNode.h"
 #include "elements/JumpElementNode.h"
 #include "elements/LineElementNode.h"
 #include "elements/LineWallElementNode.h"
 #include "elements/Rect2ElementNode.h"
 #include "elements/RectElementNode.h"
 #include "elements/RectWallElementNode.h"
+#include "elements/SpikeSurpriseElementNode.h"
 #include "elements/StarElementNode.h"
 #include "elements/TeleportElementNode.h"
 #include "elements/TriangleElementNode.h"
@@ -27,9 +29,11 @@ const ElementKind kKinds[] = {
     {"rect2", 21, 10, 41, make<Rect2ElementNode>},
     {"lineWall", 22, 10, 39, make<LineWallElementNode>},
     {"", 23, 10, 42, make<RectWallElementNode>}, // side walls: the block adds them itself
+    {"ice", 27, 10, 51, make<IceElementNode>},
     {"star", 30, 11, 54, make<StarElementNode>},
     {"arrow", 33, 11, 58, make<ArrowElementNode>},
     {"hero", 35, 12, -1, make<HeroNode>},
+    {"spikeSurprise", 36, 11, 60, [] { return static_cast<BaseElementNode*>(SpikeSurpriseElementNode::create()); }},
 };
 
 } // namespace
