@@ -126,7 +126,6 @@ bool ActiveButtonElementNode::eventBeginContact(bool) {
     if (greenReflex) greenReflex->runAction(RotateBy::create(0.5f, 360));
 
     if (Sprite* flash = Sprite::create(kFlashImage)) {
-        flash->setAnchorPoint(Vec2(0.5f, 0));
         flash->setPosition(buttonSprite ? buttonSprite->getPosition() : kCapAt);
         flash->setScale(0);
         buttonNode->addChild(flash);

@@ -149,8 +149,10 @@ TEST_F(ButtonGateTest, PressSinksTheGateWhichRisesAfterTheDelay) {
     ButtonGateNode* g = b->getGate();
     const float gh = float(g->getGateHeight());
     audio.clear();
+    const std::size_t buttonParts = b->getButtonNode()->getChildrenCount();
 
     EXPECT_FALSE(b->eventBeginContact(true)) << "the button never blocks";
+    EXPECT_EQ(b->getButtonNode()->getChildrenCount(), buttonParts + 1) << "the press flashes";
     EXPECT_TRUE(g->getIsOpen());
     EXPECT_TRUE(pressedLook(b));
     EXPECT_EQ(audio.started(kPressSound), 1);
@@ -160,6 +162,7 @@ TEST_F(ButtonGateTest, PressSinksTheGateWhichRisesAfterTheDelay) {
     h.step(frames(0.5f));
     EXPECT_NEAR(sunk(g), -gh / 2, 3);
     EXPECT_NEAR(solid(g).first, gh / 2, 3) << "the shape shrinks while the gate sinks";
+    EXPECT_EQ(b->getButtonNode()->getChildrenCount(), buttonParts) << "the flash is gone";
     h.step(frames(0.5f) + 1);
     EXPECT_EQ(sunk(g), -gh);
     EXPECT_EQ(solid(g).first, 0) << "fully sunk: nothing to collide with";
