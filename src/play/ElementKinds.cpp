@@ -1,7 +1,10 @@
 #include "play/ElementKinds.h"
 
 #include "elements/ArrowElementNode.h"
+#include "elements/EscalatorElementNode.h"
 #include "elements/FinishElementNode.h"
+#include "elements/FirePlatformElementNode.h"
+#include "elements/GumElementNode.h"
 #include "elements/IceElementNode.h"
 #include "elements/JumpElementNode.h"
 #include "elements/LineElementNode.h"
@@ -29,7 +32,11 @@ const ElementKind kKinds[] = {
     {"rect2", 21, 10, 41, make<Rect2ElementNode>},
     {"lineWall", 22, 10, 39, make<LineWallElementNode>},
     {"", 23, 10, 42, make<RectWallElementNode>}, // side walls: the block adds them itself
+    {"escalatorLeft", 24, 10, 49, [] { return static_cast<BaseElementNode*>(EscalatorElementNode::create(true)); }},
+    {"escalatorRight", 25, 10, 50, [] { return static_cast<BaseElementNode*>(EscalatorElementNode::create(false)); }},
     {"ice", 27, 10, 51, make<IceElementNode>},
+    {"firePlatform", 28, 10, 52, make<FirePlatformElementNode>},
+    {"gum", 29, 10, 53, make<GumElementNode>},
     {"star", 30, 11, 54, make<StarElementNode>},
     {"arrow", 33, 11, 58, make<ArrowElementNode>},
     {"hero", 35, 12, -1, make<HeroNode>},
