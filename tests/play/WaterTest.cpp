@@ -65,10 +65,9 @@ TEST_F(WaterTest, SpansTheBlockFromTheFirstPointsHeight) {
     expectUnsensedBox(strip, Size(960, 200), Vec2(480, -50));
     PhysicsBody* body = strip->getPhysicsBody();
     ASSERT_NE(body, nullptr);
-    // The drowning band: the whole width, 150 below to 50 above the strip's origin.
+    // The drowning band: the whole width, 150 below to 50 above the strip's origin (the
+    // physics world works in the play layer's frame, where the block sits at the origin).
     auto corners = body->getFirstShape()->getPoints();
-    const Vec2 origin = playLayer()->getBlock()->convertToWorldSpace(Vec2(0, -300)) -
-                        playLayer()->getBlock()->convertToWorldSpace(Vec2::ZERO);
     float minX = 1e9f, maxX = -1e9f, minY = 1e9f, maxY = -1e9f;
     for (Vec2 p : corners) {
         minX = std::min(minX, p.x), maxX = std::max(maxX, p.x);
@@ -77,7 +76,7 @@ TEST_F(WaterTest, SpansTheBlockFromTheFirstPointsHeight) {
     EXPECT_NEAR(minX, 0, 0.01f);
     EXPECT_NEAR(maxX, 960, 0.01f);
     EXPECT_NEAR(maxY - minY, 200, 0.01f);
-    EXPECT_NEAR(minY, origin.y - 150, 0.01f);
+    EXPECT_NEAR(minY, -300 - 150, 0.01f);
 
     // Calling it again rebuilds rather than stacks.
     water->initWithPoints({0, 100}, {0, 0});
