@@ -1,5 +1,6 @@
 #include "play/ElementKinds.h"
 
+#include "elements/ActiveButtonElementNode.h"
 #include "elements/ArrowElementNode.h"
 #include "elements/EscalatorElementNode.h"
 #include "elements/FinishElementNode.h"
@@ -7,6 +8,7 @@
 #include "elements/GumElementNode.h"
 #include "elements/IceElementNode.h"
 #include "elements/JumpElementNode.h"
+#include "elements/LightningElementNode.h"
 #include "elements/LineElementNode.h"
 #include "elements/LineWallElementNode.h"
 #include "elements/Rect2ElementNode.h"
@@ -34,11 +36,13 @@ const ElementKind kKinds[] = {
     {"", 23, 10, 42, make<RectWallElementNode>}, // side walls: the block adds them itself
     {"escalatorLeft", 24, 10, 49, [] { return static_cast<BaseElementNode*>(EscalatorElementNode::create(true)); }},
     {"escalatorRight", 25, 10, 50, [] { return static_cast<BaseElementNode*>(EscalatorElementNode::create(false)); }},
+    {"activeButton", 26, 11, 48, make<ActiveButtonElementNode>},
     {"ice", 27, 10, 51, make<IceElementNode>},
     {"firePlatform", 28, 10, 52, make<FirePlatformElementNode>},
     {"gum", 29, 10, 53, make<GumElementNode>},
     {"star", 30, 11, 54, make<StarElementNode>},
     {"arrow", 33, 11, 58, make<ArrowElementNode>},
+    {"lightning", 34, 11, 59, make<LightningElementNode>},
     {"hero", 35, 12, -1, make<HeroNode>},
     {"spikeSurprise", 36, 11, 60, [] { return static_cast<BaseElementNode*>(SpikeSurpriseElementNode::create()); }},
 };
