@@ -14,15 +14,19 @@
 #include "elements/Rect2ElementNode.h"
 #include "elements/RectElementNode.h"
 #include "elements/RectWallElementNode.h"
+#include "elements/RocketElementNode.h"
 #include "elements/SpikeSurpriseElementNode.h"
 #include "elements/StarElementNode.h"
 #include "elements/TeleportElementNode.h"
 #include "elements/TriangleElementNode.h"
+#include "elements/WaterElementNode.h"
 #include "play/HeroNode.h"
 
 namespace {
 
-template <class T> BaseElementNode* make() { return engine::createWithInit<T>(); }
+template <class T> BaseElementNode* make() {
+    return engine::createWithInit<T>();
+}
 
 const ElementKind kKinds[] = {
     {"line", 11, 10, 38, make<LineElementNode>},
@@ -34,22 +38,29 @@ const ElementKind kKinds[] = {
     {"rect2", 21, 10, 41, make<Rect2ElementNode>},
     {"lineWall", 22, 10, 39, make<LineWallElementNode>},
     {"", 23, 10, 42, make<RectWallElementNode>}, // side walls: the block adds them itself
-    {"escalatorLeft", 24, 10, 49, [] { return static_cast<BaseElementNode*>(EscalatorElementNode::create(true)); }},
-    {"escalatorRight", 25, 10, 50, [] { return static_cast<BaseElementNode*>(EscalatorElementNode::create(false)); }},
+    {"escalatorLeft", 24, 10, 49,
+     [] { return static_cast<BaseElementNode*>(EscalatorElementNode::create(true)); }},
+    {"escalatorRight", 25, 10, 50,
+     [] { return static_cast<BaseElementNode*>(EscalatorElementNode::create(false)); }},
     {"activeButton", 26, 11, 48, make<ActiveButtonElementNode>},
     {"ice", 27, 10, 51, make<IceElementNode>},
     {"firePlatform", 28, 10, 52, make<FirePlatformElementNode>},
     {"gum", 29, 10, 53, make<GumElementNode>},
     {"star", 30, 11, 54, make<StarElementNode>},
+    {"rocket", 31, 19, 55, make<RocketElementNode>},
+    {"water", 32, 20, 57, make<WaterElementNode>},
     {"arrow", 33, 11, 58, make<ArrowElementNode>},
     {"lightning", 34, 11, 59, make<LightningElementNode>},
     {"hero", 35, 12, -1, make<HeroNode>},
-    {"spikeSurprise", 36, 11, 60, [] { return static_cast<BaseElementNode*>(SpikeSurpriseElementNode::create()); }},
+    {"spikeSurprise", 36, 11, 60,
+     [] { return static_cast<BaseElementNode*>(SpikeSurpriseElementNode::create()); }},
 };
 
 } // namespace
 
-std::span<const ElementKind> elementKinds() { return kKinds; }
+std::span<const ElementKind> elementKinds() {
+    return kKinds;
+}
 
 const ElementKind* findElementKind(int code) {
     for (const ElementKind& k : kKinds) {
