@@ -6,6 +6,7 @@
 #include "engine/render/LayerColor.h"
 #include "engine/render/Menu.h"
 #include "engine/render/TransitionFade.h"
+#include "game/BlockFormat.h"
 #include "game/GameManager.h"
 #include "play/NewPlayInterfaceLayer.h"
 #include "screens/CustomMenuItemImage.h"
@@ -38,7 +39,19 @@ PlayResultPopup* PlayResultPopup::createPause(std::function<void()> onResume) {
 }
 PlayResultPopup* PlayResultPopup::createGameOver() { return make(Kind::GameOver, 0, nullptr); }
 PlayResultPopup* PlayResultPopup::createLevelComplete(int diamonds) {
+    // The result is kept as the level-complete screen will keep it: this level complete with
+    // its best diamonds, the next one opened.
+    GameManager* gm = GameManager::shared();
+    gm->setStatusForLevel(gm->getCurrentLevelName(), "complete", diamonds);
+    gm->setStatusForLevel(gm->getNextLevelName(), "open", 0);
     return make(Kind::LevelComplete, diamonds, nullptr);
+}
+
+bool PlayResultPopup::hasNextLevel() {
+    GameManager* gm = GameManager::shared();
+    const PlistDict* levels = gm->getDataDict();
+    const std::string next = gm->getNextLevelName();
+    return !next.empty() && levels && blockformat::findBlockElements(levels->get(), next);
 }
 
 bool PlayResultPopup::init(Kind k, int diamonds, std::function<void()> resume) {
@@ -88,7 +101,10 @@ bool PlayResultPopup::init(Kind k, int diamonds, std::function<void()> resume) {
     };
     if (kind == Kind::Pause) add("newMenus/pause/btn_resume.png", [this](Ref* s) { clickPlay(s); });
     add("newMenus/pause/btn_restart.png", [this](Ref* s) { clickReplay(s); });
-    if (kind == Kind::LevelComplete) add("newMenus/pause/play.png", [this](Ref* s) { clickNext(s); });
+    // Only levels that are built can be played next.
+    if (kind == Kind::LevelComplete && hasNextLevel()) {
+        add("newMenus/pause/play.png", [this](Ref* s) { clickNext(s); });
+    }
     const float gap = 160;
     const float left = winSize.width / 2 - gap * float(buttons.size() - 1) / 2;
     for (std::size_t i = 0; i < buttons.size(); ++i) buttons[i]->setPosition(Vec2(left + gap * float(i), 70));

@@ -20,6 +20,8 @@ public:
     void clickReplay(engine::Ref* sender);
     void clickNext(engine::Ref* sender);
     Kind getKind() const { return kind; }
+    // Whether the level after the current one exists in the level dictionary.
+    static bool hasNextLevel();
 
 private:
     Kind kind = Kind::Pause;

@@ -130,6 +130,10 @@ TEST_F(HeroPlayTest, FinishWithDiamondsOpensTheResult) {
     ASSERT_TRUE(outcome);
     EXPECT_EQ(outcome->rfind("result: finish diamonds: 3 frames: ", 0), 0u) << *outcome;
     EXPECT_TRUE(playLayer()->getIsEnd());
+    GameManager* gm = GameManager::shared();
+    EXPECT_EQ(gm->getStatusForLevel("W01 L01"), "complete");
+    EXPECT_EQ(gm->getValueFromLevel("W01 L01"), 3);
+    EXPECT_EQ(gm->getStatusForLevel("W01 L02"), "open");
 }
 
 TEST_F(HeroPlayTest, FallingBelowTheLevelKills) {
