@@ -19,18 +19,22 @@ namespace korvotool {
 namespace {
 
 // "R:300:0": moving right, at or past x 300, standing at height 0 (within 3 units).
-// "L:580:110": moving left, at or before x 580, standing at 110. Rules fire once, in order.
+// "L:580:110": moving left, at or before x 580, standing at 110.
+// "r:500:200" / "l:500:200": the same in the air, at height 200 or above (arrows).
+// Rules fire once, in order.
 struct Rule {
     bool right;
     float x;
     float groundY;
+    bool inAir;
 };
 
 bool parseRule(const std::string& text, Rule& rule) {
     char dir = 0;
     float x = 0, y = 0;
-    if (std::sscanf(text.c_str(), "%c:%f:%f", &dir, &x, &y) != 3 || (dir != 'R' && dir != 'L')) return false;
-    rule = {dir == 'R', x, y};
+    if (std::sscanf(text.c_str(), "%c:%f:%f", &dir, &x, &y) != 3) return false;
+    if (dir != 'R' && dir != 'L' && dir != 'r' && dir != 'l') return false;
+    rule = {dir == 'R' || dir == 'r', x, y, dir == 'r' || dir == 'l'};
     return true;
 }
 
@@ -81,11 +85,16 @@ int runAutopilot(const Args& args) {
                 releaseAt = -1;
                 return false;
             }
-            if (!hero || next >= rules.size() || hero->getGroundCount() < 1) return std::nullopt;
+            if (!hero || next >= rules.size()) return std::nullopt;
             const Rule& r = rules[next];
             const bool right = hero->getHeroSpeed() > 0;
             const float x = hero->getPositionX(), y = hero->getPositionY();
-            if (right != r.right || std::fabs(y - r.groundY) > 3) return std::nullopt;
+            if (r.inAir) {
+                if (hero->getGroundCount() > 0 || y < r.groundY) return std::nullopt;
+            } else if (hero->getGroundCount() < 1 || std::fabs(y - r.groundY) > 3) {
+                return std::nullopt;
+            }
+            if (right != r.right) return std::nullopt;
             if (r.right ? x < r.x : x > r.x) return std::nullopt;
             if (trace) std::printf("frame %4llu  tap (rule %zu)\n", (unsigned long long)f, next + 1);
             ++next;
@@ -98,7 +107,10 @@ int runAutopilot(const Args& args) {
     if (!out.empty()) {
         std::ostringstream header;
         header << "level " << level << "\nmade by korvo-tool autopilot";
-        for (const Rule& r : rules) header << ' ' << (r.right ? 'R' : 'L') << ':' << r.x << ':' << r.groundY;
+        for (const Rule& r : rules) {
+            const char dir = r.right ? (r.inAir ? 'r' : 'R') : (r.inAir ? 'l' : 'L');
+            header << ' ' << dir << ':' << r.x << ':' << r.groundY;
+        }
         header << "\n" << result.outcome;
         if (!result.tape.save(out, header.str())) {
             std::fprintf(stderr, "korvo-tool autopilot: cannot write %s\n", out.c_str());

@@ -21,7 +21,7 @@ const Command kCommands[] = {
     {"skeleton", "skeleton JSON ATLAS", "print the bones, slots and animations of a skeleton (JSON)", runSkeleton},
     {"spritesheet", "spritesheet FILE", "print the frames of a sprite-sheet property list (JSON)", runSpritesheet},
     {"autopilot", "autopilot --level L [--res-dir D] [--out TAPE] RULE...",
-     "play a level by rules (R:X:Y, L:X:Y) and write the taps as a tape", runAutopilot},
+     "play a level by rules (R:X:Y, L:X:Y on the ground; r/l in the air) and write the taps as a tape", runAutopilot},
     {"replay", "replay --level L [--res-dir D] TAPE", "play a level from a tape and print its result", runReplay},
 };
 
