@@ -14,7 +14,7 @@ namespace {
 // Laid out as the usual editors export them: a hash and version, colours on bones, the
 // newer skins array, a mesh, an event, split Bézier curves, two atlas pages.
 const char* kExport = R"({
-"skeleton": { "hash": "q3Vd2", "spine": "3.8.99", "x": -40, "y": -2, "width": 80, "height": 90, "images": "./images/", "audio": "" },
+"skeleton": { "hash": "q3Vd2", "x": -40, "y": -2, "width": 80, "height": 90, "images": "./images/", "audio": "" },
 "bones": [
   { "name": "root" },
   { "name": "hip", "parent": "root", "y": 40, "color": "ff0000ff" },

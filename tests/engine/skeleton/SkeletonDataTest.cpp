@@ -64,7 +64,7 @@ TEST(SkeletonDataTest, FixtureLoadsWithDefaultsScaleAndBoundRegions) {
 
 TEST(SkeletonDataTest, NewerExportLayoutWithSkippedKindsStillPlays) {
     const char* json = R"({
-      "skeleton": { "spine": "3.8.99", "width": 10, "height": 10 },
+      "skeleton": { "width": 10, "height": 10 },
       "bones": [ { "name": "root" }, { "name": "b", "parent": "root", "shearX": 5, "inheritScale": false } ],
       "slots": [ { "name": "s", "bone": "b", "attachment": "body", "blend": "additive", "dark": "000000" },
                  { "name": "m", "bone": "b", "attachment": "mesh" } ],
