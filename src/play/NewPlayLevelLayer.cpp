@@ -72,6 +72,8 @@ bool NewPlayLevelLayer::init() {
 
     backgroundNode = Node::create();
     addChild(backgroundNode, 2);
+    // The world cannot change during a level, so its tile is looked up once.
+    tileFile = gm->getFilenameForTheme("tile.png");
 
     scheduleUpdate();
     touchListener = EventListenerTouchAllAtOnce::create();
@@ -141,9 +143,8 @@ void NewPlayLevelLayer::followCamera() {
 
 void NewPlayLevelLayer::tryAddTexture() {
     const float scale = getScale();
-    const std::string file = GameManager::shared()->getFilenameForTheme("tile.png");
     while ((winSize.height - getPositionY()) / scale > float(nextTileY)) {
-        Sprite* tile = Sprite::create(file);
+        Sprite* tile = Sprite::create(tileFile);
         if (!tile || tile->getContentSize().height < 1) {
             // Without the picture the loop would never reach the top; give up for this level.
             nextTileY = std::numeric_limits<int>::max();

@@ -5,6 +5,7 @@
 #include "engine/events/KeyCode.h"
 #include "engine/nodes/Scene.h"
 
+#include <string>
 #include <vector>
 
 namespace engine {
@@ -69,4 +70,5 @@ private:
     engine::EventListenerTouchAllAtOnce* touchListener = nullptr;
     engine::EventListenerKeyboard* keyboardListener = nullptr;
     engine::Node* backgroundNode = nullptr;
+    std::string tileFile;
 };

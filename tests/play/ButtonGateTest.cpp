@@ -1,8 +1,7 @@
 // The active button and its gate: how the press sinks the gate and when it rises again, the
 // solid part following the visible tiles, what blocks the hero, the clip that hides sunk
 // tiles, and the editor's picking and dragging.
-#include "PlayTestEnv.h"
-#include "RecordedAudio.h"
+#include "KindTestEnv.h"
 
 #include "elements/ActiveButtonElementNode.h"
 #include "elements/ButtonGateNode.h"
@@ -22,35 +21,14 @@ namespace {
 
 constexpr const char* kPressSound = "res/sounds/new/tap.mp3";
 
-class ButtonGateTest : public playtest::PlayTest {
+class ButtonGateTest : public playtest::KindTest {
   protected:
     // Replaces the configuration with an "activeButton" section of these timings.
     void writeTiming(float durationOpenDoor, float delayToClosed) {
-        ValueMap section;
-        section["durationOpenDoor"] = Value(durationOpenDoor);
-        section["delayToClosed"] = Value(delayToClosed);
-        ValueMap root;
-        root["activeButton"] = Value(section);
-        ASSERT_TRUE(
-            FileUtils::getInstance()->writeValueMapToFile(root, dir + "/levels/res/plists/config.plist"));
-        GameManager::resetSharedForTests();
+        playtest::writeConfigSection(
+            dir, "activeButton", {{"durationOpenDoor", durationOpenDoor}, {"delayToClosed", delayToClosed}});
     }
-    void startWithHero(int heroX, float speed) {
-        writeLevel({{"hero", heroX, 0, heroX + 100, 0}});
-        start();
-        ASSERT_NE(hero(), nullptr);
-        ASSERT_TRUE(settle());
-        hero()->setHeroSpeed(speed);
-    }
-    // Built as the block factory builds every element.
-    ActiveButtonElementNode* add(Vec2 button, Vec2 gate) {
-        auto* b = createWithInit<ActiveButtonElementNode>();
-        b->setNeedFlip(false);
-        b->initWithPoints(button, gate);
-        playLayer()->getBlock()->addChild(b, 11);
-        b->run();
-        return b;
-    }
+    ActiveButtonElementNode* add(Vec2 p1, Vec2 p2) { return KindTest::add<ActiveButtonElementNode>(p1, p2); }
     static float sunk(ButtonGateNode* g) { return g->getTilesNode()->getPositionY(); }
     // Height of the gate's solid part (0 without a shape) and its offset's y.
     static std::pair<float, float> solid(ButtonGateNode* g) {
@@ -72,13 +50,11 @@ class ButtonGateTest : public playtest::PlayTest {
         return b->touchInElement(Touch::create(0, b->convertToWorldSpace(local)));
     }
     static int frames(float seconds) { return int(std::lround(seconds * 60)); }
-
-    playtest::RecordedAudio audio;
 };
 
 TEST_F(ButtonGateTest, RecordPlacesTheButtonAndTheGateWithTheirBodies) {
     writeTiming(0.5f, 4);
-    startWithHero(100, 0);
+    startWithHero(0, 100);
     ActiveButtonElementNode* b = add({300, 0}, {600, 40});
     EXPECT_EQ(b->getName(), "activeButton");
     EXPECT_EQ(b->getTag(), 48);
@@ -125,7 +101,7 @@ TEST_F(ButtonGateTest, RecordPlacesTheButtonAndTheGateWithTheirBodies) {
 }
 
 TEST_F(ButtonGateTest, SolidPartFollowsTheVisibleTiles) {
-    startWithHero(100, 0);
+    startWithHero(0, 100);
     ButtonGateNode* g = add({300, 0}, {600, 0})->getGate();
     const float gh = float(g->getGateHeight());
     ASSERT_EQ(gh, 120) << "the shipped tile is 40 high";
@@ -144,7 +120,7 @@ TEST_F(ButtonGateTest, SolidPartFollowsTheVisibleTiles) {
 
 TEST_F(ButtonGateTest, PressSinksTheGateWhichRisesAfterTheDelay) {
     writeTiming(1, 3);
-    startWithHero(100, 0);
+    startWithHero(0, 100);
     ActiveButtonElementNode* b = add({300, 0}, {600, 0});
     ButtonGateNode* g = b->getGate();
     const float gh = float(g->getGateHeight());
@@ -182,7 +158,7 @@ TEST_F(ButtonGateTest, PressSinksTheGateWhichRisesAfterTheDelay) {
 
 TEST_F(ButtonGateTest, PressWhileRisingSinksAgainFromThereInTheFullDuration) {
     writeTiming(1, 3);
-    startWithHero(100, 0);
+    startWithHero(0, 100);
     ActiveButtonElementNode* b = add({300, 0}, {600, 0});
     ButtonGateNode* g = b->getGate();
     const float gh = float(g->getGateHeight());
@@ -210,7 +186,7 @@ TEST_F(ButtonGateTest, WithoutAPositiveDelayTheGateStaysOpen) {
     for (float delay : {0.f, -1.f}) {
         SCOPED_TRACE(delay);
         writeTiming(0.5f, delay);
-        startWithHero(100, 0);
+        startWithHero(0, 100);
         ActiveButtonElementNode* b = add({300, 0}, {600, 0});
         b->eventBeginContact(true);
         h.step(60 * 10);
@@ -222,7 +198,7 @@ TEST_F(ButtonGateTest, WithoutAPositiveDelayTheGateStaysOpen) {
 
 TEST_F(ButtonGateTest, ResetRaisesTheGateAndGivesTheIdleLook) {
     writeTiming(0.5f, 0);
-    startWithHero(100, 0);
+    startWithHero(0, 100);
     ActiveButtonElementNode* b = add({300, 0}, {600, 0});
     b->eventBeginContact(true);
     h.step(40);
@@ -244,7 +220,7 @@ TEST_F(ButtonGateTest, HeroRunsOverTheButtonAndThroughTheOpenGateButNotTheClosed
     for (Case c : {Case{false, false}, Case{true, true}}) {
         SCOPED_TRACE(c.withButton ? "pressed on the way" : "closed gate");
         writeTiming(0.3f, 5);
-        startWithHero(150, HeroNode::kRunSpeed);
+        startWithHero(HeroNode::kRunSpeed, 150);
         auto* b = createWithInit<ActiveButtonElementNode>();
         b->initWithPoints(c.withButton ? Vec2(350, 0) : Vec2(350, 600), Vec2(650, 0));
         playLayer()->getBlock()->addChild(b, 11);
@@ -310,7 +286,7 @@ TEST_F(ButtonGateTest, SunkTilesVanishBelowTheBaseLine) {
 }
 
 TEST_F(ButtonGateTest, EditorPicksTheButtonOrTheGateAndDragsIt) {
-    startWithHero(100, 0);
+    startWithHero(0, 100);
     ActiveButtonElementNode* b = add({300, 0}, {600, 40});
     struct Pick {
         Vec2 at;

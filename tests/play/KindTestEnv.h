@@ -1,6 +1,7 @@
 #pragma once
 // Set-up for testing one element kind against the real hero: a level of the floor and a hero
 // at x = 200, with the kind built the way the block factory builds it and added to the block.
+#include "KindTestHelpers.h"
 #include "PlayTestEnv.h"
 #include "RecordedAudio.h"
 
@@ -13,8 +14,8 @@ namespace playtest {
 class KindTest : public PlayTest {
   protected:
     // `speed` 0 holds the hero where it landed.
-    void startWithHero(float speed = 360) {
-        writeLevel({{"hero", 200, 0, 300, 0}});
+    void startWithHero(float speed = 360, int heroX = 200) {
+        writeLevel({{"hero", heroX, 0, heroX + 100, 0}});
         start();
         ASSERT_NE(hero(), nullptr);
         hero()->setHeroSpeed(speed);

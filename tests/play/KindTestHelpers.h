@@ -10,23 +10,34 @@
 
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace playtest {
 
-// Replaces the configuration with one section holding key = value (no value: no section at
-// all, as a configuration without the kind's entry), written into the per-test folder
-// `dir` that PlayTest puts first on the search paths. The game state is rebuilt to read it.
-inline void writeConfigValue(const std::string& dir, const char* section, const char* key,
-                             std::optional<float> value) {
+// Replaces the configuration with one section holding `values` (none: no section at all, as a
+// configuration without the kind's entry), written into the per-test folder `dir` that
+// PlayTest puts first on the search paths. The game state is rebuilt to read it.
+inline void writeConfigSection(const std::string& dir, const char* section,
+                               const std::vector<std::pair<const char*, float>>& values) {
     engine::ValueMap root;
-    if (value) {
-        engine::ValueMap values;
-        values[key] = engine::Value(*value);
-        root[section] = engine::Value(values);
+    if (!values.empty()) {
+        engine::ValueMap entries;
+        for (const auto& [key, value] : values)
+            entries[key] = engine::Value(value);
+        root[section] = engine::Value(entries);
     }
     ASSERT_TRUE(
         engine::FileUtils::getInstance()->writeValueMapToFile(root, dir + "/levels/res/plists/config.plist"));
     GameManager::resetSharedForTests();
+}
+
+// The same with one key (no value: no section).
+inline void writeConfigValue(const std::string& dir, const char* section, const char* key,
+                             std::optional<float> value) {
+    writeConfigSection(dir, section,
+                       value ? std::vector<std::pair<const char*, float>>{{key, *value}}
+                             : std::vector<std::pair<const char*, float>>{});
 }
 
 // The file of the picture `n` shows; empty when it is not a sprite with a texture.

@@ -1,7 +1,6 @@
 // The lightning: its lamps, the spark that shuttles between them and kills with the electro
 // death, the spark's hum, its configured speed, and the editor's picking and dragging.
-#include "PlayTestEnv.h"
-#include "RecordedAudio.h"
+#include "KindTestEnv.h"
 
 #include "elements/LightningElementNode.h"
 #include "elements/MidLightningNode.h"
@@ -18,34 +17,13 @@ using playtest::Rec;
 
 namespace {
 
-class LightningTest : public playtest::PlayTest {
+class LightningTest : public playtest::KindTest {
   protected:
     // Replaces the configuration with a "lightning" section holding `speedMove` (none: no key).
     void writeSpeedMove(std::optional<float> speedMove) {
-        ValueMap section;
-        if (speedMove) section["speedMove"] = Value(*speedMove);
-        ValueMap root;
-        root["lightning"] = Value(section);
-        ASSERT_TRUE(
-            FileUtils::getInstance()->writeValueMapToFile(root, dir + "/levels/res/plists/config.plist"));
-        GameManager::resetSharedForTests();
+        playtest::writeConfigValue(dir, "lightning", "speedMove", speedMove);
     }
-    void startWithHero(int heroX, float speed) {
-        writeLevel({{"hero", heroX, 0, heroX + 100, 0}});
-        start();
-        ASSERT_NE(hero(), nullptr);
-        ASSERT_TRUE(settle());
-        hero()->setHeroSpeed(speed);
-    }
-    // Built as the block factory builds every element.
-    LightningElementNode* add(Vec2 p1, Vec2 p2) {
-        auto* l = createWithInit<LightningElementNode>();
-        l->setNeedFlip(false);
-        l->initWithPoints(p1, p2);
-        playLayer()->getBlock()->addChild(l, 11);
-        l->run();
-        return l;
-    }
+    LightningElementNode* add(Vec2 p1, Vec2 p2) { return KindTest::add<LightningElementNode>(p1, p2); }
     std::vector<MidLightningNode*> sparks() {
         std::vector<MidLightningNode*> out;
         for (Node* c : playLayer()->getBlock()->getChildren())
@@ -66,8 +44,6 @@ class LightningTest : public playtest::PlayTest {
             n += c.file.find("res/sounds/new/electric_") == 0 && c.loop;
         return n;
     }
-
-    playtest::RecordedAudio audio;
 };
 
 TEST_F(LightningTest, LampsSitAtOppositeCornersAndTheSparkShuttlesBetweenThem) {
@@ -80,7 +56,7 @@ TEST_F(LightningTest, LampsSitAtOppositeCornersAndTheSparkShuttlesBetweenThem) {
         {{480, 400}, {480, 100}, {480, 100}, {0, 300}, {480, 120}, {480, 380}}, // points in either order
         {{100, 200}, {500, 200}, {100, 200}, {400, 0}, {100, 220}, {500, 180}}, // horizontal
     };
-    startWithHero(850, 0);
+    startWithHero(0, 850);
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.p1.y) + " -> " + std::to_string(c.p2.y) + ", x " +
                      std::to_string(c.p2.x));
@@ -151,7 +127,7 @@ TEST_F(LightningTest, LegTimeFollowsTheConfiguredSpeed) {
     }
 
     writeSpeedMove(3.f);
-    startWithHero(850, 0);
+    startWithHero(0, 850);
     LightningElementNode* l = add({480, 100}, {480, 400});
     h.step(1);
     ASSERT_NE(l->getMidNode(), nullptr);
@@ -163,7 +139,7 @@ TEST_F(LightningTest, LegTimeFollowsTheConfiguredSpeed) {
 
 TEST_F(LightningTest, SparkKillsWithTheElectroDeathWhileTheLampsAreHarmless) {
     writeSpeedMove(1.5f); // 2 s a leg
-    startWithHero(200, 360);
+    startWithHero(360, 200);
     // The hero runs through lamp A while the spark is far up the way.
     add({600, 10}, {600, 1400});
     ASSERT_TRUE(h.stepUntil([this] { return hero()->getPositionX() > 660; }, 90));
@@ -181,7 +157,7 @@ TEST_F(LightningTest, SparkKillsWithTheElectroDeathWhileTheLampsAreHarmless) {
 }
 
 TEST_F(LightningTest, SparkHumsWithTheHerosDistanceAndFallsSilentWithItsLightning) {
-    startWithHero(850, 0);
+    startWithHero(0, 850);
     audio.clear();
     LightningElementNode* l = add({300, 100}, {300, 500});
     h.step(1);
@@ -224,7 +200,7 @@ TEST_F(LightningTest, SparkNeedsABlock) {
 }
 
 TEST_F(LightningTest, EditorPicksALampAndDragsIt) {
-    startWithHero(850, 0);
+    startWithHero(0, 850);
     LightningElementNode* l = add({200, 100}, {300, 400});
     const Size s = l->getContentSize();
     ASSERT_GT(s.width, 0);

@@ -23,16 +23,7 @@ class RocketTest : public playtest::KindTest {
   protected:
     // Replaces the configuration with a "rocket" section holding `values` (none: no section).
     void writeRocketConfig(const std::vector<std::pair<const char*, float>>& values) {
-        ValueMap root;
-        if (!values.empty()) {
-            ValueMap rocket;
-            for (const auto& [key, value] : values)
-                rocket[key] = Value(value);
-            root["rocket"] = Value(rocket);
-        }
-        ASSERT_TRUE(
-            FileUtils::getInstance()->writeValueMapToFile(root, dir + "/levels/res/plists/config.plist"));
-        GameManager::resetSharedForTests();
+        playtest::writeConfigSection(dir, "rocket", values);
     }
     // A still hero standing on the floor of an otherwise empty level at `heroX`.
     void startWithStillHero(int heroX = 500) {

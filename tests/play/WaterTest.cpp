@@ -23,15 +23,8 @@ class WaterTest : public playtest::KindTest {
   protected:
     // Replaces the configuration with a "water" section (none when `speedUp` is negative).
     void writeWaterConfig(float speedUp) {
-        ValueMap root;
-        if (speedUp >= 0) {
-            ValueMap water;
-            water["speedUp"] = Value(speedUp);
-            root["water"] = Value(water);
-        }
-        ASSERT_TRUE(
-            FileUtils::getInstance()->writeValueMapToFile(root, dir + "/levels/res/plists/config.plist"));
-        GameManager::resetSharedForTests();
+        playtest::writeConfigValue(dir, "water", "speedUp",
+                                   speedUp >= 0 ? std::optional<float>(speedUp) : std::nullopt);
     }
     // A level holding `recs` and a hero standing still on the floor at x = 500.
     void startWithStillHero(std::vector<Rec> recs = {}) {
