@@ -8,7 +8,6 @@ class Sprite;
 
 class RectElementNode : public BaseElementNode {
 public:
-    static constexpr float kFrame = 3;
     bool init() override;
     void initWithPoints(const engine::Vec2& p1, const engine::Vec2& p2) override;
     // Rebuilds the looks and the body, so the editor can resize the block.

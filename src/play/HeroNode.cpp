@@ -33,7 +33,7 @@ constexpr float kRadToDeg = 57.29578f;
 constexpr Color3B kBurnedFragmentColor{219, 0, 0};
 int gDustCounter = 0; // shared by every hero: only every fourth call makes dust
 
-// The contact's other shape when one of the two carries `tag`.
+// Whether either shape of the contact carries `tag`.
 bool hasTag(PhysicsContact& c, int tag) {
     return (c.getShapeA() && c.getShapeA()->getTag() == tag) || (c.getShapeB() && c.getShapeB()->getTag() == tag);
 }
