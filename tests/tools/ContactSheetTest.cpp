@@ -101,6 +101,13 @@ TEST(ContactSheet, AnUnreadablePictureIsCrossedOutAndFailsTheRun) {
     EXPECT_TRUE(sheetShows(out, {0, 0, 255})) << "the readable pictures are still shown";
 }
 
+TEST(ContactSheet, WithoutARootItShowsTheBuildsOwnTree) {
+    const std::string out = (fixtureTree() / "own.png").string();
+    auto r = runTool({"contact-sheet", out, "--filter", "newMenus/pause/"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(std::filesystem::exists(out));
+}
+
 TEST(ContactSheet, RejectsBadArgumentsAndMissingFolders) {
     struct Case {
         std::vector<std::string> args;
@@ -110,7 +117,7 @@ TEST(ContactSheet, RejectsBadArgumentsAndMissingFolders) {
     const std::string out = (fixtureTree() / "x.png").string();
     const Case cases[] = {
         {{"contact-sheet"}, 2, "usage"},
-        {{"contact-sheet", fixtureTree().string()}, 2, "usage"},
+        {{"contact-sheet", fixtureTree().string(), out, "extra.png"}, 2, "usage"},
         {{"contact-sheet", fixtureTree().string(), out, "--filter"}, 2, "usage"},
         {{"contact-sheet", fixtureTree().string(), out, "--bogus"}, 2, "usage"},
         {{"contact-sheet", (fixtureTree() / "nowhere").string(), out}, 1, "not a folder"},

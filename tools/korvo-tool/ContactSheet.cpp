@@ -48,6 +48,12 @@ bool parse(const Args& args, Options& o) {
             pos.push_back(args[i]);
         }
     }
+    // The resource root may be left out: the build's own tree is the usual one to look at.
+    if (pos.size() == 1) {
+        o.root = KORVO_DEFAULT_RES_DIR;
+        o.out = pos[0];
+        return true;
+    }
     if (pos.size() != 2) return false;
     o.root = pos[0];
     o.out = pos[1];
@@ -133,7 +139,7 @@ void drawCell(cairo_t* cr, const Picture& p, double x, double y) {
 int runContactSheet(const Args& args) {
     Options o;
     if (!parse(args, o)) {
-        std::fprintf(stderr, "usage: korvo-tool contact-sheet RESROOT OUT.png [--hd] [--filter PREFIX]\n");
+        std::fprintf(stderr, "usage: korvo-tool contact-sheet [RESROOT] OUT.png [--hd] [--filter PREFIX]\n");
         return 2;
     }
     const std::string sub = o.hd ? "res/ipadhd" : "res/ipad";

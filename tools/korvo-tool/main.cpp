@@ -15,7 +15,7 @@ const Command kCommands[] = {
     {"help", "help", "list the commands", runHelp},
     {"plist", "plist FILE [--xml]", "print a property list as JSON (or as XML again)", runPlist},
     {"strings", "strings FILE", "print a localisation table as the game reads it (JSON)", runStrings},
-    {"contact-sheet", "contact-sheet RESROOT OUT.png [--hd] [--filter PREFIX]",
+    {"contact-sheet", "contact-sheet [RESROOT] OUT.png [--hd] [--filter PREFIX]",
      "compose every picture of res/ipad (or res/ipadhd) into one labelled grid", runContactSheet},
     {"atlas", "atlas FILE", "print the pages and regions of a text atlas (JSON)", runAtlas},
     {"skeleton", "skeleton JSON ATLAS", "print the bones, slots and animations of a skeleton (JSON)", runSkeleton},
