@@ -13,11 +13,15 @@
 
 using namespace engine;
 
-AppDelegate::AppDelegate() { log(LogLevel::Debug, "AppDelegate: application object created"); }
+AppDelegate::AppDelegate() {
+    log(LogLevel::Debug, "AppDelegate: application object created");
+}
 
 AppDelegate::~AppDelegate() = default;
 
-void AppDelegate::initGLContextAttrs() { setSurfaceAttributes(platform::SurfaceAttributes{8, 8, 8, 8, 24, 8}); }
+void AppDelegate::initGLContextAttrs() {
+    setSurfaceAttributes(platform::SurfaceAttributes{8, 8, 8, 8, 24, 8});
+}
 
 bool AppDelegate::applicationDidFinishLaunching() {
     Director* director = Director::getInstance();
@@ -28,11 +32,13 @@ bool AppDelegate::applicationDidFinishLaunching() {
 
     const Size frame = view->getFrameSize();
     const ScreenSetup setup = chooseScreenSetup(frame);
-    view->setDesignResolutionSize(setup.designSize.width, setup.designSize.height, ResolutionPolicy::EXACT_FIT);
+    view->setDesignResolutionSize(setup.designSize.width, setup.designSize.height,
+                                  ResolutionPolicy::EXACT_FIT);
     if (setup.contentScale != 1) director->setContentScaleFactor(setup.contentScale);
     FileUtils::getInstance()->addSearchPath(setup.searchPath);
-    logf(LogLevel::Info, "screen %dx%d px: design %.0fx%.2f, assets from %s", int(frame.width), int(frame.height),
-         double(setup.designSize.width), double(setup.designSize.height), setup.searchPath.c_str());
+    logf(LogLevel::Info, "screen %dx%d px: design %.0fx%.2f, assets from %s", int(frame.width),
+         int(frame.height), double(setup.designSize.width), double(setup.designSize.height),
+         setup.searchPath.c_str());
 
     const platform::HostOptions& options = platform::hostOptions();
     std::string error;

@@ -4,7 +4,7 @@
 #include "platform/Application.h"
 
 class AppDelegate : public platform::Application {
-public:
+  public:
     AppDelegate();
     ~AppDelegate() override;
 

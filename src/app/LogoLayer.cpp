@@ -22,7 +22,9 @@ Scene* LogoLayer::createScene() {
     return scene;
 }
 
-LogoLayer* LogoLayer::create() { return createWithInit<LogoLayer>(); }
+LogoLayer* LogoLayer::create() {
+    return createWithInit<LogoLayer>();
+}
 
 bool LogoLayer::init() {
     if (!Layer::init()) return false;

@@ -4,7 +4,7 @@
 #include "engine/nodes/Scene.h"
 
 class LogoLayer : public engine::Layer {
-public:
+  public:
     static engine::Scene* createScene();
     static LogoLayer* create();
     bool init() override;
@@ -13,6 +13,6 @@ public:
 
     static constexpr float kSplashSeconds = 2.0f;
 
-private:
+  private:
     engine::Size winSize;
 };

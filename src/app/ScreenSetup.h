@@ -5,9 +5,9 @@
 #include <string>
 
 struct ScreenSetup {
-    engine::Size designSize;  // design units: always 960 wide
-    float contentScale = 1;   // 2 for the high-resolution folder, else unchanged (1)
-    std::string searchPath;   // "res/ipadhd" or "res/ipad"
+    engine::Size designSize; // design units: always 960 wide
+    float contentScale = 1;  // 2 for the high-resolution folder, else unchanged (1)
+    std::string searchPath;  // "res/ipadhd" or "res/ipad"
 };
 
 constexpr float kDesignWidth = 960;

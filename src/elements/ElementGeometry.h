@@ -21,7 +21,8 @@ enum class Direction { Up, Down, Left, Right };
 
 // An element points from p1 towards p2; horizontal only when strictly wider than tall.
 inline Direction directionFromPoints(const engine::Vec2& p1, const engine::Vec2& p2) {
-    if (std::fabs(p1.x - p2.x) > std::fabs(p1.y - p2.y)) return p1.x > p2.x ? Direction::Left : Direction::Right;
+    if (std::fabs(p1.x - p2.x) > std::fabs(p1.y - p2.y))
+        return p1.x > p2.x ? Direction::Left : Direction::Right;
     return p1.y > p2.y ? Direction::Down : Direction::Up;
 }
 

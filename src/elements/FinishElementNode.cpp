@@ -41,8 +41,8 @@ void FinishElementNode::initWithPoints(const Vec2& p1, const Vec2& p2) {
     }
     // Without the base picture the finish still needs a size for its body to sit right.
     setContentSize(base ? base->getContentSize() : Size(60, 30));
-    PhysicsBody* body =
-        PhysicsBody::createBox(Size(30, 30), PHYSICSBODY_MATERIAL_DEFAULT, Vec2(-getContentSize().width / 2, 0));
+    PhysicsBody* body = PhysicsBody::createBox(Size(30, 30), PHYSICSBODY_MATERIAL_DEFAULT,
+                                               Vec2(-getContentSize().width / 2, 0));
     initBodyWithoutTouchSensors(body);
     setPhysicsBody(body);
 }
@@ -56,7 +56,8 @@ bool FinishElementNode::eventBeginContact(bool) {
     if (NewPlayInterfaceLayer* ui = gm->getNewPlayInterfaceLayer()) ui->showLevelComplete();
     if (flagSprite) {
         flagSprite->runAction(
-            Spawn::create(Sequence::create(ScaleTo::create(0.1f, 2), ScaleTo::create(0.1f, 1)), RotateBy::create(0.2f, 180)));
+            Spawn::create(Sequence::create(ScaleTo::create(0.1f, 2), ScaleTo::create(0.1f, 1)),
+                          RotateBy::create(0.2f, 180)));
     }
     return false;
 }

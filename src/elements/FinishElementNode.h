@@ -7,11 +7,11 @@ class Sprite;
 }
 
 class FinishElementNode : public BaseElementNode {
-public:
+  public:
     bool init() override;
     void initWithPoints(const engine::Vec2& p1, const engine::Vec2& p2) override;
     bool eventBeginContact(bool heroOnGround) override;
 
-private:
+  private:
     engine::Sprite* flagSprite = nullptr;
 };

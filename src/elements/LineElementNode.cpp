@@ -42,11 +42,12 @@ void LineElementNode::initWithPoints(const Vec2& p1, const Vec2& p2) {
 
     const int number = gm->getCurrentWorldIndex() * 10 + gm->getCurrentLevelIndex() + 1;
     const std::string caption = safeformat::withInt(gm->getLocalizedString("Level") + " %02d", number);
-    if (Label* label = Label::createWithTTF(caption, "res/fonts/impact.ttf", 50, Size::ZERO, TextHAlignment::LEFT,
-                                            TextVAlignment::TOP)) {
+    if (Label* label = Label::createWithTTF(caption, "res/fonts/impact.ttf", 50, Size::ZERO,
+                                            TextHAlignment::LEFT, TextVAlignment::TOP)) {
         label->setPosition(Vec2(width * 0.5f, -10));
         label->setOpacity(50);
         addChild(label);
-        label->runAction(Sequence::create(DelayTime::create(1.0f), FadeTo::create(0.5f, 0), RemoveSelf::create()));
+        label->runAction(
+            Sequence::create(DelayTime::create(1.0f), FadeTo::create(0.5f, 0), RemoveSelf::create()));
     }
 }

@@ -3,7 +3,7 @@
 #include "play/BaseElementNode.h"
 
 class LineWallElementNode : public BaseElementNode {
-public:
+  public:
     static constexpr float kThickness = 25;
     bool init() override;
     void initWithPoints(const engine::Vec2& p1, const engine::Vec2& p2) override;

@@ -7,12 +7,12 @@ class Scale9Sprite;
 }
 
 class Rect2ElementNode : public BaseElementNode {
-public:
+  public:
     bool init() override;
     void initWithPoints(const engine::Vec2& p1, const engine::Vec2& p2) override;
     void setContentSize(const engine::Size& size) override;
 
-private:
+  private:
     engine::Scale9Sprite* cubeSprite = nullptr;
     bool built = false;
 };

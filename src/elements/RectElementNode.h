@@ -7,13 +7,13 @@ class Sprite;
 }
 
 class RectElementNode : public BaseElementNode {
-public:
+  public:
     bool init() override;
     void initWithPoints(const engine::Vec2& p1, const engine::Vec2& p2) override;
     // Rebuilds the looks and the body, so the editor can resize the block.
     void setContentSize(const engine::Size& size) override;
 
-private:
+  private:
     engine::Sprite* outSprite = nullptr;
     engine::Sprite* inSprite = nullptr;
 };

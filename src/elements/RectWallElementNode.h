@@ -8,12 +8,12 @@ class Sprite;
 }
 
 class RectWallElementNode : public BaseElementNode {
-public:
+  public:
     bool init() override;
     void initWithPoints(const engine::Vec2& p1, const engine::Vec2& p2) override;
     void setContentSize(const engine::Size& size) override;
     bool eventBeginContact(bool heroOnGround) override;
 
-private:
+  private:
     engine::Sprite* wallSprite = nullptr;
 };

@@ -22,13 +22,14 @@ void StarElementNode::initWithPoints(const Vec2& p1, const Vec2& p2) {
     setPosition(p1);
     extent = p2 - p1;
     diamondAnimation = SkeletonAnimation::createWithFile("res/json/diamond.json",
-                                                             "newThemes/elements/diamond/diamond.atlas", 0.37f);
+                                                         "newThemes/elements/diamond/diamond.atlas", 0.37f);
     if (diamondAnimation) {
         addChild(diamondAnimation);
         diamondAnimation->setAnimation(0, "Idle", true);
     }
     setContentSize(Size(40, 40));
-    PhysicsBody* body = PhysicsBody::createBox(getContentSize(), PHYSICSBODY_MATERIAL_DEFAULT, Vec2(-20, -20));
+    PhysicsBody* body =
+        PhysicsBody::createBox(getContentSize(), PHYSICSBODY_MATERIAL_DEFAULT, Vec2(-20, -20));
     initBodyWithoutTouchSensors(body);
     setPhysicsBody(body);
 }

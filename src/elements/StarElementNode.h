@@ -8,11 +8,11 @@ class SkeletonAnimation;
 }
 
 class StarElementNode : public BaseElementNode {
-public:
+  public:
     bool init() override;
     void initWithPoints(const engine::Vec2& p1, const engine::Vec2& p2) override;
     bool eventBeginContact(bool heroOnGround) override;
 
-private:
+  private:
     engine::SkeletonAnimation* diamondAnimation = nullptr;
 };

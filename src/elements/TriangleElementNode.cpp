@@ -52,7 +52,8 @@ Node* TriangleElementNode::addBlink() {
     blink->setPosition(Vec2(1, -2));
     batch->addChild(blink);
     Animation* animation = Animation::createWithSpriteFrames(frames, kBlinkFrameTime, 1);
-    blink->runAction(RepeatForever::create(Sequence::create(Animate::create(animation), DelayTime::create(kBlinkPause))));
+    blink->runAction(
+        RepeatForever::create(Sequence::create(Animate::create(animation), DelayTime::create(kBlinkPause))));
     return blink;
 }
 
@@ -61,10 +62,18 @@ void TriangleElementNode::initWithPoints(const Vec2& p1, const Vec2& p2) {
     isUp = isDown = isLeft = isRight = false;
     const Direction dir = elementgeometry::directionFromPoints(p1, p2);
     switch (dir) {
-    case Direction::Up: isUp = true; break;
-    case Direction::Down: isDown = true; break;
-    case Direction::Left: isLeft = true; break;
-    case Direction::Right: isRight = true; break;
+    case Direction::Up:
+        isUp = true;
+        break;
+    case Direction::Down:
+        isDown = true;
+        break;
+    case Direction::Left:
+        isLeft = true;
+        break;
+    case Direction::Right:
+        isRight = true;
+        break;
     }
     setPosition(p1);
     extent = p2 - p1;
@@ -83,7 +92,8 @@ void TriangleElementNode::initWithPoints(const Vec2& p1, const Vec2& p2) {
     Vec2 blinkAt(1, -2);
     Vec2 bodyOffset(-12, 0);
     switch (dir) {
-    case Direction::Up: break;
+    case Direction::Up:
+        break;
     case Direction::Down:
         rotation = 180;
         blinkAt = Vec2(-1, 2);

@@ -4,7 +4,7 @@
 #include "play/BaseElementNode.h"
 
 class TriangleElementNode : public BaseElementNode {
-public:
+  public:
     static constexpr float kSize = 24;
     bool init() override;
     void initWithPoints(const engine::Vec2& p1, const engine::Vec2& p2) override;
@@ -17,7 +17,7 @@ public:
     bool getIsLeft() const { return isLeft; }
     bool getIsRight() const { return isRight; }
 
-private:
+  private:
     engine::Node* addBlink();
     bool isUp = false, isDown = false, isLeft = false, isRight = false;
 };

@@ -10,16 +10,24 @@ Application* gInstance = nullptr;
 SurfaceAttributes gSurface;
 } // namespace
 
-Application::Application() { gInstance = this; }
+Application::Application() {
+    gInstance = this;
+}
 
 Application::~Application() {
     if (gInstance == this) gInstance = nullptr;
 }
 
-Application* Application::getInstance() { return gInstance; }
+Application* Application::getInstance() {
+    return gInstance;
+}
 
-void Application::setSurfaceAttributes(const SurfaceAttributes& attrs) { gSurface = attrs; }
-SurfaceAttributes Application::getSurfaceAttributes() { return gSurface; }
+void Application::setSurfaceAttributes(const SurfaceAttributes& attrs) {
+    gSurface = attrs;
+}
+SurfaceAttributes Application::getSurfaceAttributes() {
+    return gSurface;
+}
 
 bool Application::openURL(const std::string& url) {
     // Only web addresses: a settings file must not be able to launch local programs.
@@ -28,7 +36,8 @@ bool Application::openURL(const std::string& url) {
         return false;
     }
     if (SDL_OpenURL(url.c_str()) != 0) {
-        engine::logf(engine::LogLevel::Warning, "openURL: could not open %s: %s", url.c_str(), SDL_GetError());
+        engine::logf(engine::LogLevel::Warning, "openURL: could not open %s: %s", url.c_str(),
+                     SDL_GetError());
         return false;
     }
     return true;

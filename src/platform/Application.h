@@ -12,7 +12,7 @@ struct SurfaceAttributes {
 };
 
 class Application {
-public:
+  public:
     Application();
     virtual ~Application();
     Application(const Application&) = delete;

@@ -39,7 +39,7 @@ constexpr uint64_t kDefaultHeadlessFrames = 600;
 constexpr uint64_t kReplayGraceFrames = 60 * 60;
 
 class WindowView : public engine::View {
-public:
+  public:
     bool isWindowed() const override { return true; }
 };
 
@@ -82,7 +82,9 @@ void drawFrame(engine::Renderer& renderer, engine::View& view) {
 // Keys pressed for a text box: their releases are the box's too.
 std::set<SDL_Keycode> gTextBoxKeys;
 
-std::string defaultSeedNote(uint32_t seed) { return "random seed " + std::to_string(seed); }
+std::string defaultSeedNote(uint32_t seed) {
+    return "random seed " + std::to_string(seed);
+}
 
 // Everything that needs SDL running; its objects are gone before SDL shuts down.
 int runWithSdl(Application& app, const HostOptions& o, std::optional<InputTape>& replay) {
@@ -98,14 +100,17 @@ int runWithSdl(Application& app, const HostOptions& o, std::optional<InputTape>&
     } else {
         Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
         if (o.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-        surface.window = SDL_CreateWindow("Korvo", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, frameW, frameH, flags);
+        surface.window =
+            SDL_CreateWindow("Korvo", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, frameW, frameH, flags);
         if (!surface.window) {
             std::fprintf(stderr, "korvo: cannot open a window: %s (try --headless)\n", SDL_GetError());
             return 1;
         }
-        surface.sdl = SDL_CreateRenderer(surface.window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+        surface.sdl =
+            SDL_CreateRenderer(surface.window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
         if (!surface.sdl) {
-            engine::logf(LogLevel::Warning, "no accelerated renderer (%s); drawing in software", SDL_GetError());
+            engine::logf(LogLevel::Warning, "no accelerated renderer (%s); drawing in software",
+                         SDL_GetError());
             surface.sdl = SDL_CreateRenderer(surface.window, -1, SDL_RENDERER_SOFTWARE);
         }
         if (surface.sdl) {
@@ -166,14 +171,18 @@ int runWithSdl(Application& app, const HostOptions& o, std::optional<InputTape>&
             if (routeToTextBox(e)) continue;
             if (recorder) recorder->observe(e, director->getTotalFrames());
             switch (mapper.handle(e, queue)) {
-            case HostAction::Quit: quit = true; break;
+            case HostAction::Quit:
+                quit = true;
+                break;
             case HostAction::ToggleFullscreen:
                 if (surface.window) {
                     bool full = SDL_GetWindowFlags(surface.window) & SDL_WINDOW_FULLSCREEN_DESKTOP;
                     SDL_SetWindowFullscreen(surface.window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
                 }
                 break;
-            case HostAction::TogglePhysicsDebug: engine::PhysicsDebugDraw::toggle(); break;
+            case HostAction::TogglePhysicsDebug:
+                engine::PhysicsDebugDraw::toggle();
+                break;
             case HostAction::Background:
                 if (!background) {
                     background = true;
@@ -187,7 +196,8 @@ int runWithSdl(Application& app, const HostOptions& o, std::optional<InputTape>&
                     clock.reset();
                 }
                 break;
-            case HostAction::None: break;
+            case HostAction::None:
+                break;
             }
         }
 
@@ -200,7 +210,8 @@ int runWithSdl(Application& app, const HostOptions& o, std::optional<InputTape>&
         for (int i = 0; i < steps && !quit; ++i) {
             if (replay) {
                 const auto& events = replay->events;
-                while (nextTapeEvent < events.size() && events[nextTapeEvent].frame <= director->getTotalFrames()) {
+                while (nextTapeEvent < events.size() &&
+                       events[nextTapeEvent].frame <= director->getTotalFrames()) {
                     if (events[nextTapeEvent].down) {
                         queue.touchBegan(InputMapper::kMouseTouchId, tapPoint);
                     } else {
@@ -235,7 +246,8 @@ int runWithSdl(Application& app, const HostOptions& o, std::optional<InputTape>&
     if (headless && !o.screenshot.empty()) {
         drawFrame(renderer, *view);
         if (IMG_SavePNG(surface.software, o.screenshot.c_str()) != 0) {
-            engine::logf(LogLevel::Error, "could not write the screenshot %s: %s", o.screenshot.c_str(), IMG_GetError());
+            engine::logf(LogLevel::Error, "could not write the screenshot %s: %s", o.screenshot.c_str(),
+                         IMG_GetError());
             exitCode = 1;
         }
     }
@@ -248,8 +260,10 @@ int runWithSdl(Application& app, const HostOptions& o, std::optional<InputTape>&
         }
     }
     if (replay || (headless && outcome)) {
-        std::printf("%s\n", outcome ? outcome->c_str()
-                                    : ("result: unfinished frames: " + std::to_string(director->getTotalFrames())).c_str());
+        std::printf(
+            "%s\n",
+            outcome ? outcome->c_str()
+                    : ("result: unfinished frames: " + std::to_string(director->getTotalFrames())).c_str());
         std::fflush(stdout);
     }
 
@@ -261,7 +275,9 @@ int runWithSdl(Application& app, const HostOptions& o, std::optional<InputTape>&
 
 } // namespace
 
-const HostOptions& hostOptions() { return gOptions; }
+const HostOptions& hostOptions() {
+    return gOptions;
+}
 
 bool routeToTextBox(const SDL_Event& e) {
     if (e.type == SDL_KEYUP) return gTextBoxKeys.erase(e.key.keysym.sym) > 0;
@@ -366,7 +382,8 @@ int runDesktop(int argc, char** argv, Application& app, const HostInfo& info) {
         // No sound card and no display: the engine's audio falls back to SDL's silent driver.
         SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
     }
-    const Uint32 subsystems = headless ? SDL_INIT_EVENTS : (SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS);
+    const Uint32 subsystems =
+        headless ? SDL_INIT_EVENTS : (SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS);
     if (SDL_Init(subsystems) != 0) {
         std::fprintf(stderr, "korvo: cannot start SDL: %s\n", SDL_GetError());
         return 1;

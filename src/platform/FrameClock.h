@@ -7,7 +7,7 @@
 namespace platform {
 
 class FrameClock {
-public:
+  public:
     static constexpr double kStep = 1.0 / 60.0; // seconds
     static constexpr int kMaxCatchUp = 4;       // steps per displayed frame at most
 
@@ -17,7 +17,7 @@ public:
     void reset() { _owed = 0; }
     double owed() const { return _owed; }
 
-private:
+  private:
     double _owed = 0;
 };
 

@@ -22,7 +22,7 @@ namespace platform {
 enum class HostAction { None, Quit, ToggleFullscreen, TogglePhysicsDebug, Background, Foreground };
 
 class InputMapper {
-public:
+  public:
     // Maps a point in window coordinates (SDL's mouse space) to design units.
     using WindowToDesign = std::function<engine::Vec2(float x, float y)>;
 
@@ -42,10 +42,11 @@ public:
     static std::optional<engine::KeyCode> keyCodeFor(SDL_Keycode key);
     std::size_t openControllerCount() const { return _controllers.size(); }
 
-private:
+  private:
     int fingerTouchId(SDL_FingerID finger, bool create);
     HostAction handleKey(const SDL_KeyboardEvent& key, engine::InputQueue& queue);
-    void handleControllerButton(const SDL_ControllerButtonEvent& button, bool down, engine::InputQueue& queue);
+    void handleControllerButton(const SDL_ControllerButtonEvent& button, bool down,
+                                engine::InputQueue& queue);
 
     WindowToDesign _toDesign;
     float _windowW = 1, _windowH = 1;

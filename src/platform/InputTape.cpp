@@ -58,9 +58,11 @@ std::string InputTape::toText(const std::string& header) const {
     if (!header.empty()) {
         std::istringstream lines(header);
         std::string l;
-        while (std::getline(lines, l)) out << "# " << l << '\n';
+        while (std::getline(lines, l))
+            out << "# " << l << '\n';
     }
-    for (const TapeEvent& e : events) out << e.frame << (e.down ? " down\n" : " up\n");
+    for (const TapeEvent& e : events)
+        out << e.frame << (e.down ? " down\n" : " up\n");
     return out.str();
 }
 
@@ -80,7 +82,8 @@ uint32_t InputTape::seed() const {
             v >>= 8;
         }
     };
-    for (const TapeEvent& e : events) mix(e.frame * 2 + (e.down ? 1 : 0));
+    for (const TapeEvent& e : events)
+        mix(e.frame * 2 + (e.down ? 1 : 0));
     return h;
 }
 

@@ -8,8 +8,10 @@ std::optional<bool> tapEdgeOf(const SDL_Event& e) {
     case SDL_MOUSEBUTTONUP:
         if (e.button.button != SDL_BUTTON_LEFT || e.button.which == SDL_TOUCH_MOUSEID) return std::nullopt;
         return e.type == SDL_MOUSEBUTTONDOWN;
-    case SDL_FINGERDOWN: return true;
-    case SDL_FINGERUP: return false;
+    case SDL_FINGERDOWN:
+        return true;
+    case SDL_FINGERUP:
+        return false;
     case SDL_KEYDOWN:
     case SDL_KEYUP: {
         if (e.key.repeat) return std::nullopt;
@@ -21,7 +23,8 @@ std::optional<bool> tapEdgeOf(const SDL_Event& e) {
     case SDL_CONTROLLERBUTTONUP:
         if (e.cbutton.button != SDL_CONTROLLER_BUTTON_A) return std::nullopt;
         return e.type == SDL_CONTROLLERBUTTONDOWN;
-    default: return std::nullopt;
+    default:
+        return std::nullopt;
     }
 }
 

@@ -13,12 +13,12 @@ namespace platform {
 std::optional<bool> tapEdgeOf(const SDL_Event& event);
 
 class TapeRecorder {
-public:
+  public:
     // `frame` is the step the event will be delivered in.
     void observe(const SDL_Event& event, uint64_t frame);
     const InputTape& tape() const { return _tape; }
 
-private:
+  private:
     InputTape _tape;
     int _held = 0; // tap sources held at once (a key and the mouse together are one tap)
 };

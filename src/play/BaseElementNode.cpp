@@ -48,7 +48,9 @@ Vec2 BaseElementNode::getP1() {
     return p;
 }
 
-Vec2 BaseElementNode::getP2() { return getP1() + extent; }
+Vec2 BaseElementNode::getP2() {
+    return getP1() + extent;
+}
 
 bool BaseElementNode::touchInElement(Touch* touch) {
     if (!touch) return false;
@@ -57,7 +59,9 @@ bool BaseElementNode::touchInElement(Touch* touch) {
     return p.x >= 0 && p.y >= 0 && p.x <= s.width && p.y <= s.height;
 }
 
-bool BaseElementNode::eventBeginContact(bool) { return true; }
+bool BaseElementNode::eventBeginContact(bool) {
+    return true;
+}
 
 void BaseElementNode::reset() {
     if (PhysicsBody* body = getPhysicsBody()) body->setEnabled(true);

@@ -23,7 +23,7 @@ enum DeathKind : int {
 };
 
 class BaseElementNode : public engine::Node {
-public:
+  public:
     ~BaseElementNode() override;
 
     // Schedules the per-frame bookkeeping and the 30 Hz sound volume. Kinds call it first
@@ -72,7 +72,7 @@ public:
     // Volume of a sound at `elementY` heard by a hero at `heroY` (both in the same space).
     static float volumeForDistance(double heroY, double elementY);
 
-protected:
+  protected:
     engine::Vec2 auxPoint;
     engine::Vec2 extent;
     engine::Vec2 lastPosition;

@@ -8,7 +8,9 @@
 
 using namespace engine;
 
-BlockNode* BlockNode::create() { return createWithInit<BlockNode>(); }
+BlockNode* BlockNode::create() {
+    return createWithInit<BlockNode>();
+}
 
 bool BlockNode::init() {
     if (!Node::init()) return false;
@@ -38,7 +40,8 @@ void BlockNode::addNextElement() {
         if (v.getType() != Value::Type::MAP) continue;
         const ValueMap& record = v.asValueMap();
         const Value* name = record.find("name");
-        const Value *x1 = record.find("x1"), *y1 = record.find("y1"), *x2 = record.find("x2"), *y2 = record.find("y2");
+        const Value *x1 = record.find("x1"), *y1 = record.find("y1"), *x2 = record.find("x2"),
+                    *y2 = record.find("y2");
         if (!name || !x1 || !y1 || !x2 || !y2) continue;
         int ax = x1->asInt(), bx = x2->asInt();
         if (isMirrored) {

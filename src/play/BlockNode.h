@@ -8,7 +8,7 @@ class BaseElementNode;
 class HeroNode;
 
 class BlockNode : public engine::Node {
-public:
+  public:
     static BlockNode* create();
     bool init() override;
 
@@ -26,7 +26,7 @@ public:
     static constexpr int kWallSegment = 1000;
     static constexpr int kWallOverhang = 2000;
 
-private:
+  private:
     int elementIndex = 0;
     const engine::ValueVector* elementsArray = nullptr;
     bool isMirrored = false;

@@ -8,10 +8,10 @@
 class BaseElementNode;
 
 struct ElementKind {
-    const char* levelName; // name in level files ("" for kinds never read from files)
-    int code;              // factory code
-    int drawOrder;         // z-order among the block's children
-    int nodeTag;           // -1 when the kind sets none
+    const char* levelName;        // name in level files ("" for kinds never read from files)
+    int code;                     // factory code
+    int drawOrder;                // z-order among the block's children
+    int nodeTag;                  // -1 when the kind sets none
     BaseElementNode* (*create)(); // an initialised, autoreleased element, or null
 };
 

@@ -8,7 +8,9 @@
 
 using namespace engine;
 
-HeroDeadParticleNode* HeroDeadParticleNode::create() { return createWithInit<HeroDeadParticleNode>(); }
+HeroDeadParticleNode* HeroDeadParticleNode::create() {
+    return createWithInit<HeroDeadParticleNode>();
+}
 
 bool HeroDeadParticleNode::init() {
     if (!Node::init()) return false;

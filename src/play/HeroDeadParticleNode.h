@@ -7,7 +7,7 @@ class LayerColor;
 }
 
 class HeroDeadParticleNode : public engine::Node {
-public:
+  public:
     static constexpr float kSide = 15;
     static constexpr float kImpulse = 12000;
 
@@ -18,6 +18,6 @@ public:
     // Throws the fragment along `angle` degrees, spread by up to 90 degrees either way.
     void goImpulse(float angle);
 
-private:
+  private:
     engine::LayerColor* layer = nullptr;
 };

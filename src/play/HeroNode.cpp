@@ -1,5 +1,6 @@
 #include "play/HeroNode.h"
 
+#include "elements/ArrowElementNode.h"
 #include "engine/actions/Action.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
@@ -12,7 +13,6 @@
 #include "engine/render/MotionStreak.h"
 #include "engine/render/Sprite.h"
 #include "engine/skeleton/SkeletonAnimation.h"
-#include "elements/ArrowElementNode.h"
 #include "engine/storage/FileUtils.h"
 #include "game/GameManager.h"
 #include "play/HeroDeadParticleNode.h"
@@ -35,7 +35,8 @@ int gDustCounter = 0; // shared by every hero: only every fourth call makes dust
 
 // Whether either shape of the contact carries `tag`.
 bool hasTag(PhysicsContact& c, int tag) {
-    return (c.getShapeA() && c.getShapeA()->getTag() == tag) || (c.getShapeB() && c.getShapeB()->getTag() == tag);
+    return (c.getShapeA() && c.getShapeA()->getTag() == tag) ||
+           (c.getShapeB() && c.getShapeB()->getTag() == tag);
 }
 } // namespace
 
@@ -149,11 +150,15 @@ void HeroNode::initWithPoints(const Vec2& p1, const Vec2& p2) {
     setPosition(p1);
 }
 
-void HeroNode::reset() { initWithPoints(auxPoint, extent); }
+void HeroNode::reset() {
+    initWithPoints(auxPoint, extent);
+}
 
 int HeroNode::getRotation90(int angle) {
-    while (angle < 0) angle += 360;
-    while (angle > 360) angle -= 360;
+    while (angle < 0)
+        angle += 360;
+    while (angle > 360)
+        angle -= 360;
     return int(angle / 90.0 + 0.5) * 90;
 }
 
@@ -165,7 +170,8 @@ void HeroNode::update(float dt) {
 
     if (isSquare && heroSprite) {
         if (groundCount < 1) {
-            heroSprite->setRotation(heroSprite->getRotation() + (heroSpeed > 0 ? kTumblePerFrame : -kTumblePerFrame));
+            heroSprite->setRotation(heroSprite->getRotation() +
+                                    (heroSpeed > 0 ? kTumblePerFrame : -kTumblePerFrame));
         } else {
             heroSprite->setRotation(float(getRotation90(int(heroSprite->getRotation()))));
         }
@@ -201,11 +207,13 @@ void HeroNode::jump(int impulse) {
         }
         accessJumpNode->animScale();
     }
-    for (int dx = -60; dx < 60; dx += 6) addParticle(dx);
+    for (int dx = -60; dx < 60; dx += 6)
+        addParticle(dx);
     if (impulse == kJumpImpulse) SoundManager::shared()->jump();
     if (impulse > kJumpImpulse) {
         if (NewPlayLevelLayer* layer = GameManager::shared()->getNewPlayLevelLayer()) {
-            tale = layer->addTale(getPosition() + Vec2(getContentSize().width / 2, getContentSize().height / 2));
+            tale =
+                layer->addTale(getPosition() + Vec2(getContentSize().width / 2, getContentSize().height / 2));
         }
     }
 }
@@ -242,7 +250,9 @@ bool HeroNode::onContactBegin(PhysicsContact& c) {
     return element->eventBeginContact(groundCount > 0);
 }
 
-bool HeroNode::onContactPreSolve(PhysicsContact&, PhysicsContactPreSolve&) { return true; }
+bool HeroNode::onContactPreSolve(PhysicsContact&, PhysicsContactPreSolve&) {
+    return true;
+}
 
 void HeroNode::onContactPostSolve(PhysicsContact&, const PhysicsContactPostSolve&) {}
 
@@ -292,19 +302,28 @@ void HeroNode::dead(int kind) {
         body->removeFromWorld();
     }
     switch (kind) {
-    case kDeathFall: showDeadUnknown(); break;
-    case kDeathFire: showDeadFire(); break;
-    case kDeathRocket: showDeadRocket(); break;
+    case kDeathFall:
+        showDeadUnknown();
+        break;
+    case kDeathFire:
+        showDeadFire();
+        break;
+    case kDeathRocket:
+        showDeadRocket();
+        break;
     case kDeathWater:
         SoundManager::shared()->deadWater();
         showDeadWater();
         break;
-    case kDeathSpikes: showDeadSpike(); break;
+    case kDeathSpikes:
+        showDeadSpike();
+        break;
     case kDeathElectro:
         SoundManager::shared()->deadElectro();
         showDeadElectro();
         break;
-    default: break;
+    default:
+        break;
     }
     GameManager::shared()->shake();
     GameManager::shared()->showGameOver();
@@ -339,8 +358,8 @@ void HeroNode::showDeadSpike() {
 
 void HeroNode::showDeadFire() {
     if (heroSprite) {
-        if (SkeletonAnimation* fx =
-                SkeletonAnimation::createWithFile("res/json/effectDeadFire.json", "effects/effectDeadFire.atlas", 0.3f)) {
+        if (SkeletonAnimation* fx = SkeletonAnimation::createWithFile("res/json/effectDeadFire.json",
+                                                                      "effects/effectDeadFire.atlas", 0.3f)) {
             const Size s = heroSprite->getContentSize();
             fx->setPosition(Vec2(s.width / 2, s.height / 2));
             addChild(fx);
@@ -354,7 +373,8 @@ void HeroNode::showDeadFire() {
 void HeroNode::showDeadWater() {
     if (PhysicsBody* body = getPhysicsBody()) body->removeFromWorld();
     schedule([this](float dt) { updateWaterBubbles(dt); }, 0.2f, "updateWaterBubbles");
-    runAction(RepeatForever::create(Spawn::create(MoveBy::create(0.1f, Vec2(0, -5)), RotateBy::create(0.1f, 5))));
+    runAction(
+        RepeatForever::create(Spawn::create(MoveBy::create(0.1f, Vec2(0, -5)), RotateBy::create(0.1f, 5))));
 }
 
 void HeroNode::updateWaterBubbles(float) {
@@ -375,8 +395,8 @@ void HeroNode::updateWaterBubbles(float) {
 
 void HeroNode::showDeadElectro() {
     if (heroSprite) {
-        if (SkeletonAnimation* fx = SkeletonAnimation::createWithFile("res/json/effectDeadElectro.json",
-                                                                          "effects/effectDeadElectro.atlas", 0.25f)) {
+        if (SkeletonAnimation* fx = SkeletonAnimation::createWithFile(
+                "res/json/effectDeadElectro.json", "effects/effectDeadElectro.atlas", 0.25f)) {
             const Size s = heroSprite->getContentSize();
             fx->setPosition(Vec2(s.width / 2, s.height / 2));
             heroSprite->addChild(fx);

@@ -16,10 +16,10 @@ class Sprite;
 class ArrowElementNode;
 
 class HeroNode : public BaseElementNode {
-public:
-    static constexpr float kRunSpeed = 360;     // design units per second
-    static constexpr int kJumpImpulse = 725;    // the player's jump
-    static constexpr float kTumblePerFrame = 8.571428f; // square hero in the air, degrees
+  public:
+    static constexpr float kRunSpeed = 360;                 // design units per second
+    static constexpr int kJumpImpulse = 725;                // the player's jump
+    static constexpr float kTumblePerFrame = 8.571428f;     // square hero in the air, degrees
     static constexpr float kRollAir = 18, kRollGround = 12; // disc hero, degrees per frame
     static constexpr int kRightSensorTag = 61, kLeftSensorTag = 62, kGroundSensorTag = 64;
 
@@ -78,7 +78,7 @@ public:
     engine::Node* getHeroSprite() const { return heroSprite; }
     engine::MotionStreak* getTale() const { return tale; }
 
-private:
+  private:
     void addBody();
     void buildSkin();
     // Which counter a sensor shape of the contact belongs to, or null.

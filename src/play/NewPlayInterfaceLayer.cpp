@@ -43,7 +43,9 @@ Scene* NewPlayInterfaceLayer::createScene() {
     return scene;
 }
 
-NewPlayInterfaceLayer* NewPlayInterfaceLayer::create() { return createWithInit<NewPlayInterfaceLayer>(); }
+NewPlayInterfaceLayer* NewPlayInterfaceLayer::create() {
+    return createWithInit<NewPlayInterfaceLayer>();
+}
 
 NewPlayInterfaceLayer::~NewPlayInterfaceLayer() {
     if (keyboardListener) {
@@ -91,7 +93,8 @@ bool NewPlayInterfaceLayer::init() {
 }
 
 void NewPlayInterfaceLayer::addPause() {
-    pauseItem = CustomMenuItemImage::create("menus/btn_pause.png", [this](Ref* sender) { clickPause(sender); });
+    pauseItem =
+        CustomMenuItemImage::create("menus/btn_pause.png", [this](Ref* sender) { clickPause(sender); });
     if (!pauseItem) return;
     pauseItem->setPosition(Vec2(80, winSize.height - 50));
     pauseItem->setColor(GameManager::shared()->getColorTheme1());
@@ -128,7 +131,8 @@ void NewPlayInterfaceLayer::showGameOver() {
     slideHud(true);
     HeroNode* hero = playLayer ? playLayer->getHero() : nullptr;
     const int kind = hero ? hero->getDeathKind() : 0;
-    platform::reportRunOutcome("result: dead kind: " + std::to_string(kind) + " frames: " + framesSinceStart());
+    platform::reportRunOutcome("result: dead kind: " + std::to_string(kind) +
+                               " frames: " + framesSinceStart());
     // Stand-in for the game-over screen until the pop-up screens land.
     if (PlayResultPopup* popup = PlayResultPopup::createGameOver()) addChild(popup);
 }

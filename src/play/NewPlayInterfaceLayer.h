@@ -16,7 +16,7 @@ class NewPlayLevelLayer;
 class PlayResultPopup;
 
 class NewPlayInterfaceLayer : public engine::Layer {
-public:
+  public:
     static constexpr float kGravity = -2000;
     static constexpr int kSubsteps = 10;
     static constexpr float kHudSlide = 0.3f; // seconds
@@ -40,7 +40,7 @@ public:
     void onKeyPressed(engine::KeyCode key, engine::Event* event);
     void onKeyReleased(engine::KeyCode key, engine::Event* event);
 
-private:
+  private:
     void slideHud(bool out);
 
     engine::Size winSize;

@@ -29,10 +29,13 @@ bool isTapKey(KeyCode key) {
 }
 } // namespace
 
-NewPlayLevelLayer* NewPlayLevelLayer::create() { return createWithInit<NewPlayLevelLayer>(); }
+NewPlayLevelLayer* NewPlayLevelLayer::create() {
+    return createWithInit<NewPlayLevelLayer>();
+}
 
 NewPlayLevelLayer::~NewPlayLevelLayer() {
-    for (EventListener* l : {static_cast<EventListener*>(touchListener), static_cast<EventListener*>(keyboardListener)}) {
+    for (EventListener* l :
+         {static_cast<EventListener*>(touchListener), static_cast<EventListener*>(keyboardListener)}) {
         if (l) {
             getEventDispatcher().removeEventListener(l);
             l->release();
@@ -60,8 +63,8 @@ bool NewPlayLevelLayer::init() {
     const ValueMap levelDict = FileUtils::getInstance()->getValueMapFromFile(kLevelDictFile);
     const ValueVector* elements = blockformat::findBlockElements(levelDict, name);
     if (!elements) {
-        logf(LogLevel::Warning, "NewPlayLevelLayer: no block named \"%s\" in %s; the level is empty", name.c_str(),
-             kLevelDictFile);
+        logf(LogLevel::Warning, "NewPlayLevelLayer: no block named \"%s\" in %s; the level is empty",
+             name.c_str(), kLevelDictFile);
     }
     block = BlockNode::create();
     block->setPosition(Vec2::ZERO);
@@ -81,7 +84,9 @@ bool NewPlayLevelLayer::init() {
     touchListener->onTouchesBegan = [this](const std::vector<Touch*>& t, Event* e) { onTouchesBegan(t, e); };
     touchListener->onTouchesMoved = [this](const std::vector<Touch*>& t, Event* e) { onTouchesMoved(t, e); };
     touchListener->onTouchesEnded = [this](const std::vector<Touch*>& t, Event* e) { onTouchesEnded(t, e); };
-    touchListener->onTouchesCancelled = [this](const std::vector<Touch*>& t, Event* e) { onTouchesCancelled(t, e); };
+    touchListener->onTouchesCancelled = [this](const std::vector<Touch*>& t, Event* e) {
+        onTouchesCancelled(t, e);
+    };
     getEventDispatcher().addEventListenerWithSceneGraphPriority(touchListener, this);
     keyboardListener = EventListenerKeyboard::create();
     keyboardListener->retain();
@@ -97,9 +102,13 @@ void NewPlayLevelLayer::onTouchesBegan(const std::vector<Touch*>&, Event* event)
 
 void NewPlayLevelLayer::onTouchesMoved(const std::vector<Touch*>&, Event*) {}
 
-void NewPlayLevelLayer::onTouchesEnded(const std::vector<Touch*>&, Event*) { isTouched = false; }
+void NewPlayLevelLayer::onTouchesEnded(const std::vector<Touch*>&, Event*) {
+    isTouched = false;
+}
 
-void NewPlayLevelLayer::onTouchesCancelled(const std::vector<Touch*>&, Event*) { isTouched = false; }
+void NewPlayLevelLayer::onTouchesCancelled(const std::vector<Touch*>&, Event*) {
+    isTouched = false;
+}
 
 void NewPlayLevelLayer::onKeyPressed(KeyCode key, Event*) {
     if (!isTapKey(key)) return;
@@ -191,11 +200,13 @@ void NewPlayLevelLayer::resumeGame() {
 void NewPlayLevelLayer::recursePause(Node* node) {
     if (!node) return;
     node->pause();
-    for (Node* child : node->getChildren()) recursePause(child);
+    for (Node* child : node->getChildren())
+        recursePause(child);
 }
 
 void NewPlayLevelLayer::recurseResume(Node* node) {
     if (!node) return;
     node->resume();
-    for (Node* child : node->getChildren()) recurseResume(child);
+    for (Node* child : node->getChildren())
+        recurseResume(child);
 }

@@ -20,7 +20,7 @@ class BlockNode;
 class HeroNode;
 
 class NewPlayLevelLayer : public engine::Layer {
-public:
+  public:
     static constexpr int kDeathLine = -1000;
     static constexpr float kCameraLag = 0.1f; // share of the remaining distance per frame
     static constexpr int kTileEveryFrames = 5;
@@ -56,7 +56,7 @@ public:
     float getCameraY() const { return cameraY; }
     bool getIsTouched() const { return isTouched; }
 
-private:
+  private:
     engine::Size winSize;
     int nextTileY = 0;
     int deathLineY = kDeathLine;

@@ -40,7 +40,8 @@ TapeRunResult run(const std::function<std::optional<bool>(uint64_t)>& next, uint
         }
     }
     result.frames = director->getTotalFrames() - start;
-    if (result.outcome.empty()) result.outcome = "result: unfinished frames: " + std::to_string(result.frames);
+    if (result.outcome.empty())
+        result.outcome = "result: unfinished frames: " + std::to_string(result.frames);
     if (held) result.tape.events.push_back({result.frames, false});
     return result;
 }
@@ -52,7 +53,8 @@ TapeRunResult playTape(const platform::InputTape& tape, uint64_t maxFrames) {
     return run(
         [&](uint64_t f) -> std::optional<bool> {
             std::optional<bool> press;
-            while (i < tape.events.size() && tape.events[i].frame <= f) press = tape.events[i++].down;
+            while (i < tape.events.size() && tape.events[i].frame <= f)
+                press = tape.events[i++].down;
             return press;
         },
         maxFrames);

@@ -39,7 +39,8 @@ bool BaseMenuLayer::init() {
     const int index = GameManager::shared()->getCurrentWorldIndex();
     if (const Value* list = themes.find("themes"); list && list->getType() == Value::Type::VECTOR) {
         const ValueVector& v = list->asValueVector();
-        if (index >= 0 && std::size_t(index) < v.size() && v[std::size_t(index)].getType() == Value::Type::MAP) {
+        if (index >= 0 && std::size_t(index) < v.size() &&
+            v[std::size_t(index)].getType() == Value::Type::MAP) {
             const ValueMap& theme = v[std::size_t(index)].asValueMap();
             if (const Value* sw = theme.find("selectWorld"); sw && sw->getType() == Value::Type::MAP) {
                 const ValueMap& names = sw->asValueMap();
@@ -57,8 +58,8 @@ bool BaseMenuLayer::init() {
     Menu* bar = Menu::create();
     bar->setPosition(Vec2::ZERO);
     addChild(bar);
-    if (CustomMenuItemImage* back =
-            CustomMenuItemImage::create("newMenus/btn_back1.png", [this](Ref* sender) { clickBack(sender); })) {
+    if (CustomMenuItemImage* back = CustomMenuItemImage::create("newMenus/btn_back1.png",
+                                                                [this](Ref* sender) { clickBack(sender); })) {
         back->setPosition(Vec2(winSize.width - 95, winSize.height / 2 + 170));
         bar->addChild(back);
     }

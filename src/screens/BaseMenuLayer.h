@@ -8,10 +8,10 @@ class Ref;
 }
 
 class BaseMenuLayer : public engine::Layer {
-public:
+  public:
     bool init() override;
     virtual void clickBack(engine::Ref* sender) = 0;
 
-protected:
+  protected:
     engine::Size winSize;
 };

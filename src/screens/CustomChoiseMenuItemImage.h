@@ -4,7 +4,7 @@
 #include "screens/CustomMenuItemImage.h"
 
 class CustomChoiseMenuItemImage : public CustomMenuItemImage {
-public:
+  public:
     static CustomChoiseMenuItemImage* create(const std::string& activeImage, const std::string& inactiveImage,
                                              const engine::MenuItem::Callback& callback);
     bool initWithImages(const std::string& activeImage, const std::string& inactiveImage,
@@ -15,7 +15,7 @@ public:
     virtual void setIsActive(bool active) { isActive = active; }
     void changeImage();
 
-private:
+  private:
     bool isActive = true;
     std::string activeImage;
     std::string inactiveImage;

@@ -5,7 +5,8 @@
 
 using namespace engine;
 
-CustomMenuItemImage* CustomMenuItemImage::create(const std::string& image, const MenuItem::Callback& callback) {
+CustomMenuItemImage* CustomMenuItemImage::create(const std::string& image,
+                                                 const MenuItem::Callback& callback) {
     auto* item = new CustomMenuItemImage();
     if (item->initWithImage(image, callback)) {
         item->autorelease();

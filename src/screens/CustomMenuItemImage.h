@@ -7,7 +7,7 @@
 #include <string>
 
 class CustomMenuItemImage : public engine::MenuItemImage {
-public:
+  public:
     static constexpr int kPressActionTag = 21;
     static constexpr float kPressScale = 0.9f;
 
@@ -22,6 +22,6 @@ public:
     // Stores the resting scale; set the item's scale yourself to apply it at once.
     virtual void setKoefScale(float scale) { koefScale = scale; }
 
-protected:
+  protected:
     float koefScale = 1.0f;
 };

@@ -8,7 +8,7 @@ class Ref;
 }
 
 class ModalLayer : public engine::Layer {
-public:
+  public:
     static constexpr int kCatchAllMenuTag = 91;
 
     // Subclasses call it first and stop when it fails.
@@ -16,6 +16,6 @@ public:
     // A touch that no button of the pop-up took.
     virtual void anyClick(engine::Ref* sender) = 0;
 
-protected:
+  protected:
     engine::Size winSize;
 };

@@ -37,7 +37,9 @@ void restartLevel(float fade) {
 PlayResultPopup* PlayResultPopup::createPause(std::function<void()> onResume) {
     return make(Kind::Pause, 0, std::move(onResume));
 }
-PlayResultPopup* PlayResultPopup::createGameOver() { return make(Kind::GameOver, 0, nullptr); }
+PlayResultPopup* PlayResultPopup::createGameOver() {
+    return make(Kind::GameOver, 0, nullptr);
+}
 PlayResultPopup* PlayResultPopup::createLevelComplete(int diamonds) {
     // The result is kept as the level-complete screen will keep it: this level complete with
     // its best diamonds, the next one opened.
@@ -68,9 +70,15 @@ bool PlayResultPopup::init(Kind k, int diamonds, std::function<void()> resume) {
     const int number = gm->getCurrentWorldIndex() * 10 + gm->getCurrentLevelIndex() + 1;
     std::string title;
     switch (kind) {
-    case Kind::Pause: title = safeformat::withInt(gm->getLocalizedString("Level") + " %02d", number); break;
-    case Kind::GameOver: title = safeformat::withInt(gm->getLocalizedString("LevelFailder"), number); break;
-    case Kind::LevelComplete: title = safeformat::withInt(gm->getLocalizedString("LevelComplete"), number); break;
+    case Kind::Pause:
+        title = safeformat::withInt(gm->getLocalizedString("Level") + " %02d", number);
+        break;
+    case Kind::GameOver:
+        title = safeformat::withInt(gm->getLocalizedString("LevelFailder"), number);
+        break;
+    case Kind::LevelComplete:
+        title = safeformat::withInt(gm->getLocalizedString("LevelComplete"), number);
+        break;
     }
     Node* upper = Node::create();
     addChild(upper);
@@ -107,7 +115,8 @@ bool PlayResultPopup::init(Kind k, int diamonds, std::function<void()> resume) {
     }
     const float gap = 160;
     const float left = winSize.width / 2 - gap * float(buttons.size() - 1) / 2;
-    for (std::size_t i = 0; i < buttons.size(); ++i) buttons[i]->setPosition(Vec2(left + gap * float(i), 70));
+    for (std::size_t i = 0; i < buttons.size(); ++i)
+        buttons[i]->setPosition(Vec2(left + gap * float(i), 70));
     return true;
 }
 
@@ -115,7 +124,9 @@ void PlayResultPopup::clickPlay(Ref*) {
     if (onResume) onResume();
 }
 
-void PlayResultPopup::clickReplay(Ref*) { restartLevel(kind == Kind::Pause ? 0.6f : 0.3f); }
+void PlayResultPopup::clickReplay(Ref*) {
+    restartLevel(kind == Kind::Pause ? 0.6f : 0.3f);
+}
 
 void PlayResultPopup::clickNext(Ref*) {
     GameManager::shared()->goNextLevelIndex();

@@ -7,7 +7,7 @@
 #include <functional>
 
 class PlayResultPopup : public ModalLayer {
-public:
+  public:
     enum class Kind { Pause, GameOver, LevelComplete };
 
     static PlayResultPopup* createPause(std::function<void()> onResume);
@@ -23,7 +23,7 @@ public:
     // Whether the level after the current one exists in the level dictionary.
     static bool hasNextLevel();
 
-private:
+  private:
     Kind kind = Kind::Pause;
     std::function<void()> onResume;
 };

@@ -13,8 +13,12 @@
 
 namespace assettest {
 
-inline std::string sourceAsset(const std::string& rel) { return std::string(KORVO_SOURCE_DIR) + "/assets/" + rel; }
-inline std::string builtResource(const std::string& rel) { return std::string(KORVO_TEST_RES_DIR) + "/" + rel; }
+inline std::string sourceAsset(const std::string& rel) {
+    return std::string(KORVO_SOURCE_DIR) + "/assets/" + rel;
+}
+inline std::string builtResource(const std::string& rel) {
+    return std::string(KORVO_TEST_RES_DIR) + "/" + rel;
+}
 
 inline std::optional<std::string> readFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -41,11 +45,17 @@ inline plist_t get(plist_t dict, const char* key) {
     return plist_dict_get_item(dict, key);
 }
 
-inline bool isType(plist_t node, plist_type t) { return node && plist_get_node_type(node) == t; }
+inline bool isType(plist_t node, plist_type t) {
+    return node && plist_get_node_type(node) == t;
+}
 
-inline uint32_t count(plist_t array) { return isType(array, PLIST_ARRAY) ? plist_array_get_size(array) : 0; }
+inline uint32_t count(plist_t array) {
+    return isType(array, PLIST_ARRAY) ? plist_array_get_size(array) : 0;
+}
 
-inline plist_t at(plist_t array, uint32_t i) { return i < count(array) ? plist_array_get_item(array, i) : nullptr; }
+inline plist_t at(plist_t array, uint32_t i) {
+    return i < count(array) ? plist_array_get_item(array, i) : nullptr;
+}
 
 inline std::optional<std::string> str(plist_t node) {
     if (!isType(node, PLIST_STRING)) return std::nullopt;
@@ -56,7 +66,9 @@ inline std::optional<std::string> str(plist_t node) {
     return out;
 }
 
-inline std::optional<std::string> strAt(plist_t dict, const char* key) { return str(get(dict, key)); }
+inline std::optional<std::string> strAt(plist_t dict, const char* key) {
+    return str(get(dict, key));
+}
 
 // A number as the game's value maps read one: integer, real or a string holding a number.
 inline std::optional<double> number(plist_t node) {

@@ -41,24 +41,33 @@ std::map<std::string, std::string> readTable(const std::string& content) {
         if (eq == std::string::npos) continue;
         std::string key = trimBlanks(line.substr(0, eq == 0 ? 0 : eq - 1));
         std::string text = trimBlanks(line.substr(eq + 1));
-        while (!key.empty() && key.front() == '"') key.erase(0, 1);
-        while (!key.empty() && key.back() == '"') key.pop_back();
-        while (!text.empty() && text.front() == '"') text.erase(0, 1);
-        while (!text.empty() && text.back() == ';') text.pop_back();
-        while (!text.empty() && text.back() == '"') text.pop_back();
-        for (size_t p = text.find("\\n"); p != std::string::npos; p = text.find("\\n", p + 1)) text.replace(p, 2, "\n");
+        while (!key.empty() && key.front() == '"')
+            key.erase(0, 1);
+        while (!key.empty() && key.back() == '"')
+            key.pop_back();
+        while (!text.empty() && text.front() == '"')
+            text.erase(0, 1);
+        while (!text.empty() && text.back() == ';')
+            text.pop_back();
+        while (!text.empty() && text.back() == '"')
+            text.pop_back();
+        for (size_t p = text.find("\\n"); p != std::string::npos; p = text.find("\\n", p + 1))
+            text.replace(p, 2, "\n");
         table.emplace(key, text); // the first definition wins
     }
     return table;
 }
 
-std::string tablePath(const std::string& lang) { return sourceAsset("res/languages/Localized_" + lang); }
+std::string tablePath(const std::string& lang) {
+    return sourceAsset("res/languages/Localized_" + lang);
+}
 
 std::vector<std::string> worldTitles() {
     std::vector<std::string> titles;
     auto p = loadPlist(sourceAsset("res/plists/themes.plist"));
     plist_t themes = get(p.get(), "themes");
-    for (uint32_t i = 0; i < count(themes); ++i) titles.push_back(strAt(at(themes, i), "title").value_or(""));
+    for (uint32_t i = 0; i < count(themes); ++i)
+        titles.push_back(strAt(at(themes, i), "title").value_or(""));
     return titles;
 }
 
@@ -68,8 +77,8 @@ std::vector<char> conversions(const std::string& text) {
     for (size_t i = 0; i < text.size(); ++i) {
         if (text[i] != '%') continue;
         size_t j = i + 1;
-        while (j < text.size() && (std::isdigit(static_cast<unsigned char>(text[j])) || text[j] == '-' || text[j] == '+' ||
-                                   text[j] == ' ' || text[j] == '#' || text[j] == '.'))
+        while (j < text.size() && (std::isdigit(static_cast<unsigned char>(text[j])) || text[j] == '-' ||
+                                   text[j] == '+' || text[j] == ' ' || text[j] == '#' || text[j] == '.'))
             ++j;
         out.push_back(j < text.size() ? text[j] : '?');
         i = j;
@@ -97,8 +106,8 @@ TEST(DataLocalization, ReaderFollowsTheLineGrammar) {
 }
 
 TEST(DataLocalization, EveryTableDefinesEveryTextTheGameShows) {
-    std::vector<std::string> keys = {"Level", "LevelComplete", "LevelFailder", "NewSkin", "OpenNewWorld",
-                                     "ComingSoon", "Skins", "ShareText"};
+    std::vector<std::string> keys = {"Level",        "LevelComplete", "LevelFailder", "NewSkin",
+                                     "OpenNewWorld", "ComingSoon",    "Skins",        "ShareText"};
     const auto titles = worldTitles();
     ASSERT_EQ(titles.size(), 5u);
     keys.insert(keys.end(), titles.begin(), titles.end());
@@ -151,8 +160,8 @@ TEST(DataLocalization, FormatTextsCarryExactlyTheConversionsTheGameFills) {
     // "Level" gets " %02d" appended before it is used as a format; LevelComplete and
     // LevelFailder take the level number; ShareText takes the world's name.
     const std::vector<Case> cases = {
-        {"Level", {}}, {"LevelComplete", {'d'}}, {"LevelFailder", {'d'}}, {"ShareText", {'s'}},
-        {"NewSkin", {}}, {"OpenNewWorld", {}}, {"ComingSoon", {}}, {"Skins", {}},
+        {"Level", {}},   {"LevelComplete", {'d'}}, {"LevelFailder", {'d'}}, {"ShareText", {'s'}},
+        {"NewSkin", {}}, {"OpenNewWorld", {}},     {"ComingSoon", {}},      {"Skins", {}},
     };
     for (const auto& lang : kLanguages) {
         auto content = readFile(tablePath(lang));

@@ -51,7 +51,8 @@ void expectAllLeavesAreStrings(plist_t node, const std::string& where) {
         }
         std::free(it);
     } else if (isType(node, PLIST_ARRAY)) {
-        for (uint32_t i = 0; i < count(node); ++i) expectAllLeavesAreStrings(at(node, i), where + "[" + std::to_string(i) + "]");
+        for (uint32_t i = 0; i < count(node); ++i)
+            expectAllLeavesAreStrings(at(node, i), where + "[" + std::to_string(i) + "]");
     } else {
         EXPECT_TRUE(isType(node, PLIST_STRING)) << where << " is not a string";
     }
@@ -149,12 +150,15 @@ TEST(DataSkins, CatalogueHoldsTwentyFiveSkinsWithTheirDefaults) {
         const bool animated = n >= 21;
         const bool marked = strAt(s, "isBuySkins") == std::optional<std::string>("true");
         EXPECT_EQ(marked, animated) << "the animated group, and only it, is marked";
-        if (marked) EXPECT_TRUE(inMarkedRun) << "marked skins must come first";
-        else inMarkedRun = false;
+        if (marked)
+            EXPECT_TRUE(inMarkedRun) << "marked skins must come first";
+        else
+            inMarkedRun = false;
 
         EXPECT_EQ(strAt(s, "isOpen"), std::optional<std::string>(animated || n == 1 ? "true" : "false"));
         auto type = strAt(s, "type");
-        EXPECT_TRUE(type == std::optional<std::string>("circle") || type == std::optional<std::string>("square"));
+        EXPECT_TRUE(type == std::optional<std::string>("circle") ||
+                    type == std::optional<std::string>("square"));
         EXPECT_TRUE(isColour(get(s, "mainColor")));
 
         // The screens show "un" + filename when a filename is present, so animated skins must
@@ -174,14 +178,15 @@ TEST(DataSkins, GiftAndSocialSkinsAreClosedStillSkins) {
     // The gift track opens these at the diamond totals 6, 15, ... 120 and announces them with
     // their still picture; the skins screen opens the social three by visiting a page, which
     // it only offers on a still picture.
-    const std::vector<std::string> prizes = {"hero16", "hero6", "hero13", "hero10", "hero5", "hero3",
-                                             "hero11", "hero20", "hero7", "hero2", "hero15", "hero18",
-                                             "hero12", "hero4", "hero17", "hero14"};
+    const std::vector<std::string> prizes = {"hero16", "hero6",  "hero13", "hero10", "hero5",  "hero3",
+                                             "hero11", "hero20", "hero7",  "hero2",  "hero15", "hero18",
+                                             "hero12", "hero4",  "hero17", "hero14"};
     const std::vector<std::string> social = {"hero8", "hero9", "hero19"};
     auto p = loadData("skyLadder_skins.plist");
     std::map<std::string, plist_t> byName;
     plist_t skins = get(p.get(), "skins");
-    for (uint32_t i = 0; i < count(skins); ++i) byName[strAt(at(skins, i), "name").value_or("")] = at(skins, i);
+    for (uint32_t i = 0; i < count(skins); ++i)
+        byName[strAt(at(skins, i), "name").value_or("")] = at(skins, i);
     for (const auto* group : {&prizes, &social}) {
         for (const auto& name : *group) {
             SCOPED_TRACE(name);
@@ -209,10 +214,10 @@ TEST(DataLevelsSave, FortyLevelsInPlayOrderWithFirstOfEachWorldOpen) {
 }
 
 TEST(DataLevelDict, BlocksAreWellFormed) {
-    const std::set<std::string> kinds = {"line", "rect", "triangle", "spikeSurprise", "jump", "finish",
-                                         "teleport", "rect2", "lineWall", "activeButton", "escalatorLeft",
-                                         "escalatorRight", "ice", "firePlatform", "gum", "star", "rocket",
-                                         "water", "arrow", "lightning", "hero"};
+    const std::set<std::string> kinds = {
+        "line",  "rect",     "triangle",     "spikeSurprise", "jump",           "finish",    "teleport",
+        "rect2", "lineWall", "activeButton", "escalatorLeft", "escalatorRight", "ice",       "firePlatform",
+        "gum",   "star",     "rocket",       "water",         "arrow",          "lightning", "hero"};
     auto p = loadData("skyLadder_levelDict.plist");
     plist_t blocks = get(p.get(), "blocks");
     ASSERT_TRUE(isType(blocks, PLIST_ARRAY));

@@ -13,7 +13,8 @@ TEST(FrameClock, StepsFollowRealTimeWhateverTheDisplayRate) {
         FrameClock clock;
         long steps = 0;
         const int frames = int(c.displayHz * c.seconds);
-        for (int i = 0; i < frames; ++i) steps += clock.advance(1.0 / c.displayHz);
+        for (int i = 0; i < frames; ++i)
+            steps += clock.advance(1.0 / c.displayHz);
         EXPECT_NEAR(double(steps), 60.0 * c.seconds, 2.0) << c.displayHz << " Hz";
     }
 }

@@ -34,9 +34,9 @@ TEST(HostOptions, ReadsEveryOption) {
 
 TEST(HostOptions, RejectsWhatItCannotUse) {
     const std::vector<std::vector<std::string>> bad = {
-        {"--window", "big"},    {"--window", "10x10"}, {"--window", "800x"},  {"--frames", "-3"},
-        {"--frames", "12abc"},  {"--seed", "99999999999"}, {"--frames"},     {"--res-dir"},
-        {"--what"},
+        {"--window", "big"}, {"--window", "10x10"}, {"--window", "800x"},
+        {"--frames", "-3"},  {"--frames", "12abc"}, {"--seed", "99999999999"},
+        {"--frames"},        {"--res-dir"},         {"--what"},
     };
     for (const auto& args : bad) {
         auto r = parseCommandLine(args);

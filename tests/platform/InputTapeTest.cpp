@@ -28,9 +28,10 @@ TEST(InputTape, BadLinesAreRefusedWithTheirLineNumber) {
         const char* text;
         const char* mentions;
     };
-    for (Case c : {Case{"12 down\nx up\n", "line 2"}, Case{"5 jump\n", "line 1"}, Case{"5 down\n3 up\n", "back"},
-                   Case{"5 up\n", "without"}, Case{"5 down\n6 down\n", "already"}, Case{"5 down now\n", "unexpected"},
-                   Case{"-4 down\n", "frame number"}}) {
+    for (Case c :
+         {Case{"12 down\nx up\n", "line 2"}, Case{"5 jump\n", "line 1"}, Case{"5 down\n3 up\n", "back"},
+          Case{"5 up\n", "without"}, Case{"5 down\n6 down\n", "already"}, Case{"5 down now\n", "unexpected"},
+          Case{"-4 down\n", "frame number"}}) {
         std::string error;
         EXPECT_FALSE(InputTape::parse(c.text, &error)) << c.text;
         EXPECT_NE(error.find(c.mentions), std::string::npos) << c.text << " -> " << error;

@@ -56,7 +56,7 @@ TEST_F(BlockNodeTest, FloorLineOnlyForABlockAtTheBottom) {
 
 TEST_F(BlockNodeTest, RecordsThatCannotBuildAreSkippedAndTheRestStays) {
     BlockNode* block = build({
-        {"rect", 100, 100, 100, 100},   // equal points
+        {"rect", 100, 100, 100, 100},     // equal points
         {"rectWall", 100, 100, 300, 200}, // not a level kind
         {"teleportX", 100, 100, 300, 200},
         {"hero", 50, 50, 50, 50},
@@ -79,7 +79,8 @@ TEST_F(BlockNodeTest, MirroringChangesOnlyX) {
 }
 
 TEST_F(BlockNodeTest, ElementsKeepFileOrderWithinTheirDrawingOrder) {
-    BlockNode* block = build({{"star", 100, 100, 101, 100}, {"rect", 300, 300, 400, 320}, {"star", 200, 100, 201, 100}});
+    BlockNode* block =
+        build({{"star", 100, 100, 101, 100}, {"rect", 300, 300, 400, 320}, {"star", 200, 100, 201, 100}});
     std::vector<Node*> stars = named(block, "star");
     ASSERT_EQ(stars.size(), 2u);
     EXPECT_EQ(stars[0]->getLocalZOrder(), 11);
@@ -88,7 +89,8 @@ TEST_F(BlockNodeTest, ElementsKeepFileOrderWithinTheirDrawingOrder) {
 }
 
 TEST_F(BlockNodeTest, GeometryFromRecords) {
-    BlockNode* block = build({{"line", 0, 5, 960, 5}, {"triangle", 100, 100, 100, 50}, {"lineWall", 100, 100, 200, 300}});
+    BlockNode* block =
+        build({{"line", 0, 5, 960, 5}, {"triangle", 100, 100, 100, 50}, {"lineWall", 100, 100, 200, 300}});
     auto lines = named(block, "line");
     ASSERT_GE(lines.size(), 1u);
     EXPECT_EQ(lines[0]->getPosition(), Vec2(0, -35));

@@ -123,7 +123,9 @@ TEST_F(HeroPlayTest, SpikeKillsAndTheOutcomeSaysHow) {
 }
 
 TEST_F(HeroPlayTest, FinishWithDiamondsOpensTheResult) {
-    startOnFloor({{"star", 300, 15, 301, 15}, {"star", 350, 15, 351, 15}, {"star", 400, 15, 401, 15},
+    startOnFloor({{"star", 300, 15, 301, 15},
+                  {"star", 350, 15, 351, 15},
+                  {"star", 400, 15, 401, 15},
                   {"finish", 600, 0, 601, 0}});
     ASSERT_TRUE(h.stepUntil([this] { return hero()->getIsFinished(); }, 120));
     auto outcome = platform::takeRunOutcome();

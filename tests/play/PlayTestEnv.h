@@ -38,7 +38,8 @@ inline engine::ValueMap recordDict(const Rec& r) {
 
 inline engine::ValueVector records(const std::vector<Rec>& recs) {
     engine::ValueVector v;
-    for (const Rec& r : recs) v.push_back(engine::Value(recordDict(r)));
+    for (const Rec& r : recs)
+        v.push_back(engine::Value(recordDict(r)));
     return v;
 }
 

@@ -10,7 +10,7 @@
 namespace {
 
 class TempDataDir : public ::testing::Environment {
-public:
+  public:
     void SetUp() override {
         std::string tmpl = (std::filesystem::temp_directory_path() / "korvo-test-XXXXXX").string();
         if (char* made = mkdtemp(tmpl.data())) {
@@ -25,7 +25,7 @@ public:
         }
     }
 
-private:
+  private:
     std::string _dir;
 };
 

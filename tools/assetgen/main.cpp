@@ -17,12 +17,17 @@ int main(int argc, char** argv) {
             }
             dst = argv[++i];
         };
-        if (a == "--out") next(opt.outRoot);
-        else if (a == "--assets") next(opt.assetsDir);
-        else if (a == "--font") next(opt.fontFile);
-        else if (a == "--only") next(opt.only);
+        if (a == "--out")
+            next(opt.outRoot);
+        else if (a == "--assets")
+            next(opt.assetsDir);
+        else if (a == "--font")
+            next(opt.fontFile);
+        else if (a == "--only")
+            next(opt.only);
         else {
-            std::fprintf(stderr, "usage: korvo-assetgen --out ROOT --assets DIR --font TTF [--only art|audio|data]\n");
+            std::fprintf(
+                stderr, "usage: korvo-assetgen --out ROOT --assets DIR --font TTF [--only art|audio|data]\n");
             return 2;
         }
     }

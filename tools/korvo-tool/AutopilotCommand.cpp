@@ -58,7 +58,8 @@ int runAutopilot(const Args& args) {
         } else {
             Rule r{};
             if (!parseRule(a, r)) {
-                std::fprintf(stderr, "korvo-tool autopilot: bad rule '%s' (want R:X:Y or L:X:Y)\n", a.c_str());
+                std::fprintf(stderr, "korvo-tool autopilot: bad rule '%s' (want R:X:Y or L:X:Y)\n",
+                             a.c_str());
                 return 2;
             }
             rules.push_back(r);
@@ -77,8 +78,9 @@ int runAutopilot(const Args& args) {
     TapeRunResult result = playAutopilot(
         [&](uint64_t f, HeroNode* hero) -> std::optional<bool> {
             if (trace && hero && f % 5 == 0) {
-                std::printf("frame %4llu  x %6.1f  y %6.1f  %s  %s\n", (unsigned long long)f, double(hero->getPositionX()),
-                            double(hero->getPositionY()), hero->getHeroSpeed() > 0 ? "right" : "left ",
+                std::printf("frame %4llu  x %6.1f  y %6.1f  %s  %s\n", (unsigned long long)f,
+                            double(hero->getPositionX()), double(hero->getPositionY()),
+                            hero->getHeroSpeed() > 0 ? "right" : "left ",
                             hero->getGroundCount() > 0 ? "ground" : "air");
             }
             if (releaseAt >= 0 && f >= uint64_t(releaseAt)) {
@@ -135,7 +137,8 @@ int runReplay(const Args& args) {
     std::string error;
     auto tape = platform::InputTape::load(tapeFile, &error);
     if (!choice || !tape) {
-        std::fprintf(stderr, "korvo-tool replay: %s\n", !tape ? error.c_str() : "--level wants e.g. \"W01 L02\"");
+        std::fprintf(stderr, "korvo-tool replay: %s\n",
+                     !tape ? error.c_str() : "--level wants e.g. \"W01 L02\"");
         return 2;
     }
     HeadlessGame game(resDir);

@@ -25,7 +25,8 @@ HeadlessGame::HeadlessGame(const std::string& resDir) : _view(std::make_unique<e
     const engine::Size frame(1136, 640);
     const ScreenSetup setup = chooseScreenSetup(frame);
     _view->setFrameSize(frame.width, frame.height);
-    _view->setDesignResolutionSize(setup.designSize.width, setup.designSize.height, engine::ResolutionPolicy::EXACT_FIT);
+    _view->setDesignResolutionSize(setup.designSize.width, setup.designSize.height,
+                                   engine::ResolutionPolicy::EXACT_FIT);
     files->addSearchPath(setup.searchPath);
     engine::Director::getInstance()->setView(_view.get());
 }

@@ -11,13 +11,13 @@ class View;
 namespace korvotool {
 
 class HeadlessGame {
-public:
+  public:
     explicit HeadlessGame(const std::string& resDir);
     ~HeadlessGame();
     // Runs the play scene of the level (0-based indices) as the first scene.
     void startLevel(int worldIndex, int levelIndex);
 
-private:
+  private:
     std::unique_ptr<engine::View> _view;
 };
 

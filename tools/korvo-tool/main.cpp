@@ -18,11 +18,15 @@ const Command kCommands[] = {
     {"contact-sheet", "contact-sheet [RESROOT] OUT.png [--hd] [--filter PREFIX]",
      "compose every picture of res/ipad (or res/ipadhd) into one labelled grid", runContactSheet},
     {"atlas", "atlas FILE", "print the pages and regions of a text atlas (JSON)", runAtlas},
-    {"skeleton", "skeleton JSON ATLAS", "print the bones, slots and animations of a skeleton (JSON)", runSkeleton},
-    {"spritesheet", "spritesheet FILE", "print the frames of a sprite-sheet property list (JSON)", runSpritesheet},
+    {"skeleton", "skeleton JSON ATLAS", "print the bones, slots and animations of a skeleton (JSON)",
+     runSkeleton},
+    {"spritesheet", "spritesheet FILE", "print the frames of a sprite-sheet property list (JSON)",
+     runSpritesheet},
     {"autopilot", "autopilot --level L [--res-dir D] [--out TAPE] RULE...",
-     "play a level by rules (R:X:Y, L:X:Y on the ground; r/l in the air) and write the taps as a tape", runAutopilot},
-    {"replay", "replay --level L [--res-dir D] TAPE", "play a level from a tape and print its result", runReplay},
+     "play a level by rules (R:X:Y, L:X:Y on the ground; r/l in the air) and write the taps as a tape",
+     runAutopilot},
+    {"replay", "replay --level L [--res-dir D] TAPE", "play a level from a tape and print its result",
+     runReplay},
 };
 
 int runHelp(const Args&) {

@@ -7,7 +7,7 @@ class Ref;
 
 // Holds the references given up by autorelease() until the end of the frame.
 class AutoreleasePool {
-public:
+  public:
     static AutoreleasePool& current();
     void add(Ref* object);
     // Releases everything added so far, including objects added while draining.
@@ -15,7 +15,7 @@ public:
     std::size_t size() const { return _objects.size(); }
     bool contains(const Ref* object) const;
 
-private:
+  private:
     std::vector<Ref*> _objects;
     std::vector<Ref*> _draining;
 };

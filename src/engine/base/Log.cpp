@@ -23,17 +23,25 @@ bool g_stderr = true;
 
 const char* levelName(LogLevel l) {
     switch (l) {
-    case LogLevel::Debug: return "debug";
-    case LogLevel::Info: return "info";
-    case LogLevel::Warning: return "warning";
-    case LogLevel::Error: return "error";
+    case LogLevel::Debug:
+        return "debug";
+    case LogLevel::Info:
+        return "info";
+    case LogLevel::Warning:
+        return "warning";
+    case LogLevel::Error:
+        return "error";
     }
     return "";
 }
 } // namespace
 
-void setLogLevel(LogLevel level) { g_level = level; }
-LogLevel getLogLevel() { return g_level; }
+void setLogLevel(LogLevel level) {
+    g_level = level;
+}
+LogLevel getLogLevel() {
+    return g_level;
+}
 
 void setLogSink(LogSink sink, bool alsoStderr) {
     g_sink = std::move(sink);
@@ -42,7 +50,9 @@ void setLogSink(LogSink sink, bool alsoStderr) {
 
 void log(LogLevel level, std::string_view message) {
     if (level < g_level) return;
-    if (g_stderr) std::fprintf(stderr, "[%s] %.*s\n", levelName(level), static_cast<int>(message.size()), message.data());
+    if (g_stderr)
+        std::fprintf(stderr, "[%s] %.*s\n", levelName(level), static_cast<int>(message.size()),
+                     message.data());
     if (g_sink) g_sink(level, std::string(message));
 }
 

@@ -10,7 +10,9 @@ namespace engine {
 enum class LogLevel { Debug, Info, Warning, Error };
 
 void log(LogLevel level, std::string_view message);
-inline void log(std::string_view message) { log(LogLevel::Info, message); }
+inline void log(std::string_view message) {
+    log(LogLevel::Info, message);
+}
 void logf(LogLevel level, const char* format, ...) __attribute__((format(printf, 2, 3)));
 
 // Lines below this level are dropped (default Debug). KORVO_LOG_LEVEL=info|warning|error

@@ -23,6 +23,8 @@ void seedRandom(uint32_t seed) {
     random();
 }
 
-float randomFloat01() { return static_cast<float>(random() >> 8) * (1.0f / 16777216.0f); }
+float randomFloat01() {
+    return static_cast<float>(random() >> 8) * (1.0f / 16777216.0f);
+}
 
 } // namespace engine

@@ -4,8 +4,8 @@
 
 namespace engine {
 
-uint32_t random();          // uniform 32-bit value
+uint32_t random(); // uniform 32-bit value
 void seedRandom(uint32_t seed);
-float randomFloat01();      // in [0, 1)
+float randomFloat01(); // in [0, 1)
 
 } // namespace engine

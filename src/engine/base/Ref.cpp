@@ -11,11 +11,17 @@ namespace {
 std::atomic<std::size_t> g_live{0};
 }
 
-Ref::Ref() { ++g_live; }
+Ref::Ref() {
+    ++g_live;
+}
 
-Ref::~Ref() { --g_live; }
+Ref::~Ref() {
+    --g_live;
+}
 
-std::size_t Ref::liveCount() { return g_live.load(); }
+std::size_t Ref::liveCount() {
+    return g_live.load();
+}
 
 void Ref::retain() {
     assert(_referenceCount > 0 && "retain on a destroyed object");
@@ -37,14 +43,17 @@ AutoreleasePool& AutoreleasePool::current() {
     return pool;
 }
 
-void AutoreleasePool::add(Ref* object) { _objects.push_back(object); }
+void AutoreleasePool::add(Ref* object) {
+    _objects.push_back(object);
+}
 
 void AutoreleasePool::clear() {
     // Releasing may destroy objects whose destructors autorelease others; keep draining
     // until the pool is empty so nothing survives the frame by accident.
     while (!_objects.empty()) {
         _draining.swap(_objects);
-        for (Ref* r : _draining) r->release();
+        for (Ref* r : _draining)
+            r->release();
         _draining.clear(); // keeps its capacity: no allocation in steady state
     }
 }

@@ -10,7 +10,7 @@
 namespace engine {
 
 class Ref {
-public:
+  public:
     void retain();
     // Drops one reference; the object is deleted when none is left.
     void release();
@@ -21,13 +21,13 @@ public:
     // Number of Ref objects alive in the process; tests use it to prove nothing leaks.
     static std::size_t liveCount();
 
-protected:
+  protected:
     Ref();
     Ref(const Ref&) = delete;
     Ref& operator=(const Ref&) = delete;
     virtual ~Ref();
 
-private:
+  private:
     unsigned int _referenceCount = 1;
 };
 

@@ -10,7 +10,7 @@
 namespace engine {
 
 template <class T> class RefVector {
-public:
+  public:
     RefVector() = default;
     RefVector(const RefVector& other) : _items(other._items) { retainAll(); }
     RefVector& operator=(const RefVector& other) {
@@ -56,10 +56,13 @@ public:
     void clear() {
         std::vector<T*> old;
         old.swap(_items);
-        for (T* o : old) o->release();
+        for (T* o : old)
+            o->release();
     }
     void reserve(std::size_t n) { _items.reserve(n); }
-    bool contains(const T* object) const { return std::find(_items.begin(), _items.end(), object) != _items.end(); }
+    bool contains(const T* object) const {
+        return std::find(_items.begin(), _items.end(), object) != _items.end();
+    }
     std::ptrdiff_t getIndex(const T* object) const {
         auto it = std::find(_items.begin(), _items.end(), object);
         return it == _items.end() ? -1 : it - _items.begin();
@@ -78,15 +81,16 @@ public:
     std::vector<T*>& raw() { return _items; }
     const std::vector<T*>& raw() const { return _items; }
 
-private:
+  private:
     void retainAll() {
-        for (T* o : _items) o->retain();
+        for (T* o : _items)
+            o->retain();
     }
     std::vector<T*> _items;
 };
 
 template <class T> class RefMap {
-public:
+  public:
     RefMap() = default;
     RefMap(const RefMap&) = delete;
     RefMap& operator=(const RefMap&) = delete;
@@ -117,14 +121,15 @@ public:
     void clear() {
         std::map<std::string, T*> old;
         old.swap(_items);
-        for (auto& kv : old) kv.second->release();
+        for (auto& kv : old)
+            kv.second->release();
     }
     std::size_t size() const { return _items.size(); }
     bool empty() const { return _items.empty(); }
     auto begin() const { return _items.begin(); }
     auto end() const { return _items.end(); }
 
-private:
+  private:
     std::map<std::string, T*> _items;
 };
 

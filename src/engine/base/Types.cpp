@@ -6,7 +6,9 @@
 namespace engine {
 
 namespace {
-uint8_t toByte(float v) { return static_cast<uint8_t>(std::clamp(std::lround(v * 255.f), 0L, 255L)); }
+uint8_t toByte(float v) {
+    return static_cast<uint8_t>(std::clamp(std::lround(v * 255.f), 0L, 255L));
+}
 } // namespace
 
 Color3B::Color3B(const Color4B& c) : r(c.r), g(c.g), b(c.b) {}

@@ -15,9 +15,21 @@ struct Vec2 {
     constexpr Vec2 operator-() const { return {-x, -y}; }
     constexpr Vec2 operator*(float s) const { return {x * s, y * s}; }
     constexpr Vec2 operator/(float s) const { return {x / s, y / s}; }
-    Vec2& operator+=(const Vec2& o) { x += o.x; y += o.y; return *this; }
-    Vec2& operator-=(const Vec2& o) { x -= o.x; y -= o.y; return *this; }
-    Vec2& operator*=(float s) { x *= s; y *= s; return *this; }
+    Vec2& operator+=(const Vec2& o) {
+        x += o.x;
+        y += o.y;
+        return *this;
+    }
+    Vec2& operator-=(const Vec2& o) {
+        x -= o.x;
+        y -= o.y;
+        return *this;
+    }
+    Vec2& operator*=(float s) {
+        x *= s;
+        y *= s;
+        return *this;
+    }
     constexpr bool operator==(const Vec2& o) const { return x == o.x && y == o.y; }
     constexpr bool operator!=(const Vec2& o) const { return !(*this == o); }
 
@@ -29,7 +41,9 @@ struct Vec2 {
         float l = length();
         return l > 0 ? Vec2{x / l, y / l} : Vec2{};
     }
-    bool fuzzyEquals(const Vec2& o, float eps) const { return std::fabs(x - o.x) <= eps && std::fabs(y - o.y) <= eps; }
+    bool fuzzyEquals(const Vec2& o, float eps) const {
+        return std::fabs(x - o.x) <= eps && std::fabs(y - o.y) <= eps;
+    }
 
     static const Vec2 ZERO;
     static const Vec2 ANCHOR_MIDDLE;
@@ -119,7 +133,8 @@ struct Color4F {
     float r = 0, g = 0, b = 0, a = 0;
     constexpr Color4F() = default;
     constexpr Color4F(float r_, float g_, float b_, float a_) : r(r_), g(g_), b(b_), a(a_) {}
-    constexpr explicit Color4F(const Color4B& c) : r(c.r / 255.f), g(c.g / 255.f), b(c.b / 255.f), a(c.a / 255.f) {}
+    constexpr explicit Color4F(const Color4B& c)
+        : r(c.r / 255.f), g(c.g / 255.f), b(c.b / 255.f), a(c.a / 255.f) {}
     constexpr explicit Color4F(const Color3B& c, float a_ = 1.f)
         : r(c.r / 255.f), g(c.g / 255.f), b(c.b / 255.f), a(a_) {}
     constexpr bool operator==(const Color4F& o) const { return r == o.r && g == o.g && b == o.b && a == o.a; }

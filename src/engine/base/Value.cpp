@@ -50,7 +50,9 @@ const Value& ValueMap::at(const std::string& key) const {
     return v ? *v : Value::Null;
 }
 
-void ValueMap::insert(const std::string& key, Value value) { (*this)[key] = std::move(value); }
+void ValueMap::insert(const std::string& key, Value value) {
+    (*this)[key] = std::move(value);
+}
 
 bool ValueMap::erase(const std::string& key) {
     auto it = _index.find(key);
@@ -65,11 +67,21 @@ void ValueMap::clear() {
     _index.clear();
 }
 
-std::size_t ValueMap::size() const { return _entries.size(); }
-std::vector<ValueMap::Entry>::const_iterator ValueMap::begin() const { return _entries.begin(); }
-std::vector<ValueMap::Entry>::const_iterator ValueMap::end() const { return _entries.end(); }
-std::vector<ValueMap::Entry>::iterator ValueMap::begin() { return _entries.begin(); }
-std::vector<ValueMap::Entry>::iterator ValueMap::end() { return _entries.end(); }
+std::size_t ValueMap::size() const {
+    return _entries.size();
+}
+std::vector<ValueMap::Entry>::const_iterator ValueMap::begin() const {
+    return _entries.begin();
+}
+std::vector<ValueMap::Entry>::const_iterator ValueMap::end() const {
+    return _entries.end();
+}
+std::vector<ValueMap::Entry>::iterator ValueMap::begin() {
+    return _entries.begin();
+}
+std::vector<ValueMap::Entry>::iterator ValueMap::end() {
+    return _entries.end();
+}
 
 bool ValueMap::operator==(const ValueMap& o) const {
     if (size() != o.size()) return false;
@@ -82,7 +94,8 @@ bool ValueMap::operator==(const ValueMap& o) const {
 
 void ValueMap::reindex() {
     _index.clear();
-    for (std::size_t i = 0; i < _entries.size(); ++i) _index.emplace(_entries[i].first, i);
+    for (std::size_t i = 0; i < _entries.size(); ++i)
+        _index.emplace(_entries[i].first, i);
 }
 
 // ---- Value ----
@@ -113,8 +126,10 @@ int64_t parseInt(const std::string& s) {
     // "12.7" and "1e3" read as their numeric value truncated, like a float read would give.
     if (*end == '.' || *end == 'e' || *end == 'E') {
         double d = parseDouble(s);
-        if (d >= static_cast<double>(std::numeric_limits<int64_t>::max())) return std::numeric_limits<int64_t>::max();
-        if (d <= static_cast<double>(std::numeric_limits<int64_t>::min())) return std::numeric_limits<int64_t>::min();
+        if (d >= static_cast<double>(std::numeric_limits<int64_t>::max()))
+            return std::numeric_limits<int64_t>::max();
+        if (d <= static_cast<double>(std::numeric_limits<int64_t>::min()))
+            return std::numeric_limits<int64_t>::min();
         return static_cast<int64_t>(d);
     }
     return v;
@@ -145,13 +160,27 @@ std::string formatDouble(double d) {
 } // namespace
 
 Value::Value() = default;
-Value::Value(int v) : _type(Type::INTEGER) { _num.i = v; }
-Value::Value(long v) : _type(Type::INTEGER) { _num.i = v; }
-Value::Value(long long v) : _type(Type::INTEGER) { _num.i = v; }
-Value::Value(unsigned v) : _type(Type::INTEGER) { _num.i = v; }
-Value::Value(float v) : _type(Type::DOUBLE) { _num.d = v; }
-Value::Value(double v) : _type(Type::DOUBLE) { _num.d = v; }
-Value::Value(bool v) : _type(Type::BOOLEAN) { _num.b = v; }
+Value::Value(int v) : _type(Type::INTEGER) {
+    _num.i = v;
+}
+Value::Value(long v) : _type(Type::INTEGER) {
+    _num.i = v;
+}
+Value::Value(long long v) : _type(Type::INTEGER) {
+    _num.i = v;
+}
+Value::Value(unsigned v) : _type(Type::INTEGER) {
+    _num.i = v;
+}
+Value::Value(float v) : _type(Type::DOUBLE) {
+    _num.d = v;
+}
+Value::Value(double v) : _type(Type::DOUBLE) {
+    _num.d = v;
+}
+Value::Value(bool v) : _type(Type::BOOLEAN) {
+    _num.b = v;
+}
 Value::Value(const char* v) : _type(Type::STRING), _str(v ? v : "") {}
 Value::Value(std::string v) : _type(Type::STRING), _str(std::move(v)) {}
 Value::Value(ValueVector v) : _type(Type::VECTOR), _vec(std::make_unique<ValueVector>(std::move(v))) {}
@@ -171,7 +200,9 @@ Value Value::data(std::vector<uint8_t> bytes) {
     return v;
 }
 
-Value::Value(const Value& o) { copyFrom(o); }
+Value::Value(const Value& o) {
+    copyFrom(o);
+}
 Value::Value(Value&& o) noexcept
     : _type(o._type), _num(o._num), _str(std::move(o._str)), _vec(std::move(o._vec)), _map(std::move(o._map)),
       _data(std::move(o._data)) {
@@ -215,53 +246,81 @@ void Value::copyFrom(const Value& o) {
     if (o._data) _data = std::make_unique<std::vector<uint8_t>>(*o._data);
 }
 
-int Value::asInt() const { return clampToInt(asInt64()); }
+int Value::asInt() const {
+    return clampToInt(asInt64());
+}
 
 int64_t Value::asInt64() const {
     switch (_type) {
-    case Type::INTEGER: return _num.i;
-    case Type::DOUBLE: return doubleToInt64(_num.d);
-    case Type::BOOLEAN: return _num.b ? 1 : 0;
-    case Type::STRING: return parseInt(_str);
-    default: return 0;
+    case Type::INTEGER:
+        return _num.i;
+    case Type::DOUBLE:
+        return doubleToInt64(_num.d);
+    case Type::BOOLEAN:
+        return _num.b ? 1 : 0;
+    case Type::STRING:
+        return parseInt(_str);
+    default:
+        return 0;
     }
 }
 
-float Value::asFloat() const { return static_cast<float>(asDouble()); }
+float Value::asFloat() const {
+    return static_cast<float>(asDouble());
+}
 
 double Value::asDouble() const {
     switch (_type) {
-    case Type::INTEGER: return static_cast<double>(_num.i);
+    case Type::INTEGER:
+        return static_cast<double>(_num.i);
     case Type::DOUBLE:
-    case Type::DATE: return _num.d;
-    case Type::BOOLEAN: return _num.b ? 1 : 0;
-    case Type::STRING: return parseDouble(_str);
-    default: return 0;
+    case Type::DATE:
+        return _num.d;
+    case Type::BOOLEAN:
+        return _num.b ? 1 : 0;
+    case Type::STRING:
+        return parseDouble(_str);
+    default:
+        return 0;
     }
 }
 
 bool Value::asBool() const {
     switch (_type) {
-    case Type::INTEGER: return _num.i != 0;
-    case Type::DOUBLE: return _num.d != 0;
-    case Type::BOOLEAN: return _num.b;
-    case Type::STRING: return _str == "true" || _str == "yes" || _str == "YES" || _str == "TRUE" || parseDouble(_str) != 0;
-    default: return false;
+    case Type::INTEGER:
+        return _num.i != 0;
+    case Type::DOUBLE:
+        return _num.d != 0;
+    case Type::BOOLEAN:
+        return _num.b;
+    case Type::STRING:
+        return _str == "true" || _str == "yes" || _str == "YES" || _str == "TRUE" || parseDouble(_str) != 0;
+    default:
+        return false;
     }
 }
 
 std::string Value::asString() const {
     switch (_type) {
-    case Type::INTEGER: return std::to_string(_num.i);
-    case Type::DOUBLE: return formatDouble(_num.d);
-    case Type::BOOLEAN: return _num.b ? "true" : "false";
-    case Type::STRING: return _str;
-    default: return std::string();
+    case Type::INTEGER:
+        return std::to_string(_num.i);
+    case Type::DOUBLE:
+        return formatDouble(_num.d);
+    case Type::BOOLEAN:
+        return _num.b ? "true" : "false";
+    case Type::STRING:
+        return _str;
+    default:
+        return std::string();
     }
 }
 
-const ValueVector& Value::asValueVector() const { return _vec ? *_vec : kEmptyVector; }
-const ValueMap& Value::asValueMap() const { return _map ? *_map : kEmptyMap; }
+const ValueVector& Value::asValueVector() const {
+    return _vec ? *_vec : kEmptyVector;
+}
+const ValueMap& Value::asValueMap() const {
+    return _map ? *_map : kEmptyMap;
+}
 
 ValueVector& Value::asValueVector() {
     if (_type != Type::VECTOR) {
@@ -281,21 +340,33 @@ ValueMap& Value::asValueMap() {
     return *_map;
 }
 
-double Value::asDate() const { return _type == Type::DATE ? _num.d : 0; }
-const std::vector<uint8_t>& Value::asData() const { return _data ? *_data : kEmptyData; }
+double Value::asDate() const {
+    return _type == Type::DATE ? _num.d : 0;
+}
+const std::vector<uint8_t>& Value::asData() const {
+    return _data ? *_data : kEmptyData;
+}
 
 bool Value::operator==(const Value& o) const {
     if (_type != o._type) return false;
     switch (_type) {
-    case Type::NONE: return true;
-    case Type::INTEGER: return _num.i == o._num.i;
+    case Type::NONE:
+        return true;
+    case Type::INTEGER:
+        return _num.i == o._num.i;
     case Type::DOUBLE:
-    case Type::DATE: return _num.d == o._num.d;
-    case Type::BOOLEAN: return _num.b == o._num.b;
-    case Type::STRING: return _str == o._str;
-    case Type::VECTOR: return *_vec == *o._vec;
-    case Type::MAP: return *_map == *o._map;
-    case Type::DATA: return *_data == *o._data;
+    case Type::DATE:
+        return _num.d == o._num.d;
+    case Type::BOOLEAN:
+        return _num.b == o._num.b;
+    case Type::STRING:
+        return _str == o._str;
+    case Type::VECTOR:
+        return *_vec == *o._vec;
+    case Type::MAP:
+        return *_map == *o._map;
+    case Type::DATA:
+        return *_data == *o._data;
     }
     return false;
 }

@@ -16,7 +16,7 @@ class Value;
 // A string-keyed map that remembers insertion order, so files read and written again keep
 // their key order and tools can print them as they stand.
 class ValueMap {
-public:
+  public:
     using Entry = std::pair<std::string, Value>;
 
     ValueMap();
@@ -47,7 +47,7 @@ public:
 
     bool operator==(const ValueMap& o) const;
 
-private:
+  private:
     void reindex();
     std::vector<Entry> _entries;
     std::unordered_map<std::string, std::size_t> _index;
@@ -56,7 +56,7 @@ private:
 using ValueVector = std::vector<Value>;
 
 class Value {
-public:
+  public:
     enum class Type { NONE, INTEGER, DOUBLE, BOOLEAN, STRING, VECTOR, MAP, DATE, DATA };
 
     Value();
@@ -107,7 +107,7 @@ public:
 
     static const Value Null;
 
-private:
+  private:
     void reset();
     void copyFrom(const Value& o);
     Type _type = Type::NONE;

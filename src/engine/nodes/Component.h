@@ -10,7 +10,7 @@ class Node;
 // Something attached to a node that lives and dies with it (the physics body is one).
 // The owner retains its components.
 class Component : public Ref {
-public:
+  public:
     const std::string& getName() const { return _name; }
     Node* getOwner() const { return _owner; }
 
@@ -21,10 +21,10 @@ public:
     virtual void onEnter() {}
     virtual void onExit() {}
 
-protected:
+  protected:
     explicit Component(std::string name) : _name(std::move(name)) {}
 
-private:
+  private:
     friend class Node;
     std::string _name;
     Node* _owner = nullptr;

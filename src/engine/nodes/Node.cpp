@@ -29,16 +29,21 @@ Node::~Node() {
     director->getActionManager().removeAllActionsFromTarget(this);
     director->getScheduler().unscheduleAllForTarget(this);
     director->getEventDispatcher().removeEventListenersForTarget(this);
-    for (Node* child : _children) child->_parent = nullptr;
+    for (Node* child : _children)
+        child->_parent = nullptr;
     for (Component* c : _components) {
         c->onRemove();
         c->_owner = nullptr;
     }
 }
 
-Node* Node::create() { return createWithInit<Node>(); }
+Node* Node::create() {
+    return createWithInit<Node>();
+}
 
-bool Node::init() { return true; }
+bool Node::init() {
+    return true;
+}
 
 // ---- transform ----
 
@@ -71,7 +76,9 @@ void Node::setContentSize(const Size& size) {
     markTransformDirty();
 }
 
-void Node::setScale(float scale) { setScale(scale, scale); }
+void Node::setScale(float scale) {
+    setScale(scale, scale);
+}
 
 void Node::setScale(float sx, float sy) {
     if (_scaleX == sx && _scaleY == sy) return;
@@ -80,8 +87,12 @@ void Node::setScale(float sx, float sy) {
     markTransformDirty();
 }
 
-void Node::setScaleX(float sx) { setScale(sx, _scaleY); }
-void Node::setScaleY(float sy) { setScale(_scaleX, sy); }
+void Node::setScaleX(float sx) {
+    setScale(sx, _scaleY);
+}
+void Node::setScaleY(float sy) {
+    setScale(_scaleX, sy);
+}
 
 void Node::setRotation(float degrees) {
     if (_rotation == degrees) return;
@@ -120,12 +131,17 @@ const AffineTransform& Node::getNodeToParentTransform() const {
 
 AffineTransform Node::getNodeToWorldTransform() const {
     AffineTransform t = getNodeToParentTransform();
-    for (const Node* p = _parent; p; p = p->_parent) t = t.concat(p->getNodeToParentTransform());
+    for (const Node* p = _parent; p; p = p->_parent)
+        t = t.concat(p->getNodeToParentTransform());
     return t;
 }
 
-Vec2 Node::convertToNodeSpace(const Vec2& worldPoint) const { return getWorldToNodeTransform().apply(worldPoint); }
-Vec2 Node::convertToWorldSpace(const Vec2& nodePoint) const { return getNodeToWorldTransform().apply(nodePoint); }
+Vec2 Node::convertToNodeSpace(const Vec2& worldPoint) const {
+    return getWorldToNodeTransform().apply(worldPoint);
+}
+Vec2 Node::convertToWorldSpace(const Vec2& nodePoint) const {
+    return getNodeToWorldTransform().apply(nodePoint);
+}
 Vec2 Node::convertToNodeSpaceAR(const Vec2& worldPoint) const {
     return convertToNodeSpace(worldPoint) - getAnchorPointInPoints();
 }
@@ -165,33 +181,41 @@ void Node::updateDisplayedOpacity(uint8_t parentOpacity) {
 
 void Node::propagateColor() {
     if (!_cascadeColor) return;
-    for (Node* child : _children) child->updateDisplayedColor(_displayedColor);
+    for (Node* child : _children)
+        child->updateDisplayedColor(_displayedColor);
 }
 
 void Node::propagateOpacity() {
     if (!_cascadeOpacity) return;
-    for (Node* child : _children) child->updateDisplayedOpacity(_displayedOpacity);
+    for (Node* child : _children)
+        child->updateDisplayedOpacity(_displayedOpacity);
 }
 
 void Node::setCascadeColorEnabled(bool enabled) {
     if (_cascadeColor == enabled) return;
     _cascadeColor = enabled;
     Color3B c = enabled ? _displayedColor : Color3B::WHITE;
-    for (Node* child : _children) child->updateDisplayedColor(c);
+    for (Node* child : _children)
+        child->updateDisplayedColor(c);
 }
 
 void Node::setCascadeOpacityEnabled(bool enabled) {
     if (_cascadeOpacity == enabled) return;
     _cascadeOpacity = enabled;
     uint8_t o = enabled ? _displayedOpacity : 255;
-    for (Node* child : _children) child->updateDisplayedOpacity(o);
+    for (Node* child : _children)
+        child->updateDisplayedOpacity(o);
 }
 
 // ---- tree ----
 
-void Node::addChild(Node* child) { addChild(child, child->_localZOrder); }
+void Node::addChild(Node* child) {
+    addChild(child, child->_localZOrder);
+}
 
-void Node::addChild(Node* child, int localZOrder) { insertChild(child, localZOrder); }
+void Node::addChild(Node* child, int localZOrder) {
+    insertChild(child, localZOrder);
+}
 
 void Node::addChild(Node* child, int localZOrder, int tag) {
     child->_tag = tag;
@@ -242,7 +266,8 @@ void Node::detachChild(Node* child, std::ptrdiff_t index, bool cleanup) {
     // The index may have moved if the exit hooks removed siblings.
     std::ptrdiff_t now = _children.getIndex(child);
     if (now < 0) now = index;
-    if (now >= 0 && static_cast<std::size_t>(now) < _children.size() && _children[static_cast<std::size_t>(now)] == child)
+    if (now >= 0 && static_cast<std::size_t>(now) < _children.size() &&
+        _children[static_cast<std::size_t>(now)] == child)
         _children.erase(static_cast<std::size_t>(now));
     child->release();
 }
@@ -256,7 +281,8 @@ void Node::removeChildByName(const std::string& name, bool cleanup) {
 }
 
 void Node::removeAllChildrenWithCleanup(bool cleanup) {
-    while (!_children.empty()) detachChild(_children.back(), static_cast<std::ptrdiff_t>(_children.size() - 1), cleanup);
+    while (!_children.empty())
+        detachChild(_children.back(), static_cast<std::ptrdiff_t>(_children.size() - 1), cleanup);
 }
 
 void Node::removeFromParentAndCleanup(bool cleanup) {
@@ -300,7 +326,8 @@ void Node::sortAllChildren() {
 
 Scene* Node::getScene() const {
     const Node* n = this;
-    while (n->_parent) n = n->_parent;
+    while (n->_parent)
+        n = n->_parent;
     return dynamic_cast<Scene*>(const_cast<Node*>(n));
 }
 
@@ -309,7 +336,8 @@ Scene* Node::getScene() const {
 void Node::onEnter() {
     _running = true;
     resume();
-    for (Component* c : _components) c->onEnter();
+    for (Component* c : _components)
+        c->onEnter();
     // Children may be added or removed by the hooks; walk a stable copy.
     RefVector<Node> children(_children);
     for (Node* child : children)
@@ -332,7 +360,8 @@ void Node::onExit() {
     RefVector<Node> children(_children);
     for (Node* child : children)
         if (child->_parent == this) child->onExit();
-    for (Component* c : _components) c->onExit();
+    for (Component* c : _components)
+        c->onExit();
     pause();
     _running = false;
 }
@@ -340,7 +369,8 @@ void Node::onExit() {
 void Node::cleanup() {
     stopAllActions();
     unscheduleAllCallbacks();
-    for (Node* child : _children) child->cleanup();
+    for (Node* child : _children)
+        child->cleanup();
 }
 
 // ---- drawing ----
@@ -350,28 +380,40 @@ void Node::visit(Renderer& renderer, const AffineTransform& parentTransform) {
     AffineTransform t = getNodeToParentTransform().concat(parentTransform);
     sortAllChildren();
     std::size_t i = 0, n = _children.size();
-    for (; i < n && _children[i]->_localZOrder < 0; ++i) _children[i]->visit(renderer, t);
+    for (; i < n && _children[i]->_localZOrder < 0; ++i)
+        _children[i]->visit(renderer, t);
     draw(renderer, t);
-    for (; i < _children.size(); ++i) _children[i]->visit(renderer, t);
+    for (; i < _children.size(); ++i)
+        _children[i]->visit(renderer, t);
 }
 
 // ---- scheduling ----
 
-Scheduler& Node::getScheduler() const { return Director::getInstance()->getScheduler(); }
-ActionManager& Node::getActionManager() const { return Director::getInstance()->getActionManager(); }
-EventDispatcher& Node::getEventDispatcher() const { return Director::getInstance()->getEventDispatcher(); }
+Scheduler& Node::getScheduler() const {
+    return Director::getInstance()->getScheduler();
+}
+ActionManager& Node::getActionManager() const {
+    return Director::getInstance()->getActionManager();
+}
+EventDispatcher& Node::getEventDispatcher() const {
+    return Director::getInstance()->getEventDispatcher();
+}
 
 void Node::scheduleUpdate() {
     getScheduler().scheduleUpdate(this, 0, !_running, [this](float dt) { update(dt); });
 }
 
-void Node::unscheduleUpdate() { getScheduler().unscheduleUpdate(this); }
-
-void Node::schedule(ScheduleCallback callback, float interval, const std::string& key) {
-    getScheduler().schedule(std::move(callback), this, interval, Scheduler::REPEAT_FOREVER, 0.f, !_running, key);
+void Node::unscheduleUpdate() {
+    getScheduler().unscheduleUpdate(this);
 }
 
-void Node::schedule(ScheduleCallback callback, float interval, unsigned int repeat, float delay, const std::string& key) {
+void Node::schedule(ScheduleCallback callback, float interval, const std::string& key) {
+    getScheduler().schedule(std::move(callback), this, interval, Scheduler::REPEAT_FOREVER, 0.f, !_running,
+                            key);
+}
+
+void Node::schedule(ScheduleCallback callback, float interval, unsigned int repeat, float delay,
+                    const std::string& key) {
     getScheduler().schedule(std::move(callback), this, interval, repeat, delay, !_running, key);
 }
 
@@ -379,9 +421,15 @@ void Node::scheduleOnce(ScheduleCallback callback, float delay, const std::strin
     getScheduler().schedule(std::move(callback), this, 0.f, 0, delay, !_running, key);
 }
 
-void Node::unschedule(const std::string& key) { getScheduler().unschedule(key, this); }
-bool Node::isScheduled(const std::string& key) const { return getScheduler().isScheduled(key, this); }
-void Node::unscheduleAllCallbacks() { getScheduler().unscheduleAllForTarget(this); }
+void Node::unschedule(const std::string& key) {
+    getScheduler().unschedule(key, this);
+}
+bool Node::isScheduled(const std::string& key) const {
+    return getScheduler().isScheduled(key, this);
+}
+void Node::unscheduleAllCallbacks() {
+    getScheduler().unscheduleAllForTarget(this);
+}
 
 // ---- actions ----
 
@@ -391,12 +439,24 @@ Action* Node::runAction(Action* action) {
     return action;
 }
 
-void Node::stopAction(Action* action) { getActionManager().removeAction(action); }
-void Node::stopAllActions() { getActionManager().removeAllActionsFromTarget(this); }
-void Node::stopActionByTag(int tag) { getActionManager().removeActionByTag(tag, this); }
-void Node::stopAllActionsByTag(int tag) { getActionManager().removeAllActionsByTag(tag, this); }
-Action* Node::getActionByTag(int tag) const { return getActionManager().getActionByTag(tag, this); }
-std::size_t Node::getNumberOfRunningActions() const { return getActionManager().getNumberOfRunningActionsInTarget(this); }
+void Node::stopAction(Action* action) {
+    getActionManager().removeAction(action);
+}
+void Node::stopAllActions() {
+    getActionManager().removeAllActionsFromTarget(this);
+}
+void Node::stopActionByTag(int tag) {
+    getActionManager().removeActionByTag(tag, this);
+}
+void Node::stopAllActionsByTag(int tag) {
+    getActionManager().removeAllActionsByTag(tag, this);
+}
+Action* Node::getActionByTag(int tag) const {
+    return getActionManager().getActionByTag(tag, this);
+}
+std::size_t Node::getNumberOfRunningActions() const {
+    return getActionManager().getNumberOfRunningActionsInTarget(this);
+}
 
 void Node::pause() {
     getScheduler().pauseTarget(this);

@@ -25,7 +25,7 @@ class Scheduler;
 class ActionManager;
 
 class Node : public Ref {
-public:
+  public:
     static constexpr int INVALID_TAG = -1;
 
     static Node* create();
@@ -45,7 +45,9 @@ public:
     // Anchor in fractions of the content size; default (0, 0), sprites and labels (0.5, 0.5).
     virtual void setAnchorPoint(const Vec2& anchor);
     const Vec2& getAnchorPoint() const { return _anchorPoint; }
-    Vec2 getAnchorPointInPoints() const { return {_contentSize.width * _anchorPoint.x, _contentSize.height * _anchorPoint.y}; }
+    Vec2 getAnchorPointInPoints() const {
+        return {_contentSize.width * _anchorPoint.x, _contentSize.height * _anchorPoint.y};
+    }
     // When true the anchor does not shift the node (layers and scenes): the origin of its
     // content sits at its position.
     void setIgnoreAnchorPointForPosition(bool ignore);
@@ -170,7 +172,8 @@ public:
     // Calls `callback` every `interval` seconds (0 = every frame); `key` names it so it can be
     // unscheduled; scheduling a key again changes its interval.
     void schedule(ScheduleCallback callback, float interval, const std::string& key);
-    void schedule(ScheduleCallback callback, float interval, unsigned int repeat, float delay, const std::string& key);
+    void schedule(ScheduleCallback callback, float interval, unsigned int repeat, float delay,
+                  const std::string& key);
     void scheduleOnce(ScheduleCallback callback, float delay, const std::string& key);
     void unschedule(const std::string& key);
     bool isScheduled(const std::string& key) const;
@@ -208,7 +211,7 @@ public:
     // Public so createWithInit can build any subclass; code creates nodes through create().
     Node();
 
-protected:
+  protected:
     ~Node() override;
     void markTransformDirty();
 
@@ -224,7 +227,7 @@ protected:
     uint8_t _realOpacity = 255, _displayedOpacity = 255;
     bool _cascadeColor = false, _cascadeOpacity = false;
 
-private:
+  private:
     void insertChild(Node* child, int z);
     void detachChild(Node* child, std::ptrdiff_t index, bool cleanup);
     void propagateColor();

@@ -11,7 +11,9 @@ Scene::Scene() {
 
 Scene::~Scene() = default;
 
-Scene* Scene::create() { return createWithInit<Scene>(); }
+Scene* Scene::create() {
+    return createWithInit<Scene>();
+}
 
 bool Scene::init() {
     setContentSize(Director::getInstance()->getWinSize());
@@ -22,14 +24,18 @@ void Scene::stepSystems(float dt) {
     if (_physics) _physics->step(dt);
 }
 
-void Scene::setPhysicsSystem(std::unique_ptr<SceneSystem> system) { _physics = std::move(system); }
+void Scene::setPhysicsSystem(std::unique_ptr<SceneSystem> system) {
+    _physics = std::move(system);
+}
 
 Layer::Layer() {
     _ignoreAnchorPointForPosition = true;
     _anchorPoint = Vec2::ANCHOR_MIDDLE;
 }
 
-Layer* Layer::create() { return createWithInit<Layer>(); }
+Layer* Layer::create() {
+    return createWithInit<Layer>();
+}
 
 bool Layer::init() {
     setContentSize(Director::getInstance()->getWinSize());

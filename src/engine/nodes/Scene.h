@@ -9,7 +9,7 @@ class PhysicsWorld;
 
 // Something a scene steps once per frame after the scheduler (the physics world).
 class SceneSystem {
-public:
+  public:
     virtual ~SceneSystem() = default;
     // dt is the fixed frame time, 1/60 s.
     virtual void step(float dt) = 0;
@@ -17,7 +17,7 @@ public:
 
 // The root of what the Director shows. Its content size is the design resolution.
 class Scene : public Node {
-public:
+  public:
     static Scene* create();
     // Made with a physics world (gravity 0, -98 until set). Defined by the physics library.
     static Scene* createWithPhysics();
@@ -34,16 +34,16 @@ public:
 
     Scene(); // use create()
 
-protected:
+  protected:
     ~Scene() override;
 
-private:
+  private:
     std::unique_ptr<SceneSystem> _physics;
 };
 
 // A full-screen node that places its content from the bottom-left corner.
 class Layer : public Node {
-public:
+  public:
     static Layer* create();
     bool init() override;
 

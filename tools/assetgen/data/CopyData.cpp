@@ -80,7 +80,8 @@ bool copyHandWrittenData(const Options& opt) {
     } else {
         fs::recursive_directory_iterator it(srcRoot, ec), end;
         if (ec) {
-            std::fprintf(stderr, "korvo-assetgen: cannot list %s: %s\n", srcRoot.c_str(), ec.message().c_str());
+            std::fprintf(stderr, "korvo-assetgen: cannot list %s: %s\n", srcRoot.c_str(),
+                         ec.message().c_str());
             ok = false;
         }
         for (; !ec && it != end; it.increment(ec)) {

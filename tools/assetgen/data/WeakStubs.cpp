@@ -4,7 +4,4 @@
 
 #include <cstdio>
 
-namespace assetgen {
-
-
-} // namespace assetgen
+namespace assetgen {} // namespace assetgen
