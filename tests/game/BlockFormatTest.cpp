@@ -1,6 +1,6 @@
 // The level and block format: lookups, record reading, block size, the writer and the border
 // types of the editor's floor pieces.
-#include "GameTestEnv.h"
+#include "support/GameTestEnv.h"
 
 #include "game/BlockFormat.h"
 

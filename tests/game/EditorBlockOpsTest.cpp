@@ -1,7 +1,7 @@
 // The block editor's element operations with real elements on a drawing surface in a headless
 // scene: opening a block, saving it back, the floor pieces and their border types, and the
 // test floor and walls.
-#include "play/PlayTestEnv.h"
+#include "support/PlayTestEnv.h"
 
 #include "engine/storage/Plist.h"
 #include "play/BaseElementNode.h"
@@ -106,7 +106,7 @@ TEST_F(EditorBlockOpsTest, SavingWritesEachElementsOwnPointsAndReopensToTheSameR
     };
     gm->saveBlock(kBlock);
     EXPECT_EQ(savedRecords(kBlock), expected);
-    const plist::ParseResult written = plist::parseFile(dir + "/data/skyLadder_levelDict.plist");
+    const plist::ParseResult written = plist::parseFile(dir + "data/skyLadder_levelDict.plist");
     ASSERT_TRUE(written.ok);
     EXPECT_EQ(written.root.asValueMap(), gm->getDataDict()->get());
 

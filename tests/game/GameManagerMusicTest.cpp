@@ -1,5 +1,5 @@
 // Crossing into the next world restarts the game music so the new world's soundtrack plays.
-#include "GameTestEnv.h"
+#include "support/GameTestEnv.h"
 
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/RecordingAudioBackend.h"

@@ -1,6 +1,6 @@
 // Level progress and diamonds: status transitions, value rules, totals, level names and the
 // step to the next level. Every change must be in the save file at once.
-#include "GameTestEnv.h"
+#include "support/GameTestEnv.h"
 
 using namespace engine;
 using gametest::GameTest;

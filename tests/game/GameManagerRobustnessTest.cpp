@@ -1,6 +1,6 @@
 // Damaged, truncated and oddly typed saves and catalogues, and a process killed while saving:
 // the game must start, say what happened, and keep what the player had recorded.
-#include "GameTestEnv.h"
+#include "support/GameTestEnv.h"
 
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/NullAudioBackend.h"

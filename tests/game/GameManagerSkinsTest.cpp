@@ -1,5 +1,5 @@
 // The skin catalogue: merging skins new in the asset, the start-up sort, opening and wearing.
-#include "GameTestEnv.h"
+#include "support/GameTestEnv.h"
 
 using namespace engine;
 using gametest::GameTest;

@@ -1,6 +1,6 @@
 // The game-state object: construction from the data files, themes and colours, configuration,
 // the registry of live objects and the owning setters.
-#include "GameTestEnv.h"
+#include "support/GameTestEnv.h"
 
 using namespace engine;
 using gametest::GameTest;

@@ -1,4 +1,4 @@
-#include "PlayTestEnv.h"
+#include "support/PlayTestEnv.h"
 
 #include "engine/physics/PhysicsShape.h"
 #include "play/BlockNode.h"

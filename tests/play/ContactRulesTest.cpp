@@ -1,7 +1,7 @@
 // Contact rules with the real hero in a real level: what counts as ground, what is solid,
 // and which contacts make a sound.
-#include "PlayTestEnv.h"
-#include "RecordedAudio.h"
+#include "support/PlayTestEnv.h"
+#include "support/RecordedAudio.h"
 
 #include "engine/events/EventDispatcher.h"
 #include "engine/physics/EventListenerPhysicsContact.h"

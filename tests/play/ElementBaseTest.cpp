@@ -1,7 +1,7 @@
 // What every element shares: the distance-faded sound, per-frame movement, its place in the
 // play layer, and the floor line's level caption.
-#include "PlayTestEnv.h"
-#include "RecordedAudio.h"
+#include "support/PlayTestEnv.h"
+#include "support/RecordedAudio.h"
 
 #include "engine/render/Label.h"
 #include "play/BlockNode.h"

@@ -1,6 +1,6 @@
 // The hero's looks in motion (roll, tumble, dust), its deaths and its teleport travel.
-#include "PlayTestEnv.h"
-#include "RecordedAudio.h"
+#include "support/PlayTestEnv.h"
+#include "support/RecordedAudio.h"
 
 #include "engine/render/LayerColor.h"
 #include "engine/render/MotionStreak.h"

@@ -1,4 +1,4 @@
-#include "PlayTestEnv.h"
+#include "support/PlayTestEnv.h"
 
 #include "engine/events/KeyCode.h"
 #include "play/BlockNode.h"

@@ -1,6 +1,6 @@
 // The hero wears the chosen skin (still, animated or, when its files are missing, a plain
 // stand-in) and plays the same with any of them.
-#include "PlayTestEnv.h"
+#include "support/PlayTestEnv.h"
 
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture.h"
@@ -42,7 +42,7 @@ class HeroSkinTest : public playtest::PlayTest {
         ValueMap root;
         root["skins"] = Value(skins);
         ASSERT_TRUE(FileUtils::getInstance()->writeValueMapToFile(
-            root, dir + "/levels/res/plists/skyLadder_skins.plist"));
+            root, dir + "levels/res/plists/skyLadder_skins.plist"));
     }
 };
 

@@ -1,0 +1,134 @@
+// Finding assets through search paths, the writable folder, and atomic replacement of files.
+#include "support/Sandbox.h"
+
+#include "engine/base/Log.h"
+#include "engine/storage/FileUtils.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <filesystem>
+#include <sys/resource.h>
+
+using engine::FileUtils;
+using korvo::test::Sandbox;
+
+namespace {
+
+class FileUtilsTest : public Sandbox {
+  protected:
+    void SetUp() override {
+        Sandbox::SetUp();
+        fu = FileUtils::getInstance();
+    }
+    FileUtils* fu = nullptr;
+};
+
+} // namespace
+
+TEST_F(FileUtilsTest, SearchPathsAreTriedInOrderAndTheFirstMatchWins) {
+    std::filesystem::create_directories(dir + "root/res/ipad/res/plists");
+    std::filesystem::create_directories(dir + "root/res/plists");
+    writeRaw(dir + "root/res/ipad/res/plists/a.plist", "hd");
+    writeRaw(dir + "root/res/plists/a.plist", "base");
+    writeRaw(dir + "root/res/plists/b.plist", "only base");
+    fu->setResourceRoot(dir + "root");
+    fu->setSearchPaths({"res/ipad", ""});
+
+    EXPECT_EQ(fu->fullPathForFilename("res/plists/a.plist"), dir + "root/res/ipad/res/plists/a.plist");
+    EXPECT_EQ(fu->getStringFromFile("res/plists/a.plist"), "hd");
+    EXPECT_EQ(fu->getStringFromFile("res/plists/b.plist"), "only base");
+    EXPECT_TRUE(fu->isFileExist("res/plists/b.plist"));
+    EXPECT_FALSE(fu->isFileExist("res/plists/none.plist"));
+    EXPECT_EQ(fu->fullPathForFilename("res/plists/none.plist"), "");
+    EXPECT_EQ(fu->fullPathForFilename("res/plists"), "") << "a folder is not a file";
+    EXPECT_FALSE(fu->getDataFromFile("res/plists/none.plist").has_value());
+    EXPECT_EQ(fu->fullPathForFilename(dir + "root/res/plists/b.plist"), dir + "root/res/plists/b.plist");
+
+    fu->addSearchPath("res/ipad", false); // already there: order unchanged
+    EXPECT_EQ(fu->getSearchPaths(), (std::vector<std::string>{"res/ipad", ""}));
+}
+
+TEST_F(FileUtilsTest, WritablePathComesFromTheEnvironmentUnlessSet) {
+    EXPECT_EQ(fu->getWritablePath(), dir);
+    fu->setWritablePath("");
+    std::string fromEnv = fu->getWritablePath();
+    EXPECT_EQ(fromEnv, std::string(std::getenv("KORVO_DATA_DIR")) + "/");
+    fu->setWritablePath(dir + "sub");
+    EXPECT_EQ(fu->getWritablePath(), dir + "sub/");
+    EXPECT_TRUE(std::filesystem::is_directory(dir + "sub"));
+}
+
+TEST_F(FileUtilsTest, AtomicWriteKeepsThePreviousCopyAsBackupAndLeavesNoTemporaries) {
+    const std::string path = dir + "save.plist";
+    ASSERT_TRUE(fu->writeStringToFile("first", path));
+    EXPECT_EQ(readRaw(path), "first");
+    EXPECT_FALSE(exists(path + ".bak")) << "there was nothing to back up";
+
+    ASSERT_TRUE(fu->writeStringToFile("second", path));
+    ASSERT_TRUE(fu->writeStringToFile("third", path));
+    EXPECT_EQ(readRaw(path), "third");
+    EXPECT_EQ(readRaw(path + ".bak"), "second");
+    EXPECT_EQ(filesIn(), (std::vector<std::string>{"save.plist", "save.plist.bak"}));
+
+    // A temporary left by a process killed mid-write is cleared by the next write.
+    writeRaw(path + ".tmp-abc123", "half a fi");
+    ASSERT_TRUE(fu->writeDataToFile({'4'}, path));
+    EXPECT_EQ(filesIn(), (std::vector<std::string>{"save.plist", "save.plist.bak"}));
+}
+
+TEST_F(FileUtilsTest, AWriteThatFailsHalfwayLeavesThePreviousFileIntact) {
+    const std::string path = dir + "save.plist";
+    ASSERT_TRUE(fu->writeStringToFile("good old contents", path));
+    std::string lines;
+    engine::setLogSink([&](engine::LogLevel, const std::string& l) { lines += l + "\n"; }, false);
+
+    // The file-size limit makes the kernel refuse the write after the first bytes, as a full
+    // disk would.
+    auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit old{};
+    getrlimit(RLIMIT_FSIZE, &old);
+    rlimit small = old;
+    small.rlim_cur = 64;
+    setrlimit(RLIMIT_FSIZE, &small);
+    bool ok = fu->writeStringToFile(std::string(10000, 'x'), path);
+    setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, oldHandler);
+    engine::setLogSink({});
+
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(readRaw(path), "good old contents");
+    EXPECT_EQ(filesIn(), (std::vector<std::string>{"save.plist"}));
+    EXPECT_NE(lines.find("cannot write " + path), std::string::npos) << lines;
+
+    EXPECT_FALSE(fu->writeStringToFile("x", dir + "no/such/folder/f")) << "a failure is reported, not hidden";
+}
+
+TEST_F(FileUtilsTest, DamagedFilesAreMovedAsideWithoutLosingEarlierOnes) {
+    const std::string path = dir + "s.plist";
+    writeRaw(path, "first damage");
+    EXPECT_EQ(fu->moveAsideCorrupt(path, "test"), path + ".corrupt");
+    writeRaw(path, "second damage");
+    EXPECT_EQ(fu->moveAsideCorrupt(path, "test"), path + ".corrupt-1");
+    EXPECT_EQ(readRaw(path + ".corrupt"), "first damage");
+    EXPECT_EQ(readRaw(path + ".corrupt-1"), "second damage");
+    EXPECT_FALSE(exists(path));
+    EXPECT_EQ(fu->moveAsideCorrupt(path, "test"), "") << "nothing to move";
+}
+
+TEST_F(FileUtilsTest, PlistFilesReadThroughSearchPathsAndWriteBack) {
+    engine::ValueMap m;
+    m.insert("k", engine::Value("v"));
+    ASSERT_TRUE(fu->writeValueMapToFile(m, dir + "m.plist"));
+    EXPECT_EQ(fu->getValueMapFromFile(dir + "m.plist"), m);
+    engine::ValueVector v{engine::Value(1), engine::Value("two")};
+    ASSERT_TRUE(fu->writeValueVectorToFile(v, dir + "v.plist"));
+    EXPECT_EQ(fu->getValueVectorFromFile(dir + "v.plist"), v);
+
+    // Wrong top level, damage and absence all give an empty container.
+    EXPECT_TRUE(fu->getValueMapFromFile(dir + "v.plist").empty());
+    EXPECT_TRUE(fu->getValueVectorFromFile(dir + "m.plist").empty());
+    writeRaw(dir + "bad.plist", "<plist><dict><key>");
+    EXPECT_TRUE(fu->getValueMapFromFile(dir + "bad.plist").empty());
+    EXPECT_TRUE(fu->getValueMapFromFile("res/none.plist").empty());
+}

@@ -1,0 +1,166 @@
+// Property lists in and out: what the files hold must come back with its types, nesting, order
+// and characters intact, and a broken file must fail cleanly with a reason.
+#include "engine/storage/Plist.h"
+
+#include <plist/plist.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include <cstdlib>
+#include <string>
+
+using engine::Value;
+using engine::ValueMap;
+using engine::ValueVector;
+namespace plist = engine::plist;
+
+namespace {
+
+plist::ParseResult parseText(const std::string& s) {
+    return plist::parse(reinterpret_cast<const uint8_t*>(s.data()), s.size());
+}
+
+std::string wrap(const std::string& body) {
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+           "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" "
+           "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n<plist version=\"1.0\">\n" +
+           body + "\n</plist>\n";
+}
+
+ValueMap sampleMap() {
+    std::vector<uint8_t> bytes;
+    for (int i = 0; i < 256; ++i)
+        bytes.push_back(static_cast<uint8_t>(i));
+    ValueMap inner;
+    inner.insert("zeta", Value(1));
+    inner.insert("alpha", Value("a"));
+    ValueMap m;
+    m.insert("int", Value(42));
+    m.insert("negative", Value(-7));
+    m.insert("big", Value(static_cast<long long>(1) << 40));
+    m.insert("real", Value(0.1));
+    m.insert("yes", Value(true));
+    m.insert("no", Value(false));
+    m.insert("escaped", Value("a < b && c > \"d\" 'e' \n\ttab ]]> end"));
+    m.insert("unicode", Value("Уровень — niveau élevé ✓"));
+    m.insert("empty", Value(""));
+    m.insert("date", Value::date(1700000000)); // XML dates hold whole seconds
+    m.insert("data", Value::data(bytes));
+    m.insert("nested",
+             Value(ValueVector{Value(inner), Value(ValueVector{Value(1), Value("two")}), Value(ValueMap())}));
+    m.insert("emptyArray", Value(ValueVector()));
+    return m;
+}
+
+} // namespace
+
+TEST(Plist, XmlRoundTripKeepsTypesNestingOrderAndCharacters) {
+    const ValueMap original = sampleMap();
+    plist::ParseResult r = parseText(plist::toXml(Value(original)));
+    ASSERT_TRUE(r.ok) << r.error;
+    ASSERT_EQ(r.root.getType(), Value::Type::MAP);
+    const ValueMap& back = r.root.asValueMap();
+    EXPECT_EQ(back, original);
+
+    std::vector<std::string> keys, expected;
+    for (const auto& e : back)
+        keys.push_back(e.first);
+    for (const auto& e : original)
+        expected.push_back(e.first);
+    EXPECT_EQ(keys, expected) << "dictionary keys must stay in file order";
+    const ValueMap& inner = back.at("nested").asValueVector().at(0).asValueMap();
+    EXPECT_EQ(inner.begin()->first, "zeta");
+
+    EXPECT_EQ(back.at("int").getType(), Value::Type::INTEGER);
+    EXPECT_EQ(back.at("negative").asInt(), -7);
+    EXPECT_EQ(back.at("real").getType(), Value::Type::DOUBLE);
+    EXPECT_EQ(back.at("yes").getType(), Value::Type::BOOLEAN);
+    EXPECT_DOUBLE_EQ(back.at("date").asDate(), 1700000000.0);
+    EXPECT_EQ(back.at("data").asData().size(), 256u);
+}
+
+TEST(Plist, ReadsHandWrittenXmlWithCommentsAndEveryElementKind) {
+    plist::ParseResult r = parseText(wrap(R"(<!-- a comment the game ignores -->
+<dict>
+    <key>levels</key>
+    <array>
+        <dict><key>name</key><string>W01 L01</string><key>value</key><integer>3</integer></dict>
+    </array>
+    <key>speed</key><real>1.5</real>
+    <key>on</key><true/>
+    <key>off</key><false/>
+    <key>when</key><date>2001-01-01T00:00:10Z</date>
+    <key>blob</key><data>AAEC/w==</data>
+    <key>amp</key><string>fish &amp; chips &lt;3</string>
+</dict>)"));
+    ASSERT_TRUE(r.ok) << r.error;
+    const ValueMap& m = r.root.asValueMap();
+    EXPECT_EQ(m.at("levels").asValueVector().at(0).asValueMap().at("name").asString(), "W01 L01");
+    EXPECT_EQ(m.at("levels").asValueVector().at(0).asValueMap().at("value").asInt(), 3);
+    EXPECT_FLOAT_EQ(m.at("speed").asFloat(), 1.5f);
+    EXPECT_TRUE(m.at("on").asBool());
+    EXPECT_FALSE(m.at("off").asBool());
+    EXPECT_DOUBLE_EQ(m.at("when").asDate(), 978307210.0);
+    EXPECT_EQ(m.at("blob").asData(), (std::vector<uint8_t>{0, 1, 2, 255}));
+    EXPECT_EQ(m.at("amp").asString(), "fish & chips <3");
+}
+
+TEST(Plist, ReadsBinaryPropertyLists) {
+    plist_t dict = plist_new_dict();
+    plist_dict_set_item(dict, "name", plist_new_string("hero21"));
+    plist_dict_set_item(dict, "count", plist_new_uint(25));
+    plist_dict_set_item(dict, "ratio", plist_new_real(0.25));
+    plist_dict_set_item(dict, "flag", plist_new_bool(1));
+    plist_t arr = plist_new_array();
+    plist_array_append_item(arr, plist_new_string("x"));
+    plist_dict_set_item(dict, "list", arr);
+    char* bin = nullptr;
+    uint32_t len = 0;
+    plist_to_bin(dict, &bin, &len);
+    plist_free(dict);
+    ASSERT_NE(bin, nullptr);
+    plist::ParseResult r = plist::parse(reinterpret_cast<const uint8_t*>(bin), len);
+    std::free(bin);
+
+    ASSERT_TRUE(r.ok) << r.error;
+    const ValueMap& m = r.root.asValueMap();
+    EXPECT_EQ(m.at("name").asString(), "hero21");
+    EXPECT_EQ(m.at("count").asInt(), 25);
+    EXPECT_EQ(m.at("ratio").getType(), Value::Type::DOUBLE);
+    EXPECT_TRUE(m.at("flag").asBool());
+    EXPECT_EQ(m.at("list").asValueVector().at(0).asString(), "x");
+}
+
+TEST(Plist, BrokenInputFailsWithAReason) {
+    const std::string good = plist::toXml(Value(sampleMap()));
+    std::string deep;
+    for (int i = 0; i < 2000; ++i)
+        deep += "<array>";
+    for (int i = 0; i < 2000; ++i)
+        deep += "</array>";
+    const struct {
+        const char* what;
+        std::string bytes;
+    } cases[] = {
+        {"empty", ""},
+        {"garbage", "\x01\x02 this is not a plist \xff"},
+        {"truncated XML", good.substr(0, good.size() / 2)},
+        {"truncated binary", std::string("bplist00\xd1\x01\x02", 11)},
+        {"unbalanced tags", wrap("<dict><key>a</key><string>b</dict>")},
+        {"nesting too deep", wrap(deep)},
+    };
+    for (const auto& c : cases) {
+        plist::ParseResult r = parseText(c.bytes);
+        EXPECT_FALSE(r.ok) << c.what;
+        EXPECT_FALSE(r.error.empty()) << c.what;
+        EXPECT_TRUE(r.root.isNull()) << c.what;
+    }
+}
+
+TEST(Plist, MissingFileReportsWhy) {
+    plist::ParseResult r = plist::parseFile("/nonexistent/dir/none.plist");
+    EXPECT_FALSE(r.ok);
+    EXPECT_NE(r.error.find("cannot open"), std::string::npos) << r.error;
+}
