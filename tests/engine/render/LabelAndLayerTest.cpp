@@ -18,8 +18,8 @@ namespace {
 
 using LabelAndLayer = RenderFixture;
 
-TEST_F(LabelAndLayer, SystemFontLabelDrawsItsTextInsideItsBox) {
-    Label* l = Label::createWithSystemFont("Korvo 42", "Helvetica", 30);
+TEST_F(LabelAndLayer, LabelDrawsItsTextInsideItsBox) {
+    Label* l = Label::createWithSystemFont("Korvo 42", bundledFont(), 30);
     ASSERT_NE(l, nullptr);
     EXPECT_FALSE(l->getFontFile().empty());
     EXPECT_GT(l->getContentSize().width, 60);
@@ -34,7 +34,7 @@ TEST_F(LabelAndLayer, SystemFontLabelDrawsItsTextInsideItsBox) {
 }
 
 TEST_F(LabelAndLayer, LabelRendersOncePerTextChangeAndIsTinted) {
-    Label* l = Label::createWithSystemFont("A", "Helvetica", 40);
+    Label* l = Label::createWithSystemFont("A", bundledFont(), 40);
     const int first = l->getRenderCount();
     l->setString("A");
     EXPECT_EQ(l->getRenderCount(), first);
@@ -69,7 +69,7 @@ TEST_F(LabelAndLayer, DimensionsAndAlignmentPlaceTheText) {
         {TextHAlignment::CENTER, TextVAlignment::CENTER, Rect(80, 85, 40, 30), Rect(20, 60, 30, 80)},
     };
     for (const Case& c : cases) {
-        Label* l = Label::createWithSystemFont("Hi", "Helvetica", 24, Size(160, 80), c.h, c.v);
+        Label* l = Label::createWithSystemFont("Hi", bundledFont(), 24, Size(160, 80), c.h, c.v);
         EXPECT_EQ(l->getContentSize(), Size(160, 80));
         l->setAnchorPoint({0, 0});
         l->setPosition(20, 60);
@@ -80,9 +80,9 @@ TEST_F(LabelAndLayer, DimensionsAndAlignmentPlaceTheText) {
 }
 
 TEST_F(LabelAndLayer, HighResolutionLabelsHaveTheSameSizeInDesignUnits) {
-    Label* sd = Label::createWithSystemFont("Level 01", "Helvetica", 30);
+    Label* sd = Label::createWithSystemFont("Level 01", bundledFont(), 30);
     Director::getInstance()->setContentScaleFactor(2);
-    Label* hd = Label::createWithSystemFont("Level 01", "Helvetica", 30);
+    Label* hd = Label::createWithSystemFont("Level 01", bundledFont(), 30);
     Director::getInstance()->setContentScaleFactor(1);
     ASSERT_NE(hd->getTexture(), nullptr);
     EXPECT_EQ(hd->getTexture()->getContentScale(), 2);
@@ -99,7 +99,7 @@ TEST_F(LabelAndLayer, MissingFontFallsBackToTheSystemSans) {
 }
 
 TEST_F(LabelAndLayer, EmptyTextHasNoTextureAndDrawsNothing) {
-    Label* l = Label::createWithSystemFont("", "Helvetica", 20);
+    Label* l = Label::createWithSystemFont("", bundledFont(), 20);
     EXPECT_EQ(l->getTexture(), nullptr);
     EXPECT_EQ(l->getContentSize(), Size(0, 0));
     target.drawNode(l);

@@ -156,7 +156,7 @@ TEST_F(MenuTouches, SpriteItemsShowTheirStateAndTakeTheTint) {
 
     EXPECT_EQ(MenuItemImage::create("no-such-button.png", nullptr), nullptr);
     EXPECT_EQ(MenuItemSprite::create(nullptr, nullptr, nullptr), nullptr);
-    MenuItemLabel* l = MenuItemLabel::create(Label::createWithSystemFont("Go", "Helvetica", 20));
+    MenuItemLabel* l = MenuItemLabel::create(Label::createWithSystemFont("Go", bundledFont(), 20));
     ASSERT_NE(l, nullptr);
     EXPECT_GT(l->getContentSize().width, 0);
     l->setEnabled(false);

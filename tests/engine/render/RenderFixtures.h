@@ -55,6 +55,12 @@ inline bool near(engine::Color4B a, engine::Color4B b, int tolerance = 3) {
            std::abs(a.b - b.b) <= tolerance;
 }
 
+// The game's own font by path: a family name would be whatever face the machine's fontconfig
+// picks, and text measurements would change with the fonts installed.
+inline std::string bundledFont() {
+    return std::string(KORVO_TEST_RES_DIR) + "/res/fonts/impact.ttf";
+}
+
 constexpr engine::Color4B kRed{255, 0, 0, 255}, kGreen{0, 255, 0, 255}, kBlue{0, 0, 255, 255},
     kWhite{255, 255, 255, 255}, kBlack{0, 0, 0, 255};
 
