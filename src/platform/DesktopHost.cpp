@@ -86,191 +86,262 @@ std::string defaultSeedNote(uint32_t seed) {
     return "random seed " + std::to_string(seed);
 }
 
-// Everything that needs SDL running; its objects are gone before SDL shuts down.
-int runWithSdl(Application& app, const HostOptions& o, std::optional<InputTape>& replay) {
-    const bool headless = o.headless;
-    app.initGLContextAttrs();
-    Surface surface;
-    std::unique_ptr<engine::View> view;
-    int frameW = o.windowWidth, frameH = o.windowHeight;
-    if (headless) {
-        surface.software = SDL_CreateRGBSurfaceWithFormat(0, frameW, frameH, 32, SDL_PIXELFORMAT_ABGR8888);
-        surface.sdl = surface.software ? SDL_CreateSoftwareRenderer(surface.software) : nullptr;
-        view = std::make_unique<engine::View>();
+// One run of the game with SDL started: start-up, then event pump, steps and present once per
+// pass of the loop, then what the run leaves behind (screenshot, tape, result line). Its
+// objects are gone before SDL shuts down.
+class HostRun {
+  public:
+    HostRun(Application& app, const HostOptions& o, std::optional<InputTape>& replay)
+        : _app(app), _o(o), _replay(replay), _headless(o.headless) {}
+
+    // Opens the window or the headless surface and starts the game; false (with the exit
+    // code set) when it cannot.
+    bool start();
+    bool done() const { return _quit; }
+    // Every waiting window event goes to the text box, the tape recorder and the input mapper.
+    void pumpEvents();
+    // The steps this pass is due, each with its input from the tape delivered first.
+    void step();
+    // Draws the frame to the window (headless runs draw only at the end).
+    void present();
+    // Writes the screenshot, the recorded tape and the result line; returns the exit code.
+    int finish();
+    int exitCode() const { return _exitCode; }
+
+  private:
+    bool openSurface();
+    void handle(HostAction action);
+    void feedTape();
+
+    Application& _app;
+    const HostOptions& _o;
+    std::optional<InputTape>& _replay;
+    const bool _headless;
+    engine::Director* _director = engine::Director::getInstance();
+    Surface _surface;
+    std::unique_ptr<engine::View> _view;
+    int _frameW = 0, _frameH = 0;
+    std::optional<engine::Renderer> _renderer;
+    std::optional<InputMapper> _mapper;
+    std::optional<TapeRecorder> _recorder;
+    std::optional<uint64_t> _frameLimit;
+    FrameClock _clock;
+    std::size_t _nextTapeEvent = 0;
+    bool _background = false;
+    bool _quit = false;
+    int _exitCode = 0;
+    std::optional<std::string> _outcome;
+    Uint64 _last = 0;
+    double _ticksPerSecond = 1;
+    engine::Vec2 _tapPoint;
+};
+
+bool HostRun::openSurface() {
+    _frameW = _o.windowWidth;
+    _frameH = _o.windowHeight;
+    if (_headless) {
+        _surface.software = SDL_CreateRGBSurfaceWithFormat(0, _frameW, _frameH, 32, SDL_PIXELFORMAT_ABGR8888);
+        _surface.sdl = _surface.software ? SDL_CreateSoftwareRenderer(_surface.software) : nullptr;
+        _view = std::make_unique<engine::View>();
     } else {
         Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-        if (o.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-        surface.window =
-            SDL_CreateWindow("Korvo", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, frameW, frameH, flags);
-        if (!surface.window) {
+        if (_o.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+        _surface.window = SDL_CreateWindow("Korvo", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, _frameW,
+                                           _frameH, flags);
+        if (!_surface.window) {
             std::fprintf(stderr, "korvo: cannot open a window: %s (try --headless)\n", SDL_GetError());
-            return 1;
+            return false;
         }
-        surface.sdl =
-            SDL_CreateRenderer(surface.window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-        if (!surface.sdl) {
+        _surface.sdl =
+            SDL_CreateRenderer(_surface.window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+        if (!_surface.sdl) {
             engine::logf(LogLevel::Warning, "no accelerated renderer (%s); drawing in software",
                          SDL_GetError());
-            surface.sdl = SDL_CreateRenderer(surface.window, -1, SDL_RENDERER_SOFTWARE);
+            _surface.sdl = SDL_CreateRenderer(_surface.window, -1, SDL_RENDERER_SOFTWARE);
         }
-        if (surface.sdl) {
-            SDL_GetRendererOutputSize(surface.sdl, &frameW, &frameH);
+        if (_surface.sdl) {
+            SDL_GetRendererOutputSize(_surface.sdl, &_frameW, &_frameH);
             // The game keeps the shape it started with; a resized window letterboxes it.
-            SDL_RenderSetLogicalSize(surface.sdl, frameW, frameH);
+            SDL_RenderSetLogicalSize(_surface.sdl, _frameW, _frameH);
         }
-        view = std::make_unique<WindowView>();
+        _view = std::make_unique<WindowView>();
     }
-    if (!surface.sdl) {
+    if (!_surface.sdl) {
         std::fprintf(stderr, "korvo: cannot create a renderer: %s\n", SDL_GetError());
-        return 1;
+        return false;
     }
-    view->setViewName("Korvo");
-    view->setFrameSize(float(frameW), float(frameH));
+    return true;
+}
 
-    engine::Director* director = engine::Director::getInstance();
-    director->setView(view.get());
-    if (!app.applicationDidFinishLaunching()) {
+bool HostRun::start() {
+    _app.initGLContextAttrs();
+    if (!openSurface()) {
+        _exitCode = 1;
+        return false;
+    }
+    _view->setViewName("Korvo");
+    _view->setFrameSize(float(_frameW), float(_frameH));
+    _director->setView(_view.get());
+    if (!_app.applicationDidFinishLaunching()) {
         std::fprintf(stderr, "korvo: the game failed to start\n");
-        director->reset();
-        return 1;
+        _director->reset();
+        _exitCode = 1;
+        return false;
     }
 
-    engine::Renderer renderer(surface.sdl);
-    InputMapper mapper([&view](float x, float y) { return view->pixelToDesign(engine::Vec2(x, y)); });
-    mapper.setWindowSize(float(frameW), float(frameH));
-    std::optional<TapeRecorder> recorder;
-    if (!o.record.empty()) recorder.emplace();
-    if (!headless) {
+    _renderer.emplace(_surface.sdl);
+    engine::View* view = _view.get();
+    _mapper.emplace([view](float x, float y) { return view->pixelToDesign(engine::Vec2(x, y)); });
+    _mapper->setWindowSize(float(_frameW), float(_frameH));
+    if (!_o.record.empty()) _recorder.emplace();
+    if (!_headless) {
         // Controllers plugged in before start arrive as "added" events too.
         SDL_GameControllerEventState(SDL_ENABLE);
     }
 
-    std::optional<uint64_t> frameLimit = o.frames;
-    if (!frameLimit && replay) frameLimit = replay->lastFrame() + kReplayGraceFrames;
-    if (!frameLimit && headless) frameLimit = kDefaultHeadlessFrames;
+    _frameLimit = _o.frames;
+    if (!_frameLimit && _replay) _frameLimit = _replay->lastFrame() + kReplayGraceFrames;
+    if (!_frameLimit && _headless) _frameLimit = kDefaultHeadlessFrames;
 
     // SDL starts with text input on; it is only wanted while a text box is being typed in.
     SDL_StopTextInput();
     engine::EditBox::setTextInputHandler([](bool on) { on ? SDL_StartTextInput() : SDL_StopTextInput(); });
 
-    FrameClock clock;
-    std::size_t nextTapeEvent = 0;
-    bool background = false;
-    bool quit = false;
-    int exitCode = 0;
-    std::optional<std::string> outcome;
-    Uint64 last = SDL_GetPerformanceCounter();
-    const double ticksPerSecond = double(SDL_GetPerformanceFrequency());
-    engine::InputQueue& queue = director->getInputQueue();
-    const engine::Vec2 tapPoint(view->getDesignResolutionSize().width * 0.5f,
-                                view->getDesignResolutionSize().height * 0.4f);
+    _last = SDL_GetPerformanceCounter();
+    _ticksPerSecond = double(SDL_GetPerformanceFrequency());
+    _tapPoint = engine::Vec2(_view->getDesignResolutionSize().width * 0.5f,
+                             _view->getDesignResolutionSize().height * 0.4f);
+    return true;
+}
 
-    while (!quit) {
-        SDL_Event e;
-        while (SDL_PollEvent(&e)) {
-            if (routeToTextBox(e)) continue;
-            if (recorder) recorder->observe(e, director->getTotalFrames());
-            switch (mapper.handle(e, queue)) {
-            case HostAction::Quit:
-                quit = true;
-                break;
-            case HostAction::ToggleFullscreen:
-                if (surface.window) {
-                    bool full = SDL_GetWindowFlags(surface.window) & SDL_WINDOW_FULLSCREEN_DESKTOP;
-                    SDL_SetWindowFullscreen(surface.window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
-                }
-                break;
-            case HostAction::TogglePhysicsDebug:
-                engine::PhysicsDebugDraw::toggle();
-                break;
-            case HostAction::Background:
-                if (!background) {
-                    background = true;
-                    app.applicationDidEnterBackground();
-                }
-                break;
-            case HostAction::Foreground:
-                if (background) {
-                    background = false;
-                    app.applicationWillEnterForeground();
-                    clock.reset();
-                }
-                break;
-            case HostAction::None:
-                break;
-            }
+void HostRun::pumpEvents() {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        if (routeToTextBox(e)) continue;
+        if (_recorder) _recorder->observe(e, _director->getTotalFrames());
+        handle(_mapper->handle(e, _director->getInputQueue()));
+    }
+}
+
+void HostRun::handle(HostAction action) {
+    switch (action) {
+    case HostAction::Quit:
+        _quit = true;
+        break;
+    case HostAction::ToggleFullscreen:
+        if (_surface.window) {
+            bool full = SDL_GetWindowFlags(_surface.window) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+            SDL_SetWindowFullscreen(_surface.window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
         }
-
-        const Uint64 now = SDL_GetPerformanceCounter();
-        const double elapsed = double(now - last) / ticksPerSecond;
-        last = now;
-        int steps = headless ? 1 : clock.advance(elapsed);
-        if (!director->isAnimating()) steps = 0;
-
-        for (int i = 0; i < steps && !quit; ++i) {
-            if (replay) {
-                const auto& events = replay->events;
-                while (nextTapeEvent < events.size() &&
-                       events[nextTapeEvent].frame <= director->getTotalFrames()) {
-                    if (events[nextTapeEvent].down) {
-                        queue.touchBegan(InputMapper::kMouseTouchId, tapPoint);
-                    } else {
-                        queue.touchEnded(InputMapper::kMouseTouchId, tapPoint);
-                    }
-                    ++nextTapeEvent;
-                }
-            }
-            director->stepFrame();
-            if (auto line = takeRunOutcome()) {
-                outcome = line;
-                // An explicit frame count keeps going (to look at what follows), else the run is over.
-                if (replay || (headless && !o.frames)) quit = true;
-            }
-            if (director->isEnding()) quit = true;
-            if (frameLimit && director->getTotalFrames() >= *frameLimit) quit = true;
+        break;
+    case HostAction::TogglePhysicsDebug:
+        engine::PhysicsDebugDraw::toggle();
+        break;
+    case HostAction::Background:
+        if (!_background) {
+            _background = true;
+            _app.applicationDidEnterBackground();
         }
+        break;
+    case HostAction::Foreground:
+        if (_background) {
+            _background = false;
+            _app.applicationWillEnterForeground();
+            _clock.reset();
+        }
+        break;
+    case HostAction::None:
+        break;
+    }
+}
 
-        if (!headless) {
-            drawFrame(renderer, *view);
-            if (quit && !o.screenshot.empty()) {
-                if (!writeRendererToPng(surface.sdl, o.screenshot)) {
-                    engine::logf(LogLevel::Error, "could not write the screenshot %s", o.screenshot.c_str());
-                    exitCode = 1;
-                }
-            }
-            SDL_RenderPresent(surface.sdl);
-            if (background) SDL_WaitEventTimeout(nullptr, 100);
+void HostRun::feedTape() {
+    if (!_replay) return;
+    engine::InputQueue& queue = _director->getInputQueue();
+    const auto& events = _replay->events;
+    while (_nextTapeEvent < events.size() && events[_nextTapeEvent].frame <= _director->getTotalFrames()) {
+        if (events[_nextTapeEvent].down) {
+            queue.touchBegan(InputMapper::kMouseTouchId, _tapPoint);
+        } else {
+            queue.touchEnded(InputMapper::kMouseTouchId, _tapPoint);
+        }
+        ++_nextTapeEvent;
+    }
+}
+
+void HostRun::step() {
+    const Uint64 now = SDL_GetPerformanceCounter();
+    const double elapsed = double(now - _last) / _ticksPerSecond;
+    _last = now;
+    int steps = _headless ? 1 : _clock.advance(elapsed);
+    if (!_director->isAnimating()) steps = 0;
+
+    for (int i = 0; i < steps && !_quit; ++i) {
+        feedTape();
+        _director->stepFrame();
+        if (auto line = takeRunOutcome()) {
+            _outcome = line;
+            // An explicit frame count keeps going (to look at what follows), else the run is over.
+            if (_replay || (_headless && !_o.frames)) _quit = true;
+        }
+        if (_director->isEnding()) _quit = true;
+        if (_frameLimit && _director->getTotalFrames() >= *_frameLimit) _quit = true;
+    }
+}
+
+void HostRun::present() {
+    if (_headless) return;
+    drawFrame(*_renderer, *_view);
+    if (_quit && !_o.screenshot.empty()) {
+        if (!writeRendererToPng(_surface.sdl, _o.screenshot)) {
+            engine::logf(LogLevel::Error, "could not write the screenshot %s", _o.screenshot.c_str());
+            _exitCode = 1;
         }
     }
+    SDL_RenderPresent(_surface.sdl);
+    if (_background) SDL_WaitEventTimeout(nullptr, 100);
+}
 
-    if (headless && !o.screenshot.empty()) {
-        drawFrame(renderer, *view);
-        if (IMG_SavePNG(surface.software, o.screenshot.c_str()) != 0) {
-            engine::logf(LogLevel::Error, "could not write the screenshot %s: %s", o.screenshot.c_str(),
+int HostRun::finish() {
+    if (_headless && !_o.screenshot.empty()) {
+        drawFrame(*_renderer, *_view);
+        if (IMG_SavePNG(_surface.software, _o.screenshot.c_str()) != 0) {
+            engine::logf(LogLevel::Error, "could not write the screenshot %s: %s", _o.screenshot.c_str(),
                          IMG_GetError());
-            exitCode = 1;
+            _exitCode = 1;
         }
     }
-    if (recorder) {
+    if (_recorder) {
         std::string header = "korvo input tape";
-        if (!o.level.empty()) header += "\nlevel " + o.level;
-        if (!recorder->tape().save(o.record, header)) {
-            engine::logf(LogLevel::Error, "could not write the tape %s", o.record.c_str());
-            exitCode = 1;
+        if (!_o.level.empty()) header += "\nlevel " + _o.level;
+        if (!_recorder->tape().save(_o.record, header)) {
+            engine::logf(LogLevel::Error, "could not write the tape %s", _o.record.c_str());
+            _exitCode = 1;
         }
     }
-    if (replay || (headless && outcome)) {
+    if (_replay || (_headless && _outcome)) {
         std::printf(
             "%s\n",
-            outcome ? outcome->c_str()
-                    : ("result: unfinished frames: " + std::to_string(director->getTotalFrames())).c_str());
+            _outcome ? _outcome->c_str()
+                     : ("result: unfinished frames: " + std::to_string(_director->getTotalFrames())).c_str());
         std::fflush(stdout);
     }
 
-    engine::Director::getInstance()->reset();
+    _director->reset();
     engine::EditBox::setTextInputHandler({});
     gTextBoxKeys.clear();
-    return exitCode;
+    return _exitCode;
+}
+
+int runWithSdl(Application& app, const HostOptions& o, std::optional<InputTape>& replay) {
+    HostRun run(app, o, replay);
+    if (!run.start()) return run.exitCode();
+    while (!run.done()) {
+        run.pumpEvents();
+        run.step();
+        run.present();
+    }
+    return run.finish();
 }
 
 } // namespace
