@@ -14,7 +14,9 @@
 #include "platform/FrameClock.h"
 #include "platform/InputMapper.h"
 #include "platform/InputTape.h"
+#include "platform/InstalledFonts.h"
 #include "platform/RunOutcome.h"
+#include "platform/TapeFeed.h"
 #include "platform/TapeRecorder.h"
 
 #include <SDL.h>
@@ -126,14 +128,13 @@ class HostRun {
     std::optional<TapeRecorder> _recorder;
     std::optional<uint64_t> _frameLimit;
     FrameClock _clock;
-    std::size_t _nextTapeEvent = 0;
+    std::optional<TapeFeed> _feed;
     bool _background = false;
     bool _quit = false;
     int _exitCode = 0;
     std::optional<std::string> _outcome;
     Uint64 _last = 0;
     double _ticksPerSecond = 1;
-    engine::Vec2 _tapPoint;
 };
 
 bool HostRun::openSurface() {
@@ -209,8 +210,9 @@ bool HostRun::start() {
 
     _last = SDL_GetPerformanceCounter();
     _ticksPerSecond = double(SDL_GetPerformanceFrequency());
-    _tapPoint = engine::Vec2(_view->getDesignResolutionSize().width * 0.5f,
-                             _view->getDesignResolutionSize().height * 0.4f);
+    if (_replay)
+        _feed.emplace(*_replay, engine::Vec2(_view->getDesignResolutionSize().width * 0.5f,
+                                             _view->getDesignResolutionSize().height * 0.4f));
     return true;
 }
 
@@ -256,17 +258,7 @@ void HostRun::handle(HostAction action) {
 }
 
 void HostRun::feedTape() {
-    if (!_replay) return;
-    engine::InputQueue& queue = _director->getInputQueue();
-    const auto& events = _replay->events;
-    while (_nextTapeEvent < events.size() && events[_nextTapeEvent].frame <= _director->getTotalFrames()) {
-        if (events[_nextTapeEvent].down) {
-            queue.touchBegan(InputMapper::kMouseTouchId, _tapPoint);
-        } else {
-            queue.touchEnded(InputMapper::kMouseTouchId, _tapPoint);
-        }
-        ++_nextTapeEvent;
-    }
+    if (_feed) _feed->feed(_director->getTotalFrames(), _director->getInputQueue());
 }
 
 void HostRun::step() {
@@ -431,6 +423,7 @@ int runDesktop(int argc, char** argv, Application& app, const HostInfo& info) {
                      resDir.c_str());
     }
     files->setResourceRoot(resDir);
+    useInstalledFonts();
     if (!o.dataDir.empty()) {
         std::error_code ec;
         std::filesystem::create_directories(o.dataDir, ec);

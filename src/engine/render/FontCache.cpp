@@ -4,7 +4,6 @@
 #include "engine/storage/FileUtils.h"
 
 #include <SDL_ttf.h>
-#include <fontconfig/fontconfig.h>
 
 namespace engine {
 
@@ -39,35 +38,24 @@ TTF_Font* FontCache::getFont(const std::string& file, int pixelSize) {
     return font;
 }
 
+void FontCache::setSystemFontResolver(SystemFontResolver resolver) {
+    _resolver = std::move(resolver);
+    _systemFonts.clear();
+}
+
 std::string FontCache::resolveSystemFont(const std::string& family) {
     auto it = _systemFonts.find(family);
     if (it != _systemFonts.end()) return it->second;
-    std::string result;
-    if (_fontconfigStarted || (_fontconfigStarted = FcInit())) {
-        FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(family.c_str()));
-        if (pattern) {
-            FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
-            FcDefaultSubstitute(pattern);
-            FcResult res = FcResultNoMatch;
-            if (FcPattern* match = FcFontMatch(nullptr, pattern, &res)) {
-                FcChar8* file = nullptr;
-                if (FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch && file)
-                    result = reinterpret_cast<const char*>(file);
-                FcPatternDestroy(match);
-            }
-            FcPatternDestroy(pattern);
-        }
-    }
+    std::string result = _resolver ? _resolver(family) : std::string();
     if (result.empty()) logf(LogLevel::Warning, "FontCache: no installed font matches '%s'", family.c_str());
     _systemFonts[family] = result;
     return result;
 }
 
 FontCache::~FontCache() {
-    // The process is ending: give the font engine and fontconfig back what they hold.
+    // The process is ending: give the font engine back what it holds.
     clear();
     if (TTF_WasInit()) TTF_Quit();
-    if (_fontconfigStarted) FcFini();
 }
 
 void FontCache::clear() {

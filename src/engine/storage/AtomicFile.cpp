@@ -16,6 +16,11 @@ namespace engine::atomicfile {
 
 namespace {
 
+WrittenListener& writtenListener() {
+    static WrittenListener listener;
+    return listener;
+}
+
 bool writeAll(int fd, const char* data, std::size_t size) {
     while (size > 0) {
         ssize_t n = ::write(fd, data, size);
@@ -113,7 +118,12 @@ bool write(const char* data, std::size_t size, const std::string& fullPath) {
         return false;
     }
     syncDirectory(dir.string());
+    if (writtenListener()) writtenListener()(fullPath);
     return true;
+}
+
+void setWrittenListener(WrittenListener listener) {
+    writtenListener() = std::move(listener);
 }
 
 } // namespace engine::atomicfile

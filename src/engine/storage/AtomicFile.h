@@ -2,6 +2,7 @@
 // The one way the game replaces a file on disk, so that a crash, a kill or a full disk at any
 // moment leaves either the old or the new contents under the name, never a mix.
 #include <cstddef>
+#include <functional>
 #include <string>
 
 namespace engine::atomicfile {
@@ -10,5 +11,10 @@ namespace engine::atomicfile {
 // current file (if any) as NAME.bak and renames the temporary over NAME. On failure the
 // temporary is removed, NAME is untouched, the reason is logged and false returned.
 bool write(const char* data, std::size_t size, const std::string& fullPath);
+
+// Called after every successful write with the file's path: a host whose disk is only a copy
+// in memory (a web page) persists it there and then. Empty: nothing is called.
+using WrittenListener = std::function<void(const std::string& fullPath)>;
+void setWrittenListener(WrittenListener listener);
 
 } // namespace engine::atomicfile

@@ -11,6 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 using namespace engine;
 using namespace korvo::test;
 
@@ -31,6 +34,27 @@ TEST_F(LabelAndLayer, LabelDrawsItsTextInsideItsBox) {
     // Nothing leaks outside the label's own rectangle.
     EXPECT_EQ(litPixels(Rect(0, 0, 200, box.getMinY() - 1)), 0);
     EXPECT_EQ(litPixels(Rect(box.getMaxX() + 1, 0, 200 - box.getMaxX() - 1, 200)), 0);
+}
+
+TEST_F(LabelAndLayer, TheHostsResolverDecidesWhatAFamilyNameMeans) {
+    // A host without installed fonts (the web page) maps every family to a shipped file.
+    const std::string shipped = bundledFont();
+    std::vector<std::string> asked;
+    FontCache::getInstance()->setSystemFontResolver([&](const std::string& family) {
+        asked.push_back(family);
+        return shipped;
+    });
+    Label* a = Label::createWithSystemFont("Go", "Helvetica", 20);
+    Label* b = Label::createWithSystemFont("On", "Helvetica", 20);
+    EXPECT_EQ(a->getFontFile(), shipped);
+    EXPECT_EQ(b->getFontFile(), shipped);
+    EXPECT_GT(a->getContentSize().width, 10);
+    EXPECT_EQ(asked, std::vector<std::string>{"Helvetica"});
+
+    // Without a resolver a family name finds nothing, and says so.
+    FontCache::getInstance()->setSystemFontResolver({});
+    EXPECT_EQ(FontCache::getInstance()->resolveSystemFont("Helvetica"), "");
+    EXPECT_TRUE(h.logged("no installed font matches 'Helvetica'"));
 }
 
 TEST_F(LabelAndLayer, LabelRendersOncePerTextChangeAndIsTinted) {

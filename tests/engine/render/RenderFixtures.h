@@ -1,6 +1,7 @@
 #pragma once
 // Small pictures made in code for the render tests, and probes that read colours back.
 #include "engine/base/Types.h"
+#include "engine/render/FontCache.h"
 #include "engine/render/SoftwareRenderTarget.h"
 #include "engine/render/Texture.h"
 #include "support/Harness.h"
@@ -64,9 +65,16 @@ inline std::string bundledFont() {
 constexpr engine::Color4B kRed{255, 0, 0, 255}, kGreen{0, 255, 0, 255}, kBlue{0, 0, 255, 255},
     kWhite{255, 255, 255, 255}, kBlack{0, 0, 0, 255};
 
-// A fresh engine with a 200 x 200 design area drawn one unit per pixel on a black target.
+// A fresh engine with a 200 x 200 design area drawn one unit per pixel on a black target;
+// system font names resolve to the shipped font.
 class RenderFixture : public ::testing::Test {
   protected:
+    // Family names (and the fallback for a missing font) mean the shipped font, whatever else
+    // the machine has installed.
+    RenderFixture() {
+        engine::FontCache::getInstance()->setSystemFontResolver(
+            [](const std::string&) { return bundledFont(); });
+    }
     Harness h{{200, 200}};
     engine::SoftwareRenderTarget target{200, 200};
 

@@ -2,6 +2,7 @@
 #include "support/Sandbox.h"
 
 #include "engine/base/Log.h"
+#include "engine/storage/AtomicFile.h"
 #include "engine/storage/FileUtils.h"
 
 #include <gtest/gtest.h>
@@ -102,6 +103,18 @@ TEST_F(FileUtilsTest, AWriteThatFailsHalfwayLeavesThePreviousFileIntact) {
     EXPECT_NE(lines.find("cannot write " + path), std::string::npos) << lines;
 
     EXPECT_FALSE(fu->writeStringToFile("x", dir + "no/such/folder/f")) << "a failure is reported, not hidden";
+}
+
+TEST_F(FileUtilsTest, TheWrittenListenerHearsOfEveryCompletedWriteAndNoFailedOne) {
+    std::vector<std::string> heard;
+    engine::atomicfile::setWrittenListener([&heard](const std::string& p) { heard.push_back(p); });
+    const std::string path = dir + "save.plist";
+    EXPECT_TRUE(fu->writeStringToFile("one", path));
+    EXPECT_TRUE(fu->writeStringToFile("two", path));
+    EXPECT_FALSE(fu->writeStringToFile("x", dir + "no/such/folder/f"));
+    engine::atomicfile::setWrittenListener({});
+    EXPECT_TRUE(fu->writeStringToFile("three", path));
+    EXPECT_EQ(heard, (std::vector<std::string>{path, path}));
 }
 
 TEST_F(FileUtilsTest, DamagedFilesAreMovedAsideWithoutLosingEarlierOnes) {
