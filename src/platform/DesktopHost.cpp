@@ -1,6 +1,7 @@
 #include "platform/DesktopHost.h"
 
 #include "engine/audio/AudioEngine.h"
+#include "engine/audio/NullAudioBackend.h"
 #include "engine/base/Director.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
@@ -443,8 +444,9 @@ int runDesktop(int argc, char** argv, Application& app, const HostInfo& info) {
 
     const bool headless = o.headless;
     if (headless) {
-        // No sound card and no display: the engine's audio falls back to SDL's silent driver.
-        SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
+        // No sound card and no display: sounds are asked for and go nowhere, and no audio
+        // device (not even SDL's silent one, whose thread exit would wait for) is opened.
+        engine::AudioEngine::getInstance()->setBackend(std::make_unique<engine::NullAudioBackend>());
     }
     const Uint32 subsystems =
         headless ? SDL_INIT_EVENTS : (SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS);

@@ -40,6 +40,10 @@ bool hasTag(PhysicsContact& c, int tag) {
 }
 } // namespace
 
+void HeroNode::resetSharedCounters() {
+    gDustCounter = 0;
+}
+
 HeroNode::~HeroNode() {
     if (contactListener) {
         getEventDispatcher().removeEventListener(contactListener);

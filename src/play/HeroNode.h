@@ -23,6 +23,10 @@ class HeroNode : public BaseElementNode {
     static constexpr float kRollAir = 18, kRollGround = 12; // disc hero, degrees per frame
     static constexpr int kRightSensorTag = 61, kLeftSensorTag = 62, kGroundSensorTag = 64;
 
+    // The dust counter is shared by every hero of a run (it draws random numbers, so replays
+    // depend on it); a new run starts it at zero.
+    static void resetSharedCounters();
+
     ~HeroNode() override;
     bool init() override;
     void initWithPoints(const engine::Vec2& p1, const engine::Vec2& p2) override;

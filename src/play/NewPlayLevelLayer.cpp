@@ -33,6 +33,10 @@ NewPlayLevelLayer* NewPlayLevelLayer::create() {
     return createWithInit<NewPlayLevelLayer>();
 }
 
+void NewPlayLevelLayer::resetSharedCounters() {
+    gTileFrameCounter = 0;
+}
+
 NewPlayLevelLayer::~NewPlayLevelLayer() {
     for (EventListener* l :
          {static_cast<EventListener*>(touchListener), static_cast<EventListener*>(keyboardListener)}) {

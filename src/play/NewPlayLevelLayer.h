@@ -26,6 +26,8 @@ class NewPlayLevelLayer : public engine::Layer {
     static constexpr int kTileEveryFrames = 5;
 
     static NewPlayLevelLayer* create();
+    // The tile counter is shared by every play layer of a run; a new run starts it at zero.
+    static void resetSharedCounters();
     ~NewPlayLevelLayer() override;
     bool init() override;
     void update(float dt) override;

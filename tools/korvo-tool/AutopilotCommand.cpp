@@ -71,6 +71,7 @@ int runAutopilot(const Args& args) {
         return 2;
     }
     HeadlessGame game(resDir);
+    game.beginRun(std::nullopt);
     game.startLevel(choice->worldIndex, choice->levelIndex);
 
     std::size_t next = 0;
@@ -119,32 +120,6 @@ int runAutopilot(const Args& args) {
             return 1;
         }
     }
-    return 0;
-}
-
-int runReplay(const Args& args) {
-    std::string resDir = KORVO_DEFAULT_RES_DIR, level, tapeFile;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        if (args[i] == "--res-dir" && i + 1 < args.size()) {
-            resDir = args[++i];
-        } else if (args[i] == "--level" && i + 1 < args.size()) {
-            level = args[++i];
-        } else {
-            tapeFile = args[i];
-        }
-    }
-    auto choice = parseLevelArgument(level);
-    std::string error;
-    auto tape = platform::InputTape::load(tapeFile, &error);
-    if (!choice || !tape) {
-        std::fprintf(stderr, "korvo-tool replay: %s\n",
-                     !tape ? error.c_str() : "--level wants e.g. \"W01 L02\"");
-        return 2;
-    }
-    HeadlessGame game(resDir);
-    game.startLevel(choice->worldIndex, choice->levelIndex);
-    TapeRunResult result = playTape(*tape, tape->lastFrame() + 60 * 60);
-    std::printf("%s\n", result.outcome.c_str());
     return 0;
 }
 

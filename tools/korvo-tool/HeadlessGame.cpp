@@ -1,27 +1,25 @@
 #include "HeadlessGame.h"
 
+#include "app/NewRun.h"
 #include "app/ScreenSetup.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/audio/NullAudioBackend.h"
 #include "engine/base/Director.h"
 #include "engine/base/View.h"
 #include "engine/storage/FileUtils.h"
 #include "game/GameManager.h"
 #include "play/NewPlayInterfaceLayer.h"
 
-#include <SDL.h>
-
 #include <cstdlib>
+#include <filesystem>
 
 namespace korvotool {
 
 HeadlessGame::HeadlessGame(const std::string& resDir) : _view(std::make_unique<engine::View>()) {
-    SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
+    // Tools play silently and never wait for a sound device.
+    engine::AudioEngine::getInstance()->setBackend(std::make_unique<engine::NullAudioBackend>());
     engine::FileUtils* files = engine::FileUtils::getInstance();
     files->setResourceRoot(resDir);
-    // A tool run must never touch the player's saves.
-    if (!std::getenv("KORVO_DATA_DIR")) {
-        char tmpl[] = "/tmp/korvo-tool-XXXXXX";
-        if (char* dir = mkdtemp(tmpl)) files->setWritablePath(std::string(dir) + "/");
-    }
     const engine::Size frame(1136, 640);
     const ScreenSetup setup = chooseScreenSetup(frame);
     _view->setFrameSize(frame.width, frame.height);
@@ -34,6 +32,29 @@ HeadlessGame::HeadlessGame(const std::string& resDir) : _view(std::make_unique<e
 HeadlessGame::~HeadlessGame() {
     engine::Director::getInstance()->reset();
     engine::Director::getInstance()->setView(nullptr);
+    GameManager::resetSharedForTests();
+    dropScratchFolder();
+}
+
+void HeadlessGame::dropScratchFolder() {
+    if (_scratch.empty()) return;
+    std::error_code ec;
+    std::filesystem::remove_all(_scratch, ec);
+    _scratch.clear();
+}
+
+void HeadlessGame::beginRun(std::optional<uint32_t> seed) {
+    engine::FileUtils* files = engine::FileUtils::getInstance();
+    // A tool run must never touch the player's saves.
+    if (!std::getenv("KORVO_DATA_DIR")) {
+        dropScratchFolder();
+        char tmpl[] = "/tmp/korvo-tool-XXXXXX";
+        if (char* dir = mkdtemp(tmpl)) {
+            _scratch = dir;
+            files->setWritablePath(_scratch + "/");
+        }
+    }
+    resetForNewRun(_view.get(), seed);
 }
 
 void HeadlessGame::startLevel(int worldIndex, int levelIndex) {

@@ -25,8 +25,8 @@ const Command kCommands[] = {
     {"autopilot", "autopilot --level L [--res-dir D] [--out TAPE] RULE...",
      "play a level by rules (R:X:Y, L:X:Y on the ground; r/l in the air) and write the taps as a tape",
      runAutopilot},
-    {"replay", "replay --level L [--res-dir D] TAPE", "play a level from a tape and print its result",
-     runReplay},
+    {"replay", "replay (--level L TAPE... | --all [--tapes DIR]) [--res-dir D]",
+     "play levels from tapes in one process and print each result line and the total speed", runReplay},
 };
 
 int runHelp(const Args&) {

@@ -13,7 +13,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <numbers>
+#include <string>
+#include <unistd.h>
 
 namespace engine {
 
@@ -74,7 +77,42 @@ struct PhysicsWorld::Callbacks {
     static void postStep(cpSpace*, void* world, void*) { static_cast<PhysicsWorld*>(world)->flushPending(); }
 };
 
-PhysicsWorld::PhysicsWorld(Scene* scene) : _scene(scene), _space(cpSpaceNew()) {
+namespace {
+
+// Debian's Chipmunk is built with its debug checks on and announces that on standard output
+// when the first space is made. Standard output is for what our programs mean to print (a
+// replay's result line), so that first announcement goes to the log instead.
+cpSpace* newSpaceQuietly() {
+    static bool announced = false;
+    if (announced) return cpSpaceNew();
+    announced = true;
+    std::fflush(stdout);
+    FILE* capture = std::tmpfile();
+    const int saved = capture ? dup(STDOUT_FILENO) : -1;
+    if (saved < 0 || dup2(fileno(capture), STDOUT_FILENO) < 0) {
+        if (saved >= 0) close(saved);
+        if (capture) std::fclose(capture);
+        return cpSpaceNew();
+    }
+    cpSpace* space = cpSpaceNew();
+    std::fflush(stdout);
+    dup2(saved, STDOUT_FILENO);
+    close(saved);
+    std::rewind(capture);
+    char line[512];
+    while (std::fgets(line, sizeof line, capture)) {
+        std::string text(line);
+        while (!text.empty() && (text.back() == '\n' || text.back() == '\r'))
+            text.pop_back();
+        if (!text.empty()) log(LogLevel::Debug, "physics: " + text);
+    }
+    std::fclose(capture);
+    return space;
+}
+
+} // namespace
+
+PhysicsWorld::PhysicsWorld(Scene* scene) : _scene(scene), _space(newSpaceQuietly()) {
     cpSpaceSetGravity(_space, cpv(0, -98));
     cpSpaceSetUserData(_space, this);
     cpCollisionHandler* h = cpSpaceAddDefaultCollisionHandler(_space);
