@@ -1,6 +1,7 @@
 #include "elements/ActiveButtonElementNode.h"
 
 #include "elements/ButtonGateNode.h"
+#include "elements/ElementKinds.h"
 #include "elements/PairedPartDrag.h"
 #include "engine/actions/Action.h"
 #include "engine/base/Log.h"
@@ -45,8 +46,7 @@ bool inRect(const Vec2& p, const Rect& r) {
 
 bool ActiveButtonElementNode::init() {
     if (!BaseElementNode::init()) return false;
-    setName("activeButton");
-    setTag(48);
+    takeKindIdentity(*this, elementcode::kActiveButton);
     moveButton = true;
     gate = nullptr;
     buttonNode = gateNode = nullptr;

@@ -1,6 +1,7 @@
 #include "elements/ArrowElementNode.h"
 
 #include "elements/ElementGeometry.h"
+#include "elements/ElementKinds.h"
 #include "elements/ElementTouch.h"
 #include "engine/actions/Action.h"
 #include "engine/base/Log.h"
@@ -39,8 +40,7 @@ void ArrowElementNode::releaseHero() {
 
 bool ArrowElementNode::init() {
     if (!BaseElementNode::init()) return false;
-    setName("arrow");
-    setTag(58);
+    takeKindIdentity(*this, elementcode::kArrow);
     isUp = isDown = isLeft = isRight = false;
     return true;
 }

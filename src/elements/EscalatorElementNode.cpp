@@ -1,6 +1,7 @@
 #include "elements/EscalatorElementNode.h"
 
 #include "elements/ElementGeometry.h"
+#include "elements/ElementKinds.h"
 #include "elements/FramedLooks.h"
 #include "elements/MoveEscalatorNode.h"
 #include "elements/SolidBody.h"
@@ -19,8 +20,7 @@ bool EscalatorElementNode::init(bool left) {
     isHeroOn = false;
     isLeft = left;
     speed = GameManager::shared()->getValueFromConfig("escalator", "speedMove");
-    setName(isLeft ? "escalatorLeft" : "escalatorRight");
-    setTag(isLeft ? kLeftTag : kRightTag);
+    takeKindIdentity(*this, isLeft ? elementcode::kEscalatorLeft : elementcode::kEscalatorRight);
     outSprite = inSprite = nullptr;
     moveNode = nullptr;
     initSound3DWithId(SoundManager::shared()->escalator());

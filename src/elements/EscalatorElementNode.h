@@ -13,7 +13,6 @@ class EscalatorElementNode : public BaseElementNode {
   public:
     // The hero's extra speed per belt unit a frame (units/s per units/frame).
     static constexpr float kCarryFactor = 50;
-    static constexpr int kLeftTag = 49, kRightTag = 50;
 
     // An initialised, autoreleased escalator carrying left (true) or right (false); null on failure.
     static EscalatorElementNode* create(bool isLeft);

@@ -1,5 +1,6 @@
 #include "elements/FinishElementNode.h"
 
+#include "elements/ElementKinds.h"
 #include "engine/actions/Action.h"
 #include "engine/physics/PhysicsBody.h"
 #include "engine/render/Sprite.h"
@@ -12,8 +13,7 @@ using namespace engine;
 
 bool FinishElementNode::init() {
     if (!BaseElementNode::init()) return false;
-    setName("finish");
-    setTag(44);
+    takeKindIdentity(*this, elementcode::kFinish);
     return true;
 }
 

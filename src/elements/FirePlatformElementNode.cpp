@@ -1,6 +1,7 @@
 #include "elements/FirePlatformElementNode.h"
 
 #include "elements/ElementGeometry.h"
+#include "elements/ElementKinds.h"
 #include "elements/SolidBody.h"
 #include "engine/render/Scale9Sprite.h"
 #include "engine/render/Sprite.h"
@@ -16,8 +17,7 @@ using namespace engine;
 bool FirePlatformElementNode::init() {
     if (!BaseElementNode::init()) return false;
     speedHotCold = GameManager::shared()->getValueFromConfig("firePlatform", "speedHotCold");
-    setName("firePlatform");
-    setTag(kNodeTag);
+    takeKindIdentity(*this, elementcode::kFirePlatform);
     bgSprite = nullptr;
     coldSprite = hotSprite = nullptr;
     isHeating = false;

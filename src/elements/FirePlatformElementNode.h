@@ -11,7 +11,6 @@ class Sprite;
 
 class FirePlatformElementNode : public BaseElementNode {
   public:
-    static constexpr int kNodeTag = 52;
     static constexpr int kFullHeat = 255;
     // The back glow reaches this much beyond the platform, top and bottom together.
     static constexpr float kBackOverhang = 20;

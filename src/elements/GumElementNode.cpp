@@ -1,5 +1,6 @@
 #include "elements/GumElementNode.h"
 
+#include "elements/ElementKinds.h"
 #include "elements/SolidBody.h"
 #include "engine/base/Random.h"
 #include "engine/render/Sprite.h"
@@ -27,8 +28,7 @@ float widthOf(const Sprite* s) {
 
 bool GumElementNode::init() {
     if (!BaseElementNode::init()) return false;
-    setName("gum");
-    setTag(kNodeTag);
+    takeKindIdentity(*this, elementcode::kGum);
     savedSpeed = 0;
     return true;
 }

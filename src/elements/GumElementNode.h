@@ -5,7 +5,6 @@
 
 class GumElementNode : public BaseElementNode {
   public:
-    static constexpr int kNodeTag = 53;
     static constexpr const char* kLeftCap = "newThemes/elements/gum/jelly01.png";
     static constexpr const char* kRightCap = "newThemes/elements/gum/jelly05.png";
 

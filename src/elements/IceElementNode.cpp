@@ -1,6 +1,7 @@
 #include "elements/IceElementNode.h"
 
 #include "elements/ElementGeometry.h"
+#include "elements/ElementKinds.h"
 #include "elements/IceTileNode.h"
 
 #include <cmath>
@@ -9,8 +10,7 @@ using namespace engine;
 
 bool IceElementNode::init() {
     if (!BaseElementNode::init()) return false;
-    setName("ice");
-    setTag(51);
+    takeKindIdentity(*this, elementcode::kIce);
     return true;
 }
 

@@ -5,6 +5,7 @@
 #include "engine/physics/PhysicsBody.h"
 #include "engine/render/LayerColor.h"
 #include "engine/render/Sprite.h"
+#include "game/BlockFormat.h"
 #include "game/GameManager.h"
 #include "play/HeroNode.h"
 #include "services/SoundManager.h"
@@ -16,8 +17,9 @@ const char* const kWaveBody = "newThemes/elements/water/wave03.png";
 const char* const kWaveCrest = "newThemes/elements/water/wave04.png";
 // Tile width of the plain water drawn when the wave picture is missing.
 constexpr float kFallbackTileWidth = 80;
-const Size kBodySize(960, 200);
-const Vec2 kBodyOffset(480, -50); // covers x 0..960, y -150..50 of the node
+// Across the whole field, y -150..50 of the node.
+const Size kBodySize(blockformat::kBlockWidth, 200);
+const Vec2 kBodyOffset(blockformat::kBlockWidth / 2, -50);
 constexpr float kSoundVolumeInterval = 1.0f / 30.0f;
 } // namespace
 

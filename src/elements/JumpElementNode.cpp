@@ -1,5 +1,6 @@
 #include "elements/JumpElementNode.h"
 
+#include "elements/ElementKinds.h"
 #include "elements/ElementTouch.h"
 #include "engine/actions/Action.h"
 #include "engine/base/Log.h"
@@ -23,8 +24,7 @@ const Vec2 kBodyOffset(-20, -10);
 
 bool JumpElementNode::init() {
     if (!BaseElementNode::init()) return false;
-    setName("jump");
-    setTag(45);
+    takeKindIdentity(*this, elementcode::kJump);
     return true;
 }
 

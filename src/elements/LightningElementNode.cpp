@@ -1,6 +1,7 @@
 #include "elements/LightningElementNode.h"
 
 #include "elements/ElementGeometry.h"
+#include "elements/ElementKinds.h"
 #include "elements/MidLightningNode.h"
 #include "elements/PairedPartDrag.h"
 #include "engine/actions/Action.h"
@@ -39,8 +40,7 @@ LightningElementNode::~LightningElementNode() {
 
 bool LightningElementNode::init() {
     if (!BaseElementNode::init()) return false;
-    setName("lightning");
-    setTag(59);
+    takeKindIdentity(*this, elementcode::kLightning);
     moveFirstLamp = true;
     speedMove = GameManager::shared()->getValueFromConfig("lightning", "speedMove");
     // Zero would make a leg endless (the spark frozen at lamp A), a negative one meaningless.

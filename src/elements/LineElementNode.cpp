@@ -1,6 +1,7 @@
 #include "elements/LineElementNode.h"
 
 #include "elements/ElementGeometry.h"
+#include "elements/ElementKinds.h"
 #include "engine/actions/Action.h"
 #include "engine/physics/PhysicsBody.h"
 #include "engine/render/Label.h"
@@ -12,8 +13,7 @@ using namespace engine;
 
 bool LineElementNode::init() {
     if (!BaseElementNode::init()) return false;
-    setName("line");
-    setTag(38);
+    takeKindIdentity(*this, elementcode::kLine);
     return true;
 }
 

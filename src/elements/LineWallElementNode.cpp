@@ -1,6 +1,7 @@
 #include "elements/LineWallElementNode.h"
 
 #include "elements/ElementGeometry.h"
+#include "elements/ElementKinds.h"
 #include "engine/render/LayerColor.h"
 
 #include <cmath>
@@ -9,8 +10,7 @@ using namespace engine;
 
 bool LineWallElementNode::init() {
     if (!BaseElementNode::init()) return false;
-    setName("lineWall");
-    setTag(39);
+    takeKindIdentity(*this, elementcode::kLineWall);
     return true;
 }
 

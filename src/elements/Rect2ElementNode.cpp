@@ -1,6 +1,7 @@
 #include "elements/Rect2ElementNode.h"
 
 #include "elements/ElementGeometry.h"
+#include "elements/ElementKinds.h"
 #include "elements/SolidBody.h"
 #include "engine/render/LayerColor.h"
 #include "engine/render/Scale9Sprite.h"
@@ -10,8 +11,7 @@ using namespace engine;
 
 bool Rect2ElementNode::init() {
     if (!BaseElementNode::init()) return false;
-    setName("rect2");
-    setTag(41);
+    takeKindIdentity(*this, elementcode::kRect2);
     cubeSprite = nullptr;
     built = false;
     return true;

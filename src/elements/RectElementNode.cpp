@@ -1,6 +1,7 @@
 #include "elements/RectElementNode.h"
 
 #include "elements/ElementGeometry.h"
+#include "elements/ElementKinds.h"
 #include "elements/FramedLooks.h"
 #include "elements/SolidBody.h"
 
@@ -8,8 +9,7 @@ using namespace engine;
 
 bool RectElementNode::init() {
     if (!BaseElementNode::init()) return false;
-    setName("rect");
-    setTag(40);
+    takeKindIdentity(*this, elementcode::kRect);
     outSprite = inSprite = nullptr;
     return true;
 }

@@ -1,6 +1,7 @@
 #include "elements/RectWallElementNode.h"
 
 #include "elements/ElementGeometry.h"
+#include "elements/ElementKinds.h"
 #include "elements/SolidBody.h"
 #include "engine/render/Sprite.h"
 #include "game/GameManager.h"
@@ -10,8 +11,7 @@ using namespace engine;
 
 bool RectWallElementNode::init() {
     if (!BaseElementNode::init()) return false;
-    setName("rectWall");
-    setTag(42);
+    takeKindIdentity(*this, elementcode::kRectWall);
     wallSprite = nullptr;
     return true;
 }

@@ -1,6 +1,7 @@
 #include "elements/RocketElementNode.h"
 
 #include "elements/ElementGeometry.h"
+#include "elements/ElementKinds.h"
 #include "elements/FlyRocketNode.h"
 #include "elements/TuningValue.h"
 #include "engine/actions/Action.h"
@@ -23,8 +24,7 @@ constexpr float kTouchHalf = 30;
 
 bool RocketElementNode::init() {
     if (!BaseElementNode::init()) return false;
-    setName("rocket");
-    setTag(kNodeTag);
+    takeKindIdentity(*this, elementcode::kRocket);
     isUp = isDown = isLeft = isRight = false;
     delayAddRocket = positiveTuningValue("rocket", "delayAddRocket", kDefaultDelayAddRocket);
     speedRocket = positiveTuningValue("rocket", "speedRocket", kDefaultSpeedRocket);

@@ -7,7 +7,6 @@ class FlyRocketNode;
 
 class RocketElementNode : public BaseElementNode {
   public:
-    static constexpr int kNodeTag = 55;
     static constexpr int kRocketDrawOrder = 19;  // rockets join the block at the launcher's order
     static constexpr float kFlightLength = 2000; // design units
 

@@ -1,6 +1,7 @@
 #include "elements/SpikeSurpriseElementNode.h"
 
 #include "elements/ElementGeometry.h"
+#include "elements/ElementKinds.h"
 #include "elements/ElementTouch.h"
 #include "elements/SpikeSurpriseContactElementNode.h"
 #include "engine/actions/Action.h"
@@ -34,8 +35,7 @@ SpikeSurpriseElementNode* SpikeSurpriseElementNode::create() {
 
 bool SpikeSurpriseElementNode::init() {
     if (!BaseElementNode::init()) return false;
-    setName("spikeSurprise");
-    setTag(60);
+    takeKindIdentity(*this, elementcode::kSpikeSurprise);
     isUp = isDown = isLeft = isRight = false;
     isShown = false;
     return true;

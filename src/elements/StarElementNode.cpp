@@ -1,5 +1,6 @@
 #include "elements/StarElementNode.h"
 
+#include "elements/ElementKinds.h"
 #include "engine/base/Log.h"
 #include "engine/physics/PhysicsBody.h"
 #include "engine/skeleton/SkeletonAnimation.h"
@@ -12,8 +13,7 @@ using namespace engine;
 
 bool StarElementNode::init() {
     if (!BaseElementNode::init()) return false;
-    setName("star");
-    setTag(54);
+    takeKindIdentity(*this, elementcode::kStar);
     return true;
 }
 

@@ -1,5 +1,6 @@
 #include "elements/TeleportElementNode.h"
 
+#include "elements/ElementKinds.h"
 #include "elements/ElementTouch.h"
 #include "engine/actions/Action.h"
 #include "engine/physics/PhysicsBody.h"
@@ -46,8 +47,7 @@ TeleportElementNode* TeleportElementNode::create() {
 
 bool TeleportElementNode::init() {
     if (!BaseElementNode::init()) return false;
-    setName("teleport");
-    setTag(46);
+    takeKindIdentity(*this, elementcode::kTeleport);
     moveEntry = true;
     return true;
 }

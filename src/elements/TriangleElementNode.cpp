@@ -1,6 +1,7 @@
 #include "elements/TriangleElementNode.h"
 
 #include "elements/ElementGeometry.h"
+#include "elements/ElementKinds.h"
 #include "engine/actions/Action.h"
 #include "engine/events/Event.h"
 #include "engine/physics/PhysicsBody.h"
@@ -28,8 +29,7 @@ constexpr float kBlinkPause = 0.5f;
 
 bool TriangleElementNode::init() {
     if (!BaseElementNode::init()) return false;
-    setName("triangle");
-    setTag(43);
+    takeKindIdentity(*this, elementcode::kTriangle);
     isUp = isDown = isLeft = isRight = false;
     return true;
 }

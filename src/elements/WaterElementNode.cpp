@@ -1,20 +1,20 @@
 #include "elements/WaterElementNode.h"
 
+#include "elements/ElementKinds.h"
 #include "elements/InfinityWaterNode.h"
 #include "elements/TuningValue.h"
 #include "engine/actions/Action.h"
+#include "game/BlockFormat.h"
 
 using namespace engine;
 
 namespace {
 constexpr float kDefaultSpeedUp = 1.0f; // what the shipped configuration holds
-constexpr float kBlockWidth = 960;
 } // namespace
 
 bool WaterElementNode::init() {
     if (!BaseElementNode::init()) return false;
-    setName("water");
-    setTag(kNodeTag);
+    takeKindIdentity(*this, elementcode::kWater);
     speedUp = positiveTuningValue("water", "speedUp", kDefaultSpeedUp);
     scheduleUpdate();
     return true;
@@ -24,7 +24,7 @@ void WaterElementNode::initWithPoints(const Vec2& p1, const Vec2&) {
     removeAllChildren();
     waterNode = nullptr;
     setPosition(Vec2(0, p1.y));
-    extent = Vec2(kBlockWidth, 0);
+    extent = Vec2(blockformat::kBlockWidth, 0);
     waterNode = InfinityWaterNode::create();
     if (waterNode) addChild(waterNode);
 }

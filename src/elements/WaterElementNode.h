@@ -7,7 +7,6 @@ class InfinityWaterNode;
 
 class WaterElementNode : public BaseElementNode {
   public:
-    static constexpr int kNodeTag = 57;
     static constexpr float kRiseStep = 20; // design units per step of the rise
 
     bool init() override;

@@ -51,8 +51,8 @@ std::vector<BlockRecord> readRecords(const ValueVector& elements, bool mirrored)
         }
         if (!complete) continue;
         if (mirrored) {
-            coords[0] = static_cast<int>(kBlockWidth) - coords[0];
-            coords[2] = static_cast<int>(kBlockWidth) - coords[2];
+            coords[0] = kBlockWidth - coords[0];
+            coords[2] = kBlockWidth - coords[2];
         }
         if (coords[0] == coords[2] && coords[1] == coords[3]) continue;
         out.push_back({name->asString(),

@@ -17,7 +17,9 @@ struct BlockRecord {
 
 namespace blockformat {
 
-constexpr float kBlockWidth = 960;
+// The field every block is laid out on, and the side walls at both of its edges.
+constexpr int kBlockWidth = 960;
+constexpr int kWallWidth = 40;
 
 // The "elements" of the first block named `name` in the dictionary's "blocks"; null when the
 // dictionary, the block or its elements are missing.

@@ -15,7 +15,6 @@
 #include <string>
 #include <vector>
 
-class BaseElementNode;
 class HeroNode;
 class LevelLayer;
 class EditorInterfaceLayer;
@@ -195,25 +194,9 @@ class GameManager : public engine::Node {
     // Editor only. With a name and both editor layers registered, the editor interface shows the
     // name, the level layer opens that block and it becomes the current level name.
     void openBlock(const char* name);
-    // Editor only. With the editor's level layer registered, adds addTestElementsTo's floor and
-    // walls to it.
+    // Editor only. With the editor's level layer registered, its floor and walls
+    // (editorblock::addTestElements) are added to it.
     void addTestElements();
-
-    // ---- what the editor's level layer builds its blocks with, on the surface it passes ----
-    // A floor below the block, (0, 0)-(960, -40), and the side walls (0, 0)-(40, 10000) and
-    // (920, 0)-(960, 10000), all rects, added to `surface` and to the test-element list.
-    void addTestElementsTo(engine::Node* surface);
-    // The element of kind `code` from two points (block coordinates), added to `surface` at the
-    // default drawing order and appended to the element list; neither mirrored nor started.
-    // Null for equal points, a code of no kind, or a kind that failed to build.
-    BaseElementNode* addEditorElement(engine::Node* surface, int code, int x1, int y1, int x2, int y2);
-    // An empty block on `surface`: test elements and all its children removed, the element
-    // list emptied, the floor and walls added again.
-    void newBlockOn(engine::Node* surface);
-    // newBlockOn, then the usable records of the level dictionary's block `name` in file order.
-    // A kind this build does not know is left out with a log line (saving would drop it).
-    // False, leaving the empty block, when there is no such block.
-    bool openBlockOn(engine::Node* surface, const std::string& name);
 
     // ---- play ----
     // The hero died: the level-play layer stops its per-frame update and the play interface

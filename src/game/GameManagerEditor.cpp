@@ -1,4 +1,5 @@
-// The block editor's writer: the element list as records of the level dictionary.
+// The block editor's entries in the game state: its writer (the element list as records of
+// the level dictionary) and the registry-driven opening of a block.
 #include "game/GameManager.h"
 
 #include "engine/base/Log.h"
@@ -22,3 +23,15 @@ void GameManager::saveBlock(const char* name) {
     }
     saveBlockRecords(name, records);
 }
+
+void GameManager::openBlock(const char* name) {
+    if (!name || !*name || !_editorInterfaceLayer || !_levelLayer) return;
+    // The editor's layers are declared but not defined in this build, so nothing registers
+    // them and this returns above. The editor interface shows the name and the level layer
+    // opens the block (editorblock::openBlock) itself; the game state keeps the name.
+    setCurrentLevelName(name);
+}
+
+// The level layer adds its own floor and walls (editorblock::addTestElements) on the surface
+// it draws the block on, so there is nothing for the game state to add.
+void GameManager::addTestElements() {}

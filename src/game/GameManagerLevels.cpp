@@ -72,9 +72,10 @@ Node* GameManager::getMaxElement() const {
 std::string GameManager::getTypeBorderBlock(const Node* element) {
     if (!element) return "unknown";
     const float x = element->getPositionX();
-    // The inner faces of the 40-unit side walls of a 960-unit block.
-    if (std::trunc(x) <= 40) return "left";
-    if (std::trunc(x + element->getContentSize().width) < 920) return "error";
+    // Against the inner face of either side wall.
+    using blockformat::kBlockWidth, blockformat::kWallWidth;
+    if (std::trunc(x) <= kWallWidth) return "left";
+    if (std::trunc(x + element->getContentSize().width) < kBlockWidth - kWallWidth) return "error";
     return "right";
 }
 

@@ -3,22 +3,26 @@
 // line (for a block at the bottom of the level) and the side walls up its whole height.
 #include "engine/base/Value.h"
 #include "engine/nodes/Node.h"
+#include "game/BlockFormat.h"
+
+#include <vector>
 
 class BaseElementNode;
 class HeroNode;
+struct ElementKind;
 
 class BlockNode : public engine::Node {
   public:
     static BlockNode* create();
     bool init() override;
 
-    // Builds the block from its "elements" array (not owned; the level dictionary outlives
-    // the build). Place the block first: the floor line depends on its position.
+    // Builds the block from its "elements" array, read through blockformat::readRecords. Place
+    // the block first: the floor line depends on its position.
     void initWithArray(const engine::ValueVector* elements, bool mirrored);
     // Creates the record at the current index and every one after it.
     void addNextElement();
-    // The factory: the element of `code` from the two points, added with its drawing order
-    // and started; null for unknown codes, equal points or a kind that failed to build.
+    // The factory: makeElement's element of `code` from the two points, added with its drawing
+    // order and started; null for unknown codes, equal points or a kind that failed to build.
     BaseElementNode* addElement(int code, int x1, int y1, int x2, int y2, bool needFlip);
     HeroNode* getHero() const { return hero; }
 
@@ -27,8 +31,11 @@ class BlockNode : public engine::Node {
     static constexpr int kWallOverhang = 2000;
 
   private:
+    BaseElementNode* add(const ElementKind& kind, const engine::Vec2& p1, const engine::Vec2& p2,
+                         bool needFlip);
+
     int elementIndex = 0;
-    const engine::ValueVector* elementsArray = nullptr;
+    std::vector<BlockRecord> records; // the usable records, mirrored when the block is
     bool isMirrored = false;
     HeroNode* hero = nullptr;
 };

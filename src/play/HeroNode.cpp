@@ -1,6 +1,7 @@
 #include "play/HeroNode.h"
 
 #include "elements/ArrowElementNode.h"
+#include "elements/ElementKinds.h"
 #include "engine/actions/Action.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
@@ -57,7 +58,7 @@ bool HeroNode::init() {
     if (!BaseElementNode::init()) return false;
     GameManager::shared()->setHeroNode(this);
     setContentSize(Size(30, 30));
-    setName("hero");
+    takeKindIdentity(*this, elementcode::kHero);
     deathVelocity = Vec2::ZERO;
     isBurned = false;
     buildSkin();

@@ -54,8 +54,9 @@ bool NewPlayLevelLayer::init() {
     winSize = Director::getInstance()->getWinSize();
     gm->setNewPlayLevelLayer(this);
 
-    setContentSize(Size(960, winSize.height));
-    setScale(winSize.width / 960);
+    // The field fills the screen's width.
+    setContentSize(Size(blockformat::kBlockWidth, winSize.height));
+    setScale(winSize.width / blockformat::kBlockWidth);
     setAnchorPoint(Vec2::ZERO);
     deathLineY = kDeathLine;
     nextTileY = int(-winSize.height);

@@ -3,9 +3,9 @@
 #include "support/PlayTestEnv.h"
 #include "support/RecordedAudio.h"
 
+#include "elements/ElementKinds.h"
 #include "engine/render/Label.h"
 #include "play/BlockNode.h"
-#include "play/ElementKinds.h"
 
 using namespace engine;
 using playtest::Rec;
@@ -28,7 +28,7 @@ class ElementBaseTest : public playtest::PlayTest {
         return nullptr;
     }
     static BaseElementNode* makeRect(const Vec2& p1, const Vec2& p2) {
-        BaseElementNode* rect = findElementKind(13)->create();
+        BaseElementNode* rect = findElementKind(elementcode::kRect)->create();
         rect->initWithPoints(p1, p2);
         return rect;
     }

@@ -3,9 +3,10 @@
 // test floor and walls.
 #include "support/PlayTestEnv.h"
 
+#include "editor/EditorBlock.h"
+#include "elements/ElementKinds.h"
 #include "engine/storage/Plist.h"
 #include "play/BaseElementNode.h"
-#include "play/ElementKinds.h"
 
 #include <iterator>
 #include <string>
@@ -27,7 +28,7 @@ class EditorBlockOpsTest : public playtest::PlayTest {
         gm = GameManager::shared();
         surface = Node::create();
         h.run(Scene::createWithPhysics())->addChild(surface);
-        EXPECT_TRUE(gm->openBlockOn(surface, kBlock));
+        EXPECT_TRUE(editorblock::openBlock(surface, kBlock));
         return surface;
     }
     std::vector<std::string> elementNames() const {
@@ -80,7 +81,7 @@ TEST_F(EditorBlockOpsTest, OpeningBuildsTheUsableRecordsInFileOrderOnTheSurface)
     EXPECT_TRUE(h.logged("\"bogus\""));
 
     // Opening again replaces everything, the test floor and walls included.
-    EXPECT_FALSE(gm->openBlockOn(surface, "no such block"));
+    EXPECT_FALSE(editorblock::openBlock(surface, "no such block"));
     EXPECT_TRUE(gm->getElements()->get().empty());
     EXPECT_EQ(gm->getTestElements()->get().size(), 3u);
     EXPECT_EQ(surface->getChildrenCount(), 3u);
@@ -111,7 +112,7 @@ TEST_F(EditorBlockOpsTest, SavingWritesEachElementsOwnPointsAndReopensToTheSameR
     EXPECT_EQ(written.root.asValueMap(), gm->getDataDict()->get());
 
     // What was saved opens and saves to the same records: nothing drifts.
-    ASSERT_TRUE(gm->openBlockOn(surface, kBlock));
+    ASSERT_TRUE(editorblock::openBlock(surface, kBlock));
     gm->saveBlock("copy");
     EXPECT_EQ(savedRecords("copy"), expected);
     EXPECT_EQ(gm->getDataDict()->get().at("blocks").asValueVector().size(), 2u);
@@ -151,7 +152,7 @@ TEST_F(EditorBlockOpsTest, FloorPiecesAndTheWallsTheyTouch) {
     stars.insert("name", Value("stars"));
     stars.insert("elements", Value(playtest::records({{"star", 480, 300, 500, 320}})));
     gm->getDataDict()->get()["blocks"].asValueVector().push_back(Value(stars));
-    ASSERT_TRUE(gm->openBlockOn(surface, "stars"));
+    ASSERT_TRUE(editorblock::openBlock(surface, "stars"));
     gm->saveBlock("stars");
     EXPECT_EQ(savedBorder("stars", "downType"), "unknown");
     EXPECT_EQ(savedBorder("stars", "upType"), "unknown");
@@ -181,37 +182,39 @@ TEST_F(EditorBlockOpsTest, TestFloorAndWallsComeAndGoWithoutTouchingTheBlock) {
     EXPECT_EQ(surface->getChildrenCount(), 1u);
 }
 
-TEST_F(EditorBlockOpsTest, PlacingRejectsEqualPointsAndCodesOfNoKind) {
+TEST_F(EditorBlockOpsTest, PlacingRejectsEqualPointsAndNamesOfNoFileKind) {
     openOnSurface({});
-    const struct {
-        int code;
-        int x1, y1, x2, y2;
-    } rejected[] = {{13, 100, 100, 100, 100}, {17, 100, 100, 300, 200}, {kUnknownElementCode, 0, 0, 10, 10}};
-    for (const auto& r : rejected)
-        EXPECT_EQ(gm->addEditorElement(surface, r.code, r.x1, r.y1, r.x2, r.y2), nullptr) << r.code;
-    EXPECT_EQ(gm->addEditorElement(nullptr, 13, 0, 0, 10, 10), nullptr);
+    const BlockRecord rejected[] = {
+        {"rect", {100, 100}, {100, 100}}, // equal points
+        {"bogus", {100, 100}, {300, 200}},
+        {"rectWall", {0, 0}, {40, 1000}}, // only the block makes side walls
+        {"", {0, 0}, {10, 10}},
+    };
+    for (const BlockRecord& r : rejected)
+        EXPECT_EQ(editorblock::placeElement(surface, r), nullptr) << '"' << r.name << '"';
+    EXPECT_EQ(editorblock::placeElement(nullptr, {"rect", {0, 0}, {10, 10}}), nullptr);
     EXPECT_TRUE(gm->getElements()->get().empty());
 
-    BaseElementNode* rect = gm->addEditorElement(surface, 13, 300, 200, 100, 100);
+    BaseElementNode* rect = editorblock::placeElement(surface, {"rect", {300, 200}, {100, 100}});
     ASSERT_NE(rect, nullptr);
     EXPECT_EQ(rect->getParent(), surface);
     EXPECT_EQ(rect->getLocalZOrder(), 0) << "the editor draws in placement order";
     EXPECT_EQ(gm->getElements()->get().back(), rect);
 }
 
-// The writer stores each element's node name; every kind a level file can hold must name its
-// node so that the name reads back as the same kind, with the node tag of the table.
-TEST_F(EditorBlockOpsTest, EveryFileKindNamesItsNodeAfterItsLevelName) {
+// The writer stores each element's node name; every kind, however it is made, carries its
+// row's name and tag, and a file kind's name reads back as the same kind.
+TEST_F(EditorBlockOpsTest, EveryKindCarriesItsRowsNameAndTag) {
     openOnSurface({});
     for (const ElementKind& kind : elementKinds()) {
-        if (!*kind.levelName) continue;
-        BaseElementNode* e = gm->addEditorElement(surface, kind.code, 100, 100, 200, 160);
-        ASSERT_NE(e, nullptr) << kind.levelName;
-        EXPECT_EQ(e->getName(), kind.levelName);
-        EXPECT_EQ(elementCodeForName(e->getName()), kind.code);
-        if (kind.nodeTag != -1) {
-            EXPECT_EQ(e->getTag(), kind.nodeTag) << kind.levelName;
+        BaseElementNode* e = makeElement(kind, {100, 100}, {200, 160});
+        ASSERT_NE(e, nullptr) << kind.name;
+        EXPECT_EQ(e->getName(), kind.name);
+        if (kind.nodeTag != ElementKind::kNoNodeTag) {
+            EXPECT_EQ(e->getTag(), kind.nodeTag) << kind.name;
         }
+        EXPECT_EQ(elementCodeForName(e->getName()), kind.inLevelFiles ? kind.code : elementcode::kUnknown)
+            << kind.name;
     }
 }
 
