@@ -19,6 +19,7 @@
 #include "platform/RunOutcome.h"
 #include "platform/TapeFeed.h"
 #include "platform/TapeRecorder.h"
+#include "platform/WindowShape.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -115,6 +116,8 @@ class HostRun {
     bool openSurface();
     void handle(HostAction action);
     void feedTape();
+    void shoot(const std::string& path);
+    void takeFrameShots();
 
     Application& _app;
     const HostOptions& _o;
@@ -130,6 +133,7 @@ class HostRun {
     std::optional<uint64_t> _frameLimit;
     FrameClock _clock;
     std::optional<TapeFeed> _feed;
+    std::size_t _nextShot = 0;
     bool _background = false;
     bool _quit = false;
     int _exitCode = 0;
@@ -144,6 +148,12 @@ bool HostRun::openSurface() {
     if (_headless) {
         _surface.software = SDL_CreateRGBSurfaceWithFormat(0, _frameW, _frameH, 32, SDL_PIXELFORMAT_ABGR8888);
         _surface.sdl = _surface.software ? SDL_CreateSoftwareRenderer(_surface.software) : nullptr;
+        const PixelSize game = letterboxedSize({_frameW, _frameH});
+        if (_surface.sdl && !(game == PixelSize{_frameW, _frameH})) {
+            SDL_RenderSetLogicalSize(_surface.sdl, game.width, game.height);
+        }
+        _frameW = game.width;
+        _frameH = game.height;
         _view = std::make_unique<engine::View>();
     } else {
         Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
@@ -163,7 +173,11 @@ bool HostRun::openSurface() {
         }
         if (_surface.sdl) {
             SDL_GetRendererOutputSize(_surface.sdl, &_frameW, &_frameH);
-            // The game keeps the shape it started with; a resized window letterboxes it.
+            // The game keeps the shape it started with, inside the range it is laid out for;
+            // a resized window letterboxes it.
+            const PixelSize game = letterboxedSize({_frameW, _frameH});
+            _frameW = game.width;
+            _frameH = game.height;
             SDL_RenderSetLogicalSize(_surface.sdl, _frameW, _frameH);
         }
         _view = std::make_unique<WindowView>();
@@ -195,7 +209,10 @@ bool HostRun::start() {
     engine::View* view = _view.get();
     _mapper.emplace([view](float x, float y) { return view->pixelToDesign(engine::Vec2(x, y)); });
     _mapper->setWindowSize(float(_frameW), float(_frameH));
-    if (!_o.record.empty()) _recorder.emplace();
+    if (!_o.record.empty()) {
+        _recorder.emplace([view](float x, float y) { return view->pixelToDesign(engine::Vec2(x, y)); },
+                          float(_frameW), float(_frameH));
+    }
     if (!_headless) {
         // Controllers plugged in before start arrive as "added" events too.
         SDL_GameControllerEventState(SDL_ENABLE);
@@ -203,7 +220,9 @@ bool HostRun::start() {
 
     _frameLimit = _o.frames;
     if (!_frameLimit && _replay) _frameLimit = _replay->lastFrame() + kReplayGraceFrames;
-    if (!_frameLimit && _headless) _frameLimit = kDefaultHeadlessFrames;
+    const auto& shots = _o.frameShots;
+    if (!_frameLimit && _headless) _frameLimit = shots.empty() ? kDefaultHeadlessFrames : shots.back().frame;
+    if (_frameLimit && !shots.empty()) _frameLimit = std::max(*_frameLimit, shots.back().frame);
 
     // SDL starts with text input on; it is only wanted while a text box is being typed in.
     SDL_StopTextInput();
@@ -214,7 +233,24 @@ bool HostRun::start() {
     if (_replay)
         _feed.emplace(*_replay, engine::Vec2(_view->getDesignResolutionSize().width * 0.5f,
                                              _view->getDesignResolutionSize().height * 0.4f));
+    takeFrameShots(); // pictures of frame 0: the first scene as it starts
     return true;
+}
+
+void HostRun::shoot(const std::string& path) {
+    drawFrame(*_renderer, *_view);
+    const bool ok = _headless ? IMG_SavePNG(_surface.software, path.c_str()) == 0
+                              : writeRendererToPng(_surface.sdl, path);
+    if (!ok) {
+        engine::logf(LogLevel::Error, "could not write the screenshot %s", path.c_str());
+        _exitCode = 1;
+    }
+}
+
+void HostRun::takeFrameShots() {
+    const auto& shots = _o.frameShots;
+    while (_nextShot < shots.size() && shots[_nextShot].frame <= _director->getTotalFrames())
+        shoot(shots[_nextShot++].path);
 }
 
 void HostRun::pumpEvents() {
@@ -272,10 +308,12 @@ void HostRun::step() {
     for (int i = 0; i < steps && !_quit; ++i) {
         feedTape();
         _director->stepFrame();
+        takeFrameShots();
         if (auto line = takeRunOutcome()) {
-            _outcome = line;
+            // The first level that ends decides the run's result line.
+            if (!_outcome) _outcome = line;
             // An explicit frame count keeps going (to look at what follows), else the run is over.
-            if (_replay || (_headless && !_o.frames)) _quit = true;
+            if ((_replay || _headless) && !_o.frames) _quit = true;
         }
         if (_director->isEnding()) _quit = true;
         if (_frameLimit && _director->getTotalFrames() >= *_frameLimit) _quit = true;
@@ -296,13 +334,13 @@ void HostRun::present() {
 }
 
 int HostRun::finish() {
-    if (_headless && !_o.screenshot.empty()) {
-        drawFrame(*_renderer, *_view);
-        if (IMG_SavePNG(_surface.software, _o.screenshot.c_str()) != 0) {
-            engine::logf(LogLevel::Error, "could not write the screenshot %s: %s", _o.screenshot.c_str(),
-                         IMG_GetError());
-            _exitCode = 1;
-        }
+    if (_headless && !_o.screenshot.empty()) shoot(_o.screenshot);
+    if (_nextShot < _o.frameShots.size()) {
+        engine::logf(LogLevel::Error, "the run ended after %llu frames, before the screenshot %s@%llu",
+                     static_cast<unsigned long long>(_director->getTotalFrames()),
+                     _o.frameShots[_nextShot].path.c_str(),
+                     static_cast<unsigned long long>(_o.frameShots[_nextShot].frame));
+        _exitCode = 1;
     }
     if (_recorder) {
         std::string header = "korvo input tape";

@@ -1,5 +1,6 @@
 #include "platform/HostOptions.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 
@@ -31,10 +32,13 @@ std::string usageText() {
            "  --data-dir DIR       folder for saves and settings\n"
            "  --headless           no window and no sound device (software drawing)\n"
            "  --frames N           stop after N frames\n"
-           "  --screenshot FILE    write a PNG of the last frame\n"
+           "  --screenshot FILE    write a PNG of the last frame; FILE@N writes it after N frames\n"
+           "                       (may be given several times)\n"
            "  --seed N             seed of the game's random numbers\n"
-           "  --scene NAME         start on a named scene (developers)\n"
-           "  --level WORLD-LEVEL  start playing a level, e.g. 1-3 (developers)\n"
+           "  --scene NAME         start on a scene: logo, worlds, levels, skins or play\n"
+           "  --world N            the world (1-4, 5 is the coming-soon place) of worlds or levels\n"
+           "  --level WORLD-LEVEL  start playing a level, e.g. 1-3\n"
+           "  --dev                developer items on the screens (unlock all levels)\n"
            "  --replay TAPE        play back a recorded input tape\n"
            "  --record TAPE        record the input to a tape\n";
 }
@@ -87,8 +91,26 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
             if (!value(o.resDir)) break;
         } else if (a == "--data-dir") {
             if (!value(o.dataDir)) break;
+        } else if (a == "--dev") {
+            o.dev = true;
         } else if (a == "--screenshot") {
-            if (!value(o.screenshot)) break;
+            if (!value(v)) break;
+            // FILE@N: a picture after N frames; an '@' not followed by a number is part of the name.
+            const auto at = v.rfind('@');
+            uint64_t frame = 0;
+            if (at != std::string::npos && at > 0 && parseNumber(v.substr(at + 1), frame)) {
+                o.frameShots.push_back({frame, v.substr(0, at)});
+            } else {
+                o.screenshot = v;
+            }
+        } else if (a == "--world") {
+            if (!value(v)) break;
+            int n = 0;
+            if (!parseNumber(v, n) || n < 1 || n > 5) {
+                r.error = "--world wants a world number from 1 to 5, got '" + v + "'";
+                break;
+            }
+            o.world = n;
         } else if (a == "--scene") {
             if (!value(o.scene)) break;
         } else if (a == "--level") {
@@ -101,6 +123,14 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
             r.error = "unknown option '" + a + "'";
             break;
         }
+    }
+    std::stable_sort(
+        o.frameShots.begin(), o.frameShots.end(),
+        [](const HostOptions::FrameShot& a, const HostOptions::FrameShot& b) { return a.frame < b.frame; });
+    if (r.error.empty() && o.frames && !o.frameShots.empty() && o.frameShots.back().frame > *o.frames) {
+        r.error = "--screenshot " + o.frameShots.back().path + "@" +
+                  std::to_string(o.frameShots.back().frame) + " is after the last frame (--frames " +
+                  std::to_string(*o.frames) + ")";
     }
     return r;
 }

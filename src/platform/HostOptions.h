@@ -17,12 +17,19 @@ struct HostOptions {
     bool headless = false;
     std::optional<uint64_t> frames; // stop after this many steps
     std::string screenshot;         // PNG of the last frame
+    struct FrameShot {
+        uint64_t frame = 0; // taken once this many steps have run
+        std::string path;
+    };
+    std::vector<FrameShot> frameShots; // --screenshot FILE@FRAME, in frame order
     std::optional<uint32_t> seed;
     // Developer entry points (later screens read them through the host).
-    std::string scene;
-    std::string level;  // "W01 L03" or "1-3"
-    std::string replay; // input tape to play back
-    std::string record; // input tape to write
+    std::string scene;        // logo, worlds, levels, skins or play
+    std::string level;        // "W01 L03" or "1-3"
+    std::optional<int> world; // 1-based, for the worlds and levels scenes
+    bool dev = false;         // developer items on the screens (unlock all levels)
+    std::string replay;       // input tape to play back
+    std::string record;       // input tape to write
     bool showHelp = false;
     bool showVersion = false;
 };

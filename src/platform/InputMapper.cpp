@@ -126,33 +126,30 @@ HostAction InputMapper::handleKey(const SDL_KeyboardEvent& key, engine::InputQue
     return HostAction::None;
 }
 
-void InputMapper::handleControllerButton(const SDL_ControllerButtonEvent& button, bool down,
-                                         engine::InputQueue& queue) {
-    std::optional<KeyCode> code;
-    switch (button.button) {
+std::optional<KeyCode> InputMapper::keyCodeForButton(SDL_GameControllerButton button) {
+    switch (button) {
     case SDL_CONTROLLER_BUTTON_A:
-        code = KeyCode::KEY_W;
-        break;
+        return KeyCode::KEY_W;
     case SDL_CONTROLLER_BUTTON_B:
     case SDL_CONTROLLER_BUTTON_BACK:
     case SDL_CONTROLLER_BUTTON_START:
-        code = KeyCode::KEY_BACK;
-        break;
+        return KeyCode::KEY_BACK;
     case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
-        code = KeyCode::KEY_LEFT_ARROW;
-        break;
+        return KeyCode::KEY_LEFT_ARROW;
     case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
-        code = KeyCode::KEY_RIGHT_ARROW;
-        break;
+        return KeyCode::KEY_RIGHT_ARROW;
     case SDL_CONTROLLER_BUTTON_DPAD_UP:
-        code = KeyCode::KEY_UP_ARROW;
-        break;
+        return KeyCode::KEY_UP_ARROW;
     case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
-        code = KeyCode::KEY_DOWN_ARROW;
-        break;
+        return KeyCode::KEY_DOWN_ARROW;
     default:
-        break;
+        return std::nullopt;
     }
+}
+
+void InputMapper::handleControllerButton(const SDL_ControllerButtonEvent& button, bool down,
+                                         engine::InputQueue& queue) {
+    const auto code = keyCodeForButton(SDL_GameControllerButton(button.button));
     if (!code) return;
     if (down) {
         queue.keyPressed(*code);

@@ -40,6 +40,9 @@ class InputMapper {
     // Touch id of the mouse; fingers get ids from 1 up.
     static constexpr int kMouseTouchId = 0;
     static std::optional<engine::KeyCode> keyCodeFor(SDL_Keycode key);
+    // A gamepad button as the game sees it: A is the tap key (W), B, Back and Start the back
+    // key, the d-pad the arrow keys; nothing for the others.
+    static std::optional<engine::KeyCode> keyCodeForButton(SDL_GameControllerButton button);
     std::size_t openControllerCount() const { return _controllers.size(); }
 
   private:

@@ -1,10 +1,73 @@
 #include "platform/InputTape.h"
 
+#include "engine/events/InputQueue.h"
+#include "platform/InputMapper.h"
+
 #include <charconv>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 
 namespace platform {
+namespace {
+
+bool parseFrame(const std::string& text, uint64_t& out) {
+    auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+    return ec == std::errc() && ptr == text.data() + text.size();
+}
+
+bool parseCoordinate(const std::string& text, float& out) {
+    auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+    return ec == std::errc() && ptr == text.data() + text.size() && out > -100000 && out < 100000;
+}
+
+std::string formatCoordinate(float v) {
+    char buf[32];
+    auto [ptr, ec] = std::to_chars(buf, buf + sizeof buf, v);
+    return ec == std::errc() ? std::string(buf, ptr) : "0";
+}
+
+struct KeyName {
+    const char* name;
+    SDL_Keycode key;
+};
+constexpr KeyName kKeyNames[] = {
+    {"Escape", SDLK_ESCAPE}, {"Backspace", SDLK_BACKSPACE}, {"Return", SDLK_RETURN},
+    {"Enter", SDLK_RETURN},  {"Space", SDLK_SPACE},         {"Tab", SDLK_TAB},
+    {"Left", SDLK_LEFT},     {"Right", SDLK_RIGHT},         {"Up", SDLK_UP},
+    {"Down", SDLK_DOWN},
+};
+
+struct PadName {
+    const char* name;
+    SDL_GameControllerButton button;
+};
+constexpr PadName kPadNames[] = {
+    {"PadA", SDL_CONTROLLER_BUTTON_A},
+    {"PadB", SDL_CONTROLLER_BUTTON_B},
+    {"PadBack", SDL_CONTROLLER_BUTTON_BACK},
+    {"PadStart", SDL_CONTROLLER_BUTTON_START},
+    {"PadLeft", SDL_CONTROLLER_BUTTON_DPAD_LEFT},
+    {"PadRight", SDL_CONTROLLER_BUTTON_DPAD_RIGHT},
+    {"PadUp", SDL_CONTROLLER_BUTTON_DPAD_UP},
+    {"PadDown", SDL_CONTROLLER_BUTTON_DPAD_DOWN},
+};
+
+} // namespace
+
+std::optional<engine::KeyCode> tapeKeyCode(const std::string& name) {
+    for (const KeyName& k : kKeyNames)
+        if (name == k.name) return InputMapper::keyCodeFor(k.key);
+    for (const PadName& p : kPadNames)
+        if (name == p.name) return InputMapper::keyCodeForButton(p.button);
+    if (name.size() == 1) {
+        const char c = name[0];
+        if (c >= 'A' && c <= 'Z') return InputMapper::keyCodeFor(SDLK_a + (c - 'A'));
+        if (c >= 'a' && c <= 'z') return InputMapper::keyCodeFor(SDLK_a + (c - 'a'));
+        if (c >= '0' && c <= '9') return InputMapper::keyCodeFor(SDLK_0 + (c - '0'));
+    }
+    return std::nullopt;
+}
 
 std::optional<InputTape> InputTape::parse(const std::string& text, std::string* error) {
     InputTape tape;
@@ -20,21 +83,48 @@ std::optional<InputTape> InputTape::parse(const std::string& text, std::string* 
         ++lineNo;
         if (auto hash = line.find('#'); hash != std::string::npos) line.erase(hash);
         std::istringstream words(line);
-        std::string frameText, what, extra;
-        if (!(words >> frameText)) continue; // blank or comment
-        words >> what >> extra;
-        uint64_t frame = 0;
-        auto [ptr, ec] = std::from_chars(frameText.data(), frameText.data() + frameText.size(), frame);
-        if (ec != std::errc() || ptr != frameText.data() + frameText.size()) {
-            return fail("'" + frameText + "' is not a frame number");
+        std::vector<std::string> w;
+        for (std::string word; words >> word;)
+            w.push_back(word);
+        if (w.empty()) continue; // blank or comment
+        TapeEvent e;
+        if (!parseFrame(w[0], e.frame)) return fail("'" + w[0] + "' is not a frame number");
+        const std::string what = w.size() > 1 ? w[1] : "";
+        std::size_t used = 2;
+        if (what == "down" || what == "up" || what == "move") {
+            e.kind = what == "move" ? TapeEvent::Kind::Move : TapeEvent::Kind::Touch;
+            e.down = what == "down";
+            if (w.size() == 3) {
+                return fail("unexpected '" + w[2] + "' (a position is two numbers, x and y in design units)");
+            }
+            if (w.size() >= 4) {
+                if (!parseCoordinate(w[2], e.x) || !parseCoordinate(w[3], e.y)) {
+                    return fail("a position is two numbers, x and y in design units");
+                }
+                e.hasPoint = true;
+                used = 4;
+            } else if (e.kind == TapeEvent::Kind::Move) {
+                return fail("'move' needs a position");
+            }
+        } else if (what == "key") {
+            if (w.size() < 3) return fail("'key' needs a key name");
+            if (!tapeKeyCode(w[2])) return fail("unknown key '" + w[2] + "'");
+            e.kind = TapeEvent::Kind::Key;
+            e.key = w[2];
+            used = 3;
+        } else {
+            return fail("expected 'down', 'up', 'move' or 'key' after the frame number");
         }
-        if (what != "down" && what != "up") return fail("expected 'down' or 'up' after the frame number");
-        if (!extra.empty()) return fail("unexpected '" + extra + "'");
-        if (!tape.events.empty() && frame < tape.events.back().frame) return fail("frames must not go back");
-        const bool down = what == "down";
-        if (down == held) return fail(down ? "'down' while already down" : "'up' without a 'down'");
-        held = down;
-        tape.events.push_back({frame, down});
+        if (w.size() > used) return fail("unexpected '" + w[used] + "'");
+        if (!tape.events.empty() && e.frame < tape.events.back().frame)
+            return fail("frames must not go back");
+        if (e.kind == TapeEvent::Kind::Touch) {
+            if (e.down == held) return fail(e.down ? "'down' while already down" : "'up' without a 'down'");
+            held = e.down;
+        } else if (e.kind == TapeEvent::Kind::Move && !held) {
+            return fail("'move' without a 'down'");
+        }
+        tape.events.push_back(std::move(e));
     }
     return tape;
 }
@@ -61,8 +151,22 @@ std::string InputTape::toText(const std::string& header) const {
         while (std::getline(lines, l))
             out << "# " << l << '\n';
     }
-    for (const TapeEvent& e : events)
-        out << e.frame << (e.down ? " down\n" : " up\n");
+    for (const TapeEvent& e : events) {
+        out << e.frame;
+        switch (e.kind) {
+        case TapeEvent::Kind::Touch:
+            out << (e.down ? " down" : " up");
+            break;
+        case TapeEvent::Kind::Move:
+            out << " move";
+            break;
+        case TapeEvent::Kind::Key:
+            out << " key " << e.key;
+            break;
+        }
+        if (e.hasPoint) out << ' ' << formatCoordinate(e.x) << ' ' << formatCoordinate(e.y);
+        out << '\n';
+    }
     return out.str();
 }
 
@@ -82,9 +186,45 @@ uint32_t InputTape::seed() const {
             v >>= 8;
         }
     };
-    for (const TapeEvent& e : events)
-        mix(e.frame * 2 + (e.down ? 1 : 0));
+    auto bits = [](float f) {
+        uint32_t u = 0;
+        std::memcpy(&u, &f, sizeof u);
+        return uint64_t(u);
+    };
+    for (const TapeEvent& e : events) {
+        // A plain tap mixes in as it always has, so the shipped tapes keep their seeds.
+        if (e.kind == TapeEvent::Kind::Touch && !e.hasPoint) {
+            mix(e.frame * 2 + (e.down ? 1 : 0));
+            continue;
+        }
+        mix(e.frame * 8 + 2 + uint64_t(e.kind) * 2 + (e.down ? 1 : 0));
+        if (e.hasPoint) mix(bits(e.x) << 32 | bits(e.y));
+        for (char c : e.key)
+            mix(uint8_t(c));
+    }
     return h;
+}
+
+void queueTapeEvent(const TapeEvent& e, engine::InputQueue& queue, const engine::Vec2& tapPoint) {
+    const engine::Vec2 at = e.hasPoint ? engine::Vec2(e.x, e.y) : tapPoint;
+    switch (e.kind) {
+    case TapeEvent::Kind::Touch:
+        if (e.down) {
+            queue.touchBegan(kTapeTouchId, at);
+        } else {
+            queue.touchEnded(kTapeTouchId, at);
+        }
+        break;
+    case TapeEvent::Kind::Move:
+        queue.touchMoved(kTapeTouchId, at);
+        break;
+    case TapeEvent::Kind::Key:
+        if (auto code = tapeKeyCode(e.key)) {
+            queue.keyPressed(*code);
+            queue.keyReleased(*code);
+        }
+        break;
+    }
 }
 
 } // namespace platform

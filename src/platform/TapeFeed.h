@@ -1,6 +1,6 @@
 #pragma once
-// Hands a tape's taps to the game as a host's replay does: before each step, every event
-// due by then becomes a touch at one point. The desktop and web hosts share it, so a tape
+// Hands a tape to the game as a host's replay does: before each step, every event due by
+// then is queued (a tap without a position lands at one point). The desktop and web hosts share it, so a tape
 // gives the same result on both.
 #include "engine/base/Types.h"
 #include "platform/InputTape.h"

@@ -37,9 +37,26 @@ TEST(HostOptions, RejectsWhatItCannotUse) {
         {"--window", "big"}, {"--window", "10x10"}, {"--window", "800x"},
         {"--frames", "-3"},  {"--frames", "12abc"}, {"--seed", "99999999999"},
         {"--frames"},        {"--res-dir"},         {"--what"},
+        {"--world", "0"},    {"--world", "6"},      {"--frames", "10", "--screenshot", "late.png@11"},
     };
     for (const auto& args : bad) {
         auto r = parseCommandLine(args);
         EXPECT_FALSE(r.error.empty()) << args.front();
     }
+}
+
+TEST(HostOptions, ScreenshotsAtFramesWorldAndDeveloperItems) {
+    auto r =
+        parseCommandLine({"--screenshot", "b.png@30", "--screenshot", "end.png", "--screenshot", "a.png@5",
+                          "--screenshot", "odd@name.png", "--world", "3", "--dev", "--scene", "levels"});
+    ASSERT_TRUE(r.error.empty()) << r.error;
+    const auto& o = r.options;
+    ASSERT_EQ(o.frameShots.size(), 2u);
+    EXPECT_EQ(o.frameShots[0].path, "a.png") << "pictures are taken in frame order";
+    EXPECT_EQ(o.frameShots[0].frame, 5u);
+    EXPECT_EQ(o.frameShots[1].path, "b.png");
+    EXPECT_EQ(o.screenshot, "odd@name.png") << "an '@' without a frame number is part of the name";
+    EXPECT_EQ(o.world.value_or(0), 3);
+    EXPECT_TRUE(o.dev);
+    EXPECT_EQ(o.scene, "levels");
 }

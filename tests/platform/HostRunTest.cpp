@@ -185,3 +185,48 @@ TEST_F(HostRun, RecordingWritesATapeThatLoadsAgain) {
 }
 
 } // namespace
+
+namespace {
+
+Uint32 pixelAt(SDL_Surface* rgba, int x, int y) {
+    return static_cast<const Uint32*>(rgba->pixels)[y * (rgba->pitch / 4) + x];
+}
+
+TEST_F(HostRun, PicturesAtChosenFramesAndBarsAroundShapesOutsideTheRange) {
+    const fs::path early = dir / "early.png", late = dir / "late.png";
+    const RunResult r = korvo({"--headless", "--window", "2520x1080", "--screenshot", late.string() + "@20",
+                               "--screenshot", early.string() + "@2"});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    for (const fs::path& p : {early, late}) {
+        SDL_Surface* png = IMG_Load(p.c_str());
+        ASSERT_NE(png, nullptr) << p << ": " << IMG_GetError();
+        SDL_Surface* rgba = SDL_ConvertSurfaceFormat(png, SDL_PIXELFORMAT_ABGR8888, 0);
+        EXPECT_EQ(rgba->w, 2520) << "the picture is the whole window, bars included";
+        // 21:9 shows the game at 2:1 (2160 wide) in the middle, black bars of 180 at the sides.
+        EXPECT_EQ(pixelAt(rgba, 90, 540) & 0xffffff, 0u);
+        EXPECT_EQ(pixelAt(rgba, 2520 - 90, 540) & 0xffffff, 0u);
+        EXPECT_NE(pixelAt(rgba, 1260, 540) & 0xffffff, 0u) << "the game is drawn inside the bars";
+        SDL_FreeSurface(rgba);
+        SDL_FreeSurface(png);
+    }
+    const RunResult tooLate =
+        korvo({"--headless", "--replay", (fs::path(KORVO_SOURCE_DIR) / "tapes" / "W01L02.tape").string(),
+               "--level", "W01 L02", "--screenshot", (dir / "never.png").string() + "@90000"});
+    EXPECT_EQ(tooLate.exitCode, 1) << "a picture the run never reached is a failed run";
+    EXPECT_NE(tooLate.err.find("never.png"), std::string::npos) << tooLate.err;
+}
+
+TEST_F(HostRun, AReplayWithAFrameCountKeepsRunningAfterTheLevelEnds) {
+    const fs::path tape = fs::path(KORVO_SOURCE_DIR) / "tapes" / "W01L02.tape";
+    const RunResult once = korvo({"--headless", "--level", "W01 L02", "--replay", tape.string()});
+    ASSERT_EQ(once.lastLine().rfind("result: finish diamonds: 3 frames: ", 0), 0u) << once.out;
+    const uint64_t end = std::stoull(once.lastLine().substr(once.lastLine().rfind(' ') + 1));
+    const fs::path after = dir / "after.png";
+    const RunResult longer = korvo({"--headless", "--level", "W01 L02", "--replay", tape.string(), "--frames",
+                                    std::to_string(end + 60), "--screenshot", after.string()});
+    ASSERT_EQ(longer.exitCode, 0) << longer.err;
+    EXPECT_EQ(longer.lastLine(), once.lastLine()) << "the result is still the level's";
+    EXPECT_TRUE(fs::exists(after)) << "the picture is of what followed the level's end";
+}
+
+} // namespace

@@ -31,9 +31,62 @@ TEST(InputTape, BadLinesAreRefusedWithTheirLineNumber) {
     for (Case c :
          {Case{"12 down\nx up\n", "line 2"}, Case{"5 jump\n", "line 1"}, Case{"5 down\n3 up\n", "back"},
           Case{"5 up\n", "without"}, Case{"5 down\n6 down\n", "already"}, Case{"5 down now\n", "unexpected"},
-          Case{"-4 down\n", "frame number"}}) {
+          Case{"-4 down\n", "frame number"}, Case{"5 move 1 2\n", "without"},
+          Case{"5 down 480\n", "position"}, Case{"5 down 480 x\n", "position"},
+          Case{"5 down\n6 move\n", "position"}, Case{"5 key\n", "key name"}, Case{"5 key Hyper\n", "Hyper"},
+          Case{"5 key Escape now\n", "unexpected"}}) {
         std::string error;
         EXPECT_FALSE(InputTape::parse(c.text, &error)) << c.text;
         EXPECT_NE(error.find(c.mentions), std::string::npos) << c.text << " -> " << error;
     }
+}
+
+TEST(InputTape, PositionsMovesAndKeysRoundTrip) {
+    auto tape = InputTape::parse("120 down 480 300\n130 move 500.5 300\n131 up 500.5 300\n200 key Escape\n"
+                                 "201 key Return\n210 key PadA\n220 down\n221 up\n");
+    ASSERT_TRUE(tape);
+    const std::vector<TapeEvent> expected{TapeEvent::touch(120, true, 480, 300),
+                                          TapeEvent::move(130, 500.5f, 300),
+                                          TapeEvent::touch(131, false, 500.5f, 300),
+                                          TapeEvent::keyPress(200, "Escape"),
+                                          TapeEvent::keyPress(201, "Return"),
+                                          TapeEvent::keyPress(210, "PadA"),
+                                          {220, true},
+                                          {221, false}};
+    EXPECT_EQ(tape->events, expected);
+    auto back = InputTape::parse(tape->toText());
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->events, expected);
+    EXPECT_EQ(back->seed(), tape->seed());
+    InputTape moved = *tape;
+    moved.events[1].x = 501;
+    EXPECT_NE(moved.seed(), tape->seed()) << "positions are part of what a replay meets";
+}
+
+TEST(InputTape, TapOnlyTapesKeepTheSeedTheyAlwaysHad) {
+    // The shipped tapes' replays depend on these random numbers.
+    InputTape t{{{3, true}, {9, false}, {100, true}, {130, false}}};
+    EXPECT_EQ(t.seed(), 224972450u);
+}
+
+TEST(InputTape, KeyNamesReachTheGameAsTheHostMapsThem) {
+    using engine::KeyCode;
+    const std::pair<const char*, KeyCode> cases[] = {
+        {"Escape", KeyCode::KEY_BACK},
+        {"Backspace", KeyCode::KEY_BACK},
+        {"Return", KeyCode::KEY_ENTER},
+        {"Space", KeyCode::KEY_SPACE},
+        {"Left", KeyCode::KEY_LEFT_ARROW},
+        {"Down", KeyCode::KEY_DOWN_ARROW},
+        {"W", KeyCode::KEY_W},
+        {"PadA", KeyCode::KEY_W},
+        {"PadB", KeyCode::KEY_BACK},
+        {"PadRight", KeyCode::KEY_RIGHT_ARROW},
+    };
+    for (const auto& [name, code] : cases) {
+        auto got = platform::tapeKeyCode(name);
+        ASSERT_TRUE(got) << name;
+        EXPECT_EQ(int(*got), int(code)) << name;
+    }
+    EXPECT_FALSE(platform::tapeKeyCode("escape")) << "names are SDL's, with their capitals";
 }
