@@ -1,7 +1,11 @@
 #include "game/BlockFormat.h"
 
+#include "engine/base/Log.h"
+
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 
 using engine::Value;
 using engine::ValueMap;
@@ -12,6 +16,20 @@ namespace blockformat {
 namespace {
 
 const char* const kPointKeys[] = {"x1", "y1", "x2", "y2"};
+
+// Numbers, and text that starts with one ("12", " -3", "12.7"), as the files store them.
+bool isNumber(const Value& v) {
+    if (v.isNumber()) return true;
+    if (v.getType() != Value::Type::STRING) return false;
+    const std::string& s = v.asString();
+    char* end = nullptr;
+    std::strtod(s.c_str(), &end);
+    return end != s.c_str();
+}
+
+bool inRange(const Value& v) {
+    return std::fabs(v.asDouble()) <= kCoordinateLimit;
+}
 
 std::string formatWhole(float v) {
     char buf[48];
@@ -35,29 +53,55 @@ const ValueVector* findBlockElements(const ValueMap& dataDict, const std::string
     return nullptr;
 }
 
-std::vector<BlockRecord> readRecords(const ValueVector& elements, bool mirrored) {
+std::optional<BlockRecord> readRecord(const Value& e, bool mirrored, const std::string& blockName,
+                                      std::size_t index) {
+    auto fault = [&](const char* what, const std::string& detail) {
+        engine::logf(engine::LogLevel::Warning, "level \"%s\", record %zu: %s%s", blockName.c_str(),
+                     index + 1, what, detail.c_str());
+    };
+    if (e.getType() != Value::Type::MAP) {
+        fault("not a dictionary; skipped", "");
+        return std::nullopt;
+    }
+    const ValueMap& m = e.asValueMap();
+    const Value* name = m.find("name");
+    if (!name) {
+        fault("has no \"name\"; skipped", "");
+        return std::nullopt;
+    }
+    const std::string kind = name->asString();
+    int coords[4];
+    for (int i = 0; i < 4; ++i) {
+        const Value* v = m.find(kPointKeys[i]);
+        if (!v) {
+            fault("has no ", std::string("\"") + kPointKeys[i] + "\" (" + kind + "); skipped");
+            return std::nullopt;
+        }
+        if (!isNumber(*v))
+            fault("", std::string("\"") + kPointKeys[i] + "\" of " + kind + " is not a number; read as 0");
+        const double d = v->asDouble();
+        if (!(std::fabs(d) <= kCoordinateLimit)) {
+            fault("", std::string("\"") + kPointKeys[i] + "\" of " + kind + " is " + v->asString() +
+                          ", outside +-" + std::to_string(static_cast<long>(kCoordinateLimit)) + "; skipped");
+            return std::nullopt;
+        }
+        coords[i] = v->asInt();
+    }
+    if (mirrored) {
+        coords[0] = kBlockWidth - coords[0];
+        coords[2] = kBlockWidth - coords[2];
+    }
+    if (coords[0] == coords[2] && coords[1] == coords[3]) return std::nullopt;
+    return BlockRecord{kind, engine::Vec2(static_cast<float>(coords[0]), static_cast<float>(coords[1])),
+                       engine::Vec2(static_cast<float>(coords[2]), static_cast<float>(coords[3]))};
+}
+
+std::vector<BlockRecord> readRecords(const ValueVector& elements, bool mirrored,
+                                     const std::string& blockName) {
     std::vector<BlockRecord> out;
     out.reserve(elements.size());
-    for (const Value& e : elements) {
-        if (e.getType() != Value::Type::MAP) continue;
-        const ValueMap& m = e.asValueMap();
-        const Value* name = m.find("name");
-        int coords[4];
-        bool complete = name != nullptr;
-        for (int i = 0; complete && i < 4; ++i) {
-            const Value* v = m.find(kPointKeys[i]);
-            complete = v != nullptr;
-            if (v) coords[i] = v->asInt();
-        }
-        if (!complete) continue;
-        if (mirrored) {
-            coords[0] = kBlockWidth - coords[0];
-            coords[2] = kBlockWidth - coords[2];
-        }
-        if (coords[0] == coords[2] && coords[1] == coords[3]) continue;
-        out.push_back({name->asString(),
-                       engine::Vec2(static_cast<float>(coords[0]), static_cast<float>(coords[1])),
-                       engine::Vec2(static_cast<float>(coords[2]), static_cast<float>(coords[3]))});
+    for (std::size_t i = 0; i < elements.size(); ++i) {
+        if (auto r = readRecord(elements[i], mirrored, blockName, i)) out.push_back(std::move(*r));
     }
     return out;
 }
@@ -67,8 +111,10 @@ engine::Size blockSize(const ValueVector& elements) {
     for (const Value& e : elements) {
         const ValueMap& m = e.asValueMap();
         if (m.at("name").asString() != "rect") continue;
-        width = std::max(width, std::max(m.at("x1").asInt(), m.at("x2").asInt()));
-        height = std::max(height, std::max(m.at("y1").asInt(), m.at("y2").asInt()));
+        const Value* c[] = {&m.at("x1"), &m.at("y1"), &m.at("x2"), &m.at("y2")};
+        if (!inRange(*c[0]) || !inRange(*c[1]) || !inRange(*c[2]) || !inRange(*c[3])) continue;
+        width = std::max(width, std::max(c[0]->asInt(), c[2]->asInt()));
+        height = std::max(height, std::max(c[1]->asInt(), c[3]->asInt()));
     }
     return {static_cast<float>(width), static_cast<float>(height)};
 }

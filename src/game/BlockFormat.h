@@ -5,6 +5,7 @@
 #include "engine/base/Types.h"
 #include "engine/base/Value.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,19 +21,30 @@ namespace blockformat {
 // The field every block is laid out on, and the side walls at both of its edges.
 constexpr int kBlockWidth = 960;
 constexpr int kWallWidth = 40;
+// Coordinates a record may hold, in design units either way from the block's origin. Far
+// above any real level (the largest stacks elements up to about 830 000); a record outside it
+// is refused, since one absurd number would otherwise make the walls and the background reach
+// that far.
+constexpr double kCoordinateLimit = 1000000;
 
 // The "elements" of the first block named `name` in the dictionary's "blocks"; null when the
 // dictionary, the block or its elements are missing.
 const engine::ValueVector* findBlockElements(const engine::ValueMap& dataDict, const std::string& name);
 
-// The usable records in file order: records missing any of "name", "x1", "y1", "x2", "y2"
-// or with two equal points are skipped; coordinates are read as whole numbers; a mirrored
-// block has x replaced by 960 - x. Kind names are not checked here (the factory skips
-// unknown ones).
-std::vector<BlockRecord> readRecords(const engine::ValueVector& elements, bool mirrored);
+// One record, `index` (0-based) of the block `blockName`: null for a record that is not a
+// dictionary, lacks any of "name", "x1", "y1", "x2", "y2", has a coordinate outside
+// +-kCoordinateLimit or two equal points. Coordinates are read as whole numbers (text that is
+// no number reads as 0); a mirrored block has x replaced by 960 - x. Every fault but equal
+// points is logged with the block's name and the record's number. Kind names are not checked
+// here (the factory skips unknown ones).
+std::optional<BlockRecord> readRecord(const engine::Value& element, bool mirrored,
+                                      const std::string& blockName, std::size_t index);
+// The usable records in file order, as readRecord reads them.
+std::vector<BlockRecord> readRecords(const engine::ValueVector& elements, bool mirrored,
+                                     const std::string& blockName = "");
 
 // Width and height of a block: the largest max(x1, x2) and max(y1, y2) over its "rect"
-// records; (0, 0) without any.
+// records within the coordinate limit; (0, 0) without any.
 engine::Size blockSize(const engine::ValueVector& elements);
 
 // The dictionary the writer stores for one record: coordinates formatted with "%.0f".

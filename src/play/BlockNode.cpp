@@ -5,6 +5,10 @@
 #include "play/BaseElementNode.h"
 #include "play/HeroNode.h"
 
+#include "engine/base/Log.h"
+
+#include <algorithm>
+
 using namespace engine;
 
 BlockNode* BlockNode::create() {
@@ -18,13 +22,20 @@ bool BlockNode::init() {
     return true;
 }
 
-void BlockNode::initWithArray(const ValueVector* elements, bool mirrored) {
+void BlockNode::initWithArray(const ValueVector* elements, bool mirrored, const std::string& levelName) {
     using blockformat::kBlockWidth, blockformat::kWallWidth;
     elementIndex = 0;
-    records = elements ? blockformat::readRecords(*elements, mirrored) : std::vector<BlockRecord>{};
+    records = elements ? blockformat::readRecords(*elements, mirrored, levelName) : std::vector<BlockRecord>{};
     isMirrored = mirrored;
     setContentSize(elements ? blockformat::blockSize(*elements) : Size(0, 0));
     addNextElement();
+    if (elements && !levelName.empty()) {
+        // The level still starts, so the one who made the file sees what came out of it.
+        const bool hasFinish = std::any_of(records.begin(), records.end(),
+                                           [](const BlockRecord& r) { return r.name == "finish"; });
+        if (!hero) logf(LogLevel::Warning, "level \"%s\" has no hero record", levelName.c_str());
+        if (!hasFinish) logf(LogLevel::Warning, "level \"%s\" has no finish record", levelName.c_str());
+    }
     if (getPositionY() == 0) addElement(elementcode::kLine, 0, 0, kBlockWidth, 0, false);
     const float height = getContentSize().height;
     for (int j = 0; j < height + kWallOverhang; j += kWallSegment) {

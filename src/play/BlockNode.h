@@ -5,6 +5,7 @@
 #include "engine/nodes/Node.h"
 #include "game/BlockFormat.h"
 
+#include <string>
 #include <vector>
 
 class BaseElementNode;
@@ -17,8 +18,9 @@ class BlockNode : public engine::Node {
     bool init() override;
 
     // Builds the block from its "elements" array, read through blockformat::readRecords. Place
-    // the block first: the floor line depends on its position.
-    void initWithArray(const engine::ValueVector* elements, bool mirrored);
+    // the block first: the floor line depends on its position. A level's name makes faults in
+    // its records, and a missing hero or finish, name the level in the log.
+    void initWithArray(const engine::ValueVector* elements, bool mirrored, const std::string& levelName = "");
     // Creates the record at the current index and every one after it.
     void addNextElement();
     // The factory: makeElement's element of `code` from the two points, added with its drawing

@@ -73,7 +73,7 @@ bool NewPlayLevelLayer::init() {
     }
     block = BlockNode::create();
     block->setPosition(Vec2::ZERO);
-    block->initWithArray(elements, false);
+    block->initWithArray(elements, false, name);
     hero = block->getHero();
     addChild(block, 10);
     isTouched = false;

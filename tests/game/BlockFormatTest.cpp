@@ -81,6 +81,41 @@ TEST_F(BlockFormatTest, BrokenRecordsAreSkippedAndTheRestIsRead) {
     EXPECT_EQ(m[1].p2, Vec2(460, 41));
 }
 
+TEST_F(BlockFormatTest, FaultyRecordsAreLoggedWithTheLevelAndRecordNumber) {
+    const struct {
+        Value record;
+        bool kept;
+        const char* logged; // "" when nothing is said
+    } cases[] = {
+        {record("rect", "0", "0", "960", "1000000"), true, ""},
+        {record("rect", "-1000000", "0", "960", "40"), true, ""},
+        {record("rect", "0", "0", "960", "2000000000"), false,
+         "record 3: \"y2\" of rect is 2000000000, outside"},
+        {record("hero", "1e12", "0", "5", "5"), false, "record 4: \"x1\" of hero is 1e12, outside"},
+        {record("line", "0", "-1000001", "5", "5"), false, "record 5: \"y1\" of line is -1000001"},
+        {record("star", "1", "2", nullptr, "4"), false, "record 6: has no \"x2\" (star); skipped"},
+        {Value(ValueVector{Value(1)}), false, "record 7: not a dictionary"},
+        {record("jump", "ten", "0", "5", "5"), true, "record 8: \"x1\" of jump is not a number; read as 0"},
+        {record("jump", "3", "3", "3", "3"), false, ""},
+    };
+    ValueVector elements;
+    for (const auto& c : cases)
+        elements.push_back(c.record);
+    logText.clear();
+    std::vector<BlockRecord> read = blockformat::readRecords(elements, false, "W01 L07");
+    std::size_t kept = 0;
+    for (const auto& c : cases) {
+        kept += c.kept ? 1 : 0;
+        if (*c.logged)
+            EXPECT_NE(logText.find(std::string("level \"W01 L07\", ") + c.logged), std::string::npos)
+                << c.logged << "\n"
+                << logText;
+    }
+    EXPECT_EQ(read.size(), kept);
+    EXPECT_EQ(std::count(logText.begin(), logText.end(), '\n'), 6) << logText;
+    EXPECT_EQ(blockformat::blockSize(elements), Size(960, 1000000)) << "out-of-range rects do not count";
+}
+
 TEST_F(BlockFormatTest, BlockSizeCountsOnlyRects) {
     EXPECT_EQ(
         blockformat::blockSize({record("line", "0", "0", "960", "40"), record("hero", "0", "0", "5", "900")}),

@@ -1,5 +1,7 @@
 #include "engine/base/Value.h"
 
+#include "engine/base/Log.h"
+
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -141,6 +143,10 @@ int clampToInt(int64_t v) {
     return static_cast<int>(v);
 }
 
+void warnNarrowed(const std::string& held, const char* type, const std::string& given) {
+    logf(LogLevel::Warning, "integer %s does not fit in %s; read as %s", held.c_str(), type, given.c_str());
+}
+
 int64_t doubleToInt64(double d) {
     if (!std::isfinite(d)) return 0;
     if (d >= 9.2e18) return std::numeric_limits<int64_t>::max();
@@ -193,6 +199,20 @@ Value Value::date(double secondsSinceEpoch) {
     return v;
 }
 
+Value Value::unsignedInteger(uint64_t v) {
+    Value out;
+    out._type = Type::INTEGER;
+    out._unsigned = true;
+    out._num.i = static_cast<int64_t>(v);
+    return out;
+}
+
+uint64_t Value::asUint64() const {
+    if (isUnsigned()) return static_cast<uint64_t>(_num.i);
+    const int64_t v = asInt64();
+    return v < 0 ? 0 : static_cast<uint64_t>(v);
+}
+
 Value Value::data(std::vector<uint8_t> bytes) {
     Value v;
     v._type = Type::DATA;
@@ -204,8 +224,8 @@ Value::Value(const Value& o) {
     copyFrom(o);
 }
 Value::Value(Value&& o) noexcept
-    : _type(o._type), _num(o._num), _str(std::move(o._str)), _vec(std::move(o._vec)), _map(std::move(o._map)),
-      _data(std::move(o._data)) {
+    : _type(o._type), _unsigned(o._unsigned), _num(o._num), _str(std::move(o._str)), _vec(std::move(o._vec)),
+      _map(std::move(o._map)), _data(std::move(o._data)) {
     o._type = Type::NONE;
 }
 Value& Value::operator=(const Value& o) {
@@ -218,6 +238,7 @@ Value& Value::operator=(const Value& o) {
 Value& Value::operator=(Value&& o) noexcept {
     if (this != &o) {
         _type = o._type;
+        _unsigned = o._unsigned;
         _num = o._num;
         _str = std::move(o._str);
         _vec = std::move(o._vec);
@@ -231,6 +252,7 @@ Value::~Value() = default;
 
 void Value::reset() {
     _type = Type::NONE;
+    _unsigned = false;
     _str.clear();
     _vec.reset();
     _map.reset();
@@ -239,6 +261,7 @@ void Value::reset() {
 
 void Value::copyFrom(const Value& o) {
     _type = o._type;
+    _unsigned = o._unsigned;
     _num = o._num;
     _str = o._str;
     if (o._vec) _vec = std::make_unique<ValueVector>(*o._vec);
@@ -247,12 +270,21 @@ void Value::copyFrom(const Value& o) {
 }
 
 int Value::asInt() const {
-    return clampToInt(asInt64());
+    const int64_t wide = asInt64();
+    const int narrow = clampToInt(wide);
+    if (_type == Type::INTEGER && narrow != wide && !(isUnsigned() && _num.i < 0))
+        warnNarrowed(asString(), "32 bits", std::to_string(narrow));
+    return narrow;
 }
 
 int64_t Value::asInt64() const {
     switch (_type) {
     case Type::INTEGER:
+        if (isUnsigned() && _num.i < 0) {
+            warnNarrowed(asString(), "a signed 64-bit integer",
+                         std::to_string(std::numeric_limits<int64_t>::max()));
+            return std::numeric_limits<int64_t>::max();
+        }
         return _num.i;
     case Type::DOUBLE:
         return doubleToInt64(_num.d);
@@ -272,7 +304,8 @@ float Value::asFloat() const {
 double Value::asDouble() const {
     switch (_type) {
     case Type::INTEGER:
-        return static_cast<double>(_num.i);
+        return isUnsigned() ? static_cast<double>(static_cast<uint64_t>(_num.i))
+                            : static_cast<double>(_num.i);
     case Type::DOUBLE:
     case Type::DATE:
         return _num.d;
@@ -303,7 +336,7 @@ bool Value::asBool() const {
 std::string Value::asString() const {
     switch (_type) {
     case Type::INTEGER:
-        return std::to_string(_num.i);
+        return isUnsigned() ? std::to_string(static_cast<uint64_t>(_num.i)) : std::to_string(_num.i);
     case Type::DOUBLE:
         return formatDouble(_num.d);
     case Type::BOOLEAN:
@@ -353,7 +386,7 @@ bool Value::operator==(const Value& o) const {
     case Type::NONE:
         return true;
     case Type::INTEGER:
-        return _num.i == o._num.i;
+        return _num.i == o._num.i && (_num.i >= 0 || _unsigned == o._unsigned);
     case Type::DOUBLE:
     case Type::DATE:
         return _num.d == o._num.d;

@@ -74,6 +74,9 @@ class Value {
     // Seconds since 1970-01-01 UTC.
     static Value date(double secondsSinceEpoch);
     static Value data(std::vector<uint8_t> bytes);
+    // An integer read as unsigned, such as 18446744073709551615 from a property list: it keeps
+    // its value, and narrowing it to a signed type says so in the log.
+    static Value unsignedInteger(uint64_t v);
 
     Value(const Value&);
     Value(Value&&) noexcept;
@@ -84,9 +87,13 @@ class Value {
     Type getType() const { return _type; }
     bool isNull() const { return _type == Type::NONE; }
     bool isNumber() const { return _type == Type::INTEGER || _type == Type::DOUBLE; }
+    // True for an integer made by unsignedInteger(); asUint64() then gives its value.
+    bool isUnsigned() const { return _type == Type::INTEGER && _unsigned; }
+    uint64_t asUint64() const;
 
     // Lenient conversions: numbers from numeric text (leading number, rest ignored; 0 when
     // none), text from numbers, "true"/"yes"/non-zero as true. Containers convert to 0/"".
+    // An integer too large for the asked type gives the nearest value it holds and a warning.
     int asInt() const;
     int64_t asInt64() const;
     float asFloat() const;
@@ -111,6 +118,7 @@ class Value {
     void reset();
     void copyFrom(const Value& o);
     Type _type = Type::NONE;
+    bool _unsigned = false; // an INTEGER whose bits in _num.i are an unsigned value
     union {
         int64_t i;
         double d;

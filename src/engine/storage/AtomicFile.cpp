@@ -1,6 +1,7 @@
 #include "engine/storage/AtomicFile.h"
 
 #include "engine/base/Log.h"
+#include "engine/storage/CrashPoints.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -80,7 +81,7 @@ void keepBackup(const std::string& fullPath) {
 
 } // namespace
 
-bool write(const char* data, std::size_t size, const std::string& fullPath) {
+bool write(const char* data, std::size_t size, const std::string& fullPath, Backup backup) {
     if (fullPath.empty()) {
         log(LogLevel::Error, "write: no file name given");
         return false;
@@ -109,7 +110,9 @@ bool write(const char* data, std::size_t size, const std::string& fullPath) {
              std::strerror(err));
         return false;
     }
-    keepBackup(fullPath);
+    crashpoints::reach("atomic write: temporary written");
+    if (backup == Backup::Keep) keepBackup(fullPath);
+    crashpoints::reach("atomic write: backup kept");
     if (::rename(tmp.c_str(), fullPath.c_str()) != 0) {
         err = errno;
         ::unlink(tmp.c_str());
@@ -118,6 +121,7 @@ bool write(const char* data, std::size_t size, const std::string& fullPath) {
         return false;
     }
     syncDirectory(dir.string());
+    crashpoints::reach("atomic write: renamed");
     if (writtenListener()) writtenListener()(fullPath);
     return true;
 }

@@ -7,10 +7,15 @@
 
 namespace engine::atomicfile {
 
+enum class Backup {
+    Keep,  // the current file (if any) becomes NAME.bak
+    Leave, // NAME.bak is not touched: used when putting the backup itself back
+};
+
 // Writes `size` bytes to a temporary file next to `fullPath`, flushes it to disk, keeps the
-// current file (if any) as NAME.bak and renames the temporary over NAME. On failure the
-// temporary is removed, NAME is untouched, the reason is logged and false returned.
-bool write(const char* data, std::size_t size, const std::string& fullPath);
+// current file as NAME.bak (unless told not to) and renames the temporary over NAME. On
+// failure the temporary is removed, NAME is untouched, the reason is logged and false returned.
+bool write(const char* data, std::size_t size, const std::string& fullPath, Backup backup = Backup::Keep);
 
 // Called after every successful write with the file's path: a host whose disk is only a copy
 // in memory (a web page) persists it there and then. Empty: nothing is called.

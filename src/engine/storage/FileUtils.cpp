@@ -2,6 +2,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/storage/AtomicFile.h"
+#include "engine/storage/FileRead.h"
 #include "engine/storage/Plist.h"
 
 #include <SDL.h>
@@ -10,9 +11,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <system_error>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -53,6 +53,15 @@ ValueMap mapOrEmpty(const plist::ParseResult& r, const std::string& path) {
         return {};
     }
     return r.root.asValueMap();
+}
+
+// Earlier damaged copies are kept too: each one may hold something the player wants back.
+std::string freeCorruptName(const std::string& fullPath) {
+    std::error_code ec;
+    std::string target = fullPath + ".corrupt";
+    for (int n = 1; fs::exists(fs::symlink_status(target, ec)) && n < 1000; ++n)
+        target = fullPath + ".corrupt-" + std::to_string(n);
+    return target;
 }
 
 } // namespace
@@ -105,17 +114,12 @@ std::string FileUtils::getStringFromFile(const std::string& name) const {
 std::optional<std::vector<uint8_t>> FileUtils::getDataFromFile(const std::string& name) const {
     std::string path = fullPathForFilename(name);
     if (path.empty()) return std::nullopt;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        logf(LogLevel::Warning, "cannot open %s: %s", path.c_str(), std::strerror(errno));
+    fileread::Result read = fileread::readAll(path);
+    if (!read.ok) {
+        logf(LogLevel::Warning, "%s: %s; taken as missing", path.c_str(), read.error.c_str());
         return std::nullopt;
     }
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) {
-        logf(LogLevel::Warning, "read error in %s", path.c_str());
-        return std::nullopt;
-    }
-    return bytes;
+    return std::move(read.bytes);
 }
 
 ValueMap FileUtils::getValueMapFromFile(const std::string& name) const {
@@ -188,11 +192,8 @@ bool FileUtils::writeDataToFile(const std::vector<uint8_t>& data, const std::str
 
 std::string FileUtils::moveAsideCorrupt(const std::string& fullPath, const std::string& reason) const {
     std::error_code ec;
-    if (!fs::exists(fullPath, ec)) return {};
-    // Earlier damaged copies are kept too: each one may hold something the player wants back.
-    std::string target = fullPath + ".corrupt";
-    for (int n = 1; fs::exists(target, ec) && n < 1000; ++n)
-        target = fullPath + ".corrupt-" + std::to_string(n);
+    if (!fs::exists(fs::symlink_status(fullPath, ec))) return {};
+    const std::string target = freeCorruptName(fullPath);
     fs::rename(fullPath, target, ec);
     if (ec) {
         logf(LogLevel::Error, "%s is damaged (%s) and could not be moved aside: %s", fullPath.c_str(),
@@ -202,6 +203,18 @@ std::string FileUtils::moveAsideCorrupt(const std::string& fullPath, const std::
     logf(LogLevel::Warning, "%s is damaged (%s); moved aside as %s", fullPath.c_str(), reason.c_str(),
          target.c_str());
     return target;
+}
+
+std::string FileUtils::keepCorruptCopy(const std::string& fullPath, const std::string& reason) const {
+    std::error_code ec;
+    const std::string target = freeCorruptName(fullPath);
+    if (fs::is_regular_file(fs::symlink_status(fullPath, ec)) &&
+        ::link(fullPath.c_str(), target.c_str()) == 0) {
+        logf(LogLevel::Warning, "%s is damaged (%s); moved aside as %s", fullPath.c_str(), reason.c_str(),
+             target.c_str());
+        return target;
+    }
+    return moveAsideCorrupt(fullPath, reason);
 }
 
 } // namespace engine

@@ -54,6 +54,10 @@ class FileUtils {
     // Moves a damaged file aside as NAME.corrupt (NAME.corrupt-1, -2, ... when older ones are
     // there, so none is lost) and logs why. Returns the new path, or "" when nothing was moved.
     std::string moveAsideCorrupt(const std::string& fullPath, const std::string& reason) const;
+    // The same, except that a damaged file stays under its own name too (a hard link), so that
+    // it can be replaced in one step with no moment in which the name holds nothing. What
+    // cannot be linked (a folder) is moved aside.
+    std::string keepCorruptCopy(const std::string& fullPath, const std::string& reason) const;
     // NAME.bak, the copy kept by the last atomic write.
     static std::string backupPathFor(const std::string& fullPath) { return fullPath + ".bak"; }
 

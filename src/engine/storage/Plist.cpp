@@ -1,13 +1,13 @@
 #include "engine/storage/Plist.h"
 
+#include "engine/storage/FileRead.h"
+
 #include <plist/plist.h>
 
-#include <cerrno>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <limits>
 #include <memory>
 
@@ -26,6 +26,131 @@ struct NodeFree {
 };
 using NodePtr = std::unique_ptr<void, NodeFree>;
 
+bool writtenAsNegative(plist_t node) {
+    char* xml = nullptr;
+    uint32_t len = 0;
+    plist_to_xml(node, &xml, &len);
+    const bool negative = xml && std::strstr(xml, "<integer>-") != nullptr;
+    plist_to_xml_free(xml);
+    return negative;
+}
+
+// An unsigned value above the signed range can only be made by the library's own reader.
+plist_t newUnsignedNode(uint64_t u) {
+    char xml[128];
+    std::snprintf(xml, sizeof xml, "<plist version=\"1.0\"><integer>%llu</integer></plist>",
+                  static_cast<unsigned long long>(u));
+    plist_t node = nullptr;
+    plist_from_xml(xml, static_cast<uint32_t>(std::strlen(xml)), &node);
+    return node ? node : plist_new_uint(u);
+}
+
+uint64_t bigEndian(const uint8_t* p, std::size_t n) {
+    uint64_t v = 0;
+    for (std::size_t i = 0; i < n; ++i)
+        v = (v << 8) | p[i];
+    return v;
+}
+
+// The system library asserts (ending the process) on a dictionary key holding U+0000, so
+// binary lists are walked first and such a key refused. Anything this walk cannot make sense
+// of is left to the library, which refuses damaged lists on its own.
+std::string binaryKeyProblem(const uint8_t* data, std::size_t size) {
+    constexpr std::size_t kTrailer = 32;
+    if (size < 8 + kTrailer || std::memcmp(data, "bplist00", 8) != 0) return {};
+    const uint8_t* trailer = data + size - kTrailer;
+    const std::size_t offsetSize = trailer[6], refSize = trailer[7];
+    const uint64_t count = bigEndian(trailer + 8, 8), tableAt = bigEndian(trailer + 24, 8);
+    const std::size_t body = size - kTrailer;
+    if (offsetSize < 1 || offsetSize > 8 || refSize < 1 || refSize > 8 || tableAt >= body ||
+        count > (body - tableAt) / offsetSize)
+        return {};
+    auto offsetOf = [&](uint64_t object) -> uint64_t {
+        return bigEndian(data + tableAt + object * offsetSize, offsetSize);
+    };
+    // The length of the object at `at` (its marker's low nibble, or the integer after it) and
+    // where its contents begin; false when it runs past the end.
+    auto lengthOf = [&](uint64_t at, uint64_t& length, uint64_t& start) {
+        if (at >= tableAt) return false;
+        length = data[at] & 0x0f;
+        start = at + 1;
+        if (length != 0x0f) return true;
+        if (start >= tableAt || (data[start] >> 4) != 0x1) return false;
+        const std::size_t n = std::size_t(1) << (data[start] & 0x0f);
+        if (n > 8 || start + 1 + n > tableAt) return false;
+        length = bigEndian(data + start + 1, n);
+        start += 1 + n;
+        return true;
+    };
+    for (uint64_t object = 0; object < count; ++object) {
+        const uint64_t at = offsetOf(object);
+        uint64_t keys = 0, refs = 0;
+        if (at >= tableAt || (data[at] >> 4) != 0xd || !lengthOf(at, keys, refs)) continue;
+        if (keys > (tableAt - refs) / refSize) continue;
+        for (uint64_t k = 0; k < keys; ++k) {
+            const uint64_t ref = bigEndian(data + refs + k * refSize, refSize);
+            if (ref >= count) continue;
+            const uint64_t keyAt = offsetOf(ref);
+            uint64_t length = 0, start = 0;
+            if (keyAt >= tableAt || !lengthOf(keyAt, length, start)) continue;
+            const int type = data[keyAt] >> 4;
+            const uint64_t unit = type == 0x6 ? 2 : 1; // UTF-16 or one-byte text
+            if ((type != 0x5 && type != 0x6 && type != 0x7) || length > (tableAt - start) / unit) continue;
+            for (uint64_t i = 0; i < length; ++i) {
+                const uint8_t* c = data + start + i * unit;
+                if (c[0] == 0 && (unit == 1 || c[1] == 0)) return "a dictionary key holds a NUL character";
+            }
+        }
+    }
+    return {};
+}
+
+// Hand-written and exported XML may start with a byte-order mark and write an empty key as
+// <key/>, which the library refuses; both are normalised here. Comments and CDATA sections
+// are copied untouched so that their text is never rewritten.
+std::string normalisedXml(const uint8_t* data, std::size_t size) {
+    std::string in(reinterpret_cast<const char*>(data), size);
+    if (in.compare(0, 3, "\xEF\xBB\xBF") == 0) in.erase(0, 3);
+    std::string out;
+    out.reserve(in.size());
+    std::size_t i = 0;
+    while (i < in.size()) {
+        const std::size_t lt = in.find('<', i);
+        if (lt == std::string::npos) {
+            out.append(in, i, std::string::npos);
+            break;
+        }
+        out.append(in, i, lt - i);
+        const char* closer = in.compare(lt, 4, "<!--") == 0        ? "-->"
+                             : in.compare(lt, 9, "<![CDATA[") == 0 ? "]]>"
+                                                                   : nullptr;
+        if (closer) {
+            const std::size_t end = in.find(closer, lt);
+            const std::size_t stop = end == std::string::npos ? in.size() : end + 3;
+            out.append(in, lt, stop - lt);
+            i = stop;
+            continue;
+        }
+        if (in.compare(lt, 4, "<key") == 0) {
+            std::size_t j = lt + 4;
+            while (j < in.size() && (in[j] == ' ' || in[j] == '\t' || in[j] == '\n' || in[j] == '\r'))
+                ++j;
+            if (in.compare(j, 2, "/>") == 0) {
+                out += "<key></key>";
+                i = j + 2;
+                continue;
+            }
+        }
+        out += '<';
+        i = lt + 1;
+    }
+    return out;
+}
+
+bool looksLikeXml(const uint8_t* data, std::size_t size) {
+    return !(size >= 8 && std::memcmp(data, "bplist00", 8) == 0);
+}
+
 bool toValue(plist_t node, Value& out, int depth, std::string& error) {
     if (depth > kMaxDepth) {
         error = "nested deeper than " + std::to_string(kMaxDepth) + " levels";
@@ -41,8 +166,11 @@ bool toValue(plist_t node, Value& out, int depth, std::string& error) {
     case PLIST_UINT: {
         uint64_t u = 0;
         plist_get_uint_val(node, &u);
-        // Negative integers are stored as their two's complement.
-        out = Value(static_cast<long long>(static_cast<int64_t>(u)));
+        // Negative integers are stored as their two's complement; only the way the library
+        // writes the node tells them from unsigned values above the signed range.
+        out = u > static_cast<uint64_t>(std::numeric_limits<int64_t>::max()) && !writtenAsNegative(node)
+                  ? Value::unsignedInteger(u)
+                  : Value(static_cast<long long>(static_cast<int64_t>(u)));
         return true;
     }
     case PLIST_UID: {
@@ -125,6 +253,7 @@ plist_t fromValue(const Value& v) {
     case Value::Type::NONE:
         return plist_new_string(""); // property lists have no null
     case Value::Type::INTEGER:
+        if (v.isUnsigned()) return newUnsignedNode(v.asUint64());
         return plist_new_uint(static_cast<uint64_t>(v.asInt64()));
     case Value::Type::DOUBLE:
         return plist_new_real(v.asDouble());
@@ -174,7 +303,18 @@ ParseResult parse(const uint8_t* data, std::size_t size) {
         return r;
     }
     plist_t root = nullptr;
-    plist_from_memory(reinterpret_cast<const char*>(data), static_cast<uint32_t>(size), &root);
+    if (looksLikeXml(data, size)) {
+        const std::string xml = normalisedXml(data, size);
+        if (xml.empty()) {
+            r.error = "file is empty";
+            return r;
+        }
+        plist_from_xml(xml.data(), static_cast<uint32_t>(xml.size()), &root);
+    } else {
+        r.error = binaryKeyProblem(data, size);
+        if (!r.error.empty()) return r;
+        plist_from_bin(reinterpret_cast<const char*>(data), static_cast<uint32_t>(size), &root);
+    }
     NodePtr owner(root);
     if (!root) {
         r.error = plist_is_binary(reinterpret_cast<const char*>(data), static_cast<uint32_t>(size))
@@ -188,19 +328,13 @@ ParseResult parse(const uint8_t* data, std::size_t size) {
 }
 
 ParseResult parseFile(const std::string& fullPath) {
-    std::ifstream in(fullPath, std::ios::binary);
-    if (!in) {
+    fileread::Result read = fileread::readAll(fullPath);
+    if (!read.ok) {
         ParseResult r;
-        r.error = std::string("cannot open: ") + std::strerror(errno);
+        r.error = read.error;
         return r;
     }
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) {
-        ParseResult r;
-        r.error = "read error";
-        return r;
-    }
-    return parse(bytes.data(), bytes.size());
+    return parse(read.bytes.data(), read.bytes.size());
 }
 
 std::string toXml(const Value& root) {

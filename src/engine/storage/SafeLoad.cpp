@@ -2,12 +2,14 @@
 
 #include "engine/base/Log.h"
 #include "engine/storage/AtomicFile.h"
+#include "engine/storage/CrashPoints.h"
+#include "engine/storage/FileRead.h"
 #include "engine/storage/FileUtils.h"
 #include "engine/storage/Plist.h"
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
+
+namespace fs = std::filesystem;
 
 namespace engine {
 
@@ -21,13 +23,13 @@ struct Attempt {
 
 Attempt tryLoad(const std::string& path, const MapCheck& check) {
     Attempt a;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        a.problem = "cannot be opened";
+    fileread::Result read = fileread::readAll(path, kPlayerFileLimit);
+    if (!read.ok) {
+        a.problem = read.error;
         return a;
     }
-    a.bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    plist::ParseResult r = plist::parse(reinterpret_cast<const uint8_t*>(a.bytes.data()), a.bytes.size());
+    a.bytes.assign(read.bytes.begin(), read.bytes.end());
+    plist::ParseResult r = plist::parse(read.bytes.data(), read.bytes.size());
     if (!r.ok) {
         a.problem = r.error;
     } else if (r.root.getType() != Value::Type::MAP) {
@@ -45,29 +47,50 @@ Attempt tryLoad(const std::string& path, const MapCheck& check) {
 SafeLoadResult loadValueMapSafely(const std::string& fullPath, const MapCheck& check) {
     SafeLoadResult result;
     std::error_code ec;
-    if (!std::filesystem::exists(fullPath, ec)) return result;
-
-    Attempt main = tryLoad(fullPath, check);
-    if (main.problem.empty()) {
-        result.map = std::move(main.map);
-        result.source = LoadSource::File;
-        return result;
+    const bool present = fs::exists(fs::symlink_status(fullPath, ec));
+    Attempt main;
+    if (present) {
+        main = tryLoad(fullPath, check);
+        if (main.problem.empty()) {
+            result.map = std::move(main.map);
+            result.source = LoadSource::File;
+            return result;
+        }
     }
-    FileUtils::getInstance()->moveAsideCorrupt(fullPath, main.problem);
 
+    // The main file is missing or damaged: the backup decides, and it is put back before
+    // anything is moved, so a kill at any moment leaves a copy the next start recovers from.
     const std::string bak = FileUtils::backupPathFor(fullPath);
-    if (!std::filesystem::exists(bak, ec)) {
-        logf(LogLevel::Warning, "%s: no backup to fall back on; starting afresh", fullPath.c_str());
+    const bool haveBackup = fs::exists(fs::symlink_status(bak, ec));
+    Attempt backup;
+    if (haveBackup) backup = tryLoad(bak, check);
+    const bool backupGood = haveBackup && backup.problem.empty();
+
+    if (!backupGood) {
+        if (present) FileUtils::getInstance()->moveAsideCorrupt(fullPath, main.problem);
+        if (haveBackup) {
+            logf(LogLevel::Warning, "%s: the backup is unusable too (%s); starting afresh", fullPath.c_str(),
+                 backup.problem.c_str());
+            // Set aside as well, so that the fresh file's first save cannot replace it.
+            FileUtils::getInstance()->moveAsideCorrupt(bak, backup.problem);
+        } else if (present) {
+            logf(LogLevel::Warning, "%s: no backup to fall back on; starting afresh", fullPath.c_str());
+        }
         return result;
     }
-    Attempt backup = tryLoad(bak, check);
-    if (!backup.problem.empty()) {
-        logf(LogLevel::Warning, "%s: the backup is unusable too (%s); starting afresh", fullPath.c_str(),
-             backup.problem.c_str());
-        return result;
+
+    if (present) {
+        FileUtils::getInstance()->keepCorruptCopy(fullPath, main.problem);
+        crashpoints::reach("restore: damaged copy kept");
+    } else {
+        logf(LogLevel::Warning, "%s is missing but its backup is there", fullPath.c_str());
     }
-    logf(LogLevel::Warning, "%s: restored from its backup %s", fullPath.c_str(), bak.c_str());
-    atomicfile::write(backup.bytes.data(), backup.bytes.size(), fullPath);
+    if (!atomicfile::write(backup.bytes.data(), backup.bytes.size(), fullPath, atomicfile::Backup::Leave)) {
+        logf(LogLevel::Warning, "%s: its backup is used but could not be put back", fullPath.c_str());
+    } else {
+        logf(LogLevel::Warning, "%s: restored from its backup %s", fullPath.c_str(), bak.c_str());
+    }
+    crashpoints::reach("restore: backup written back");
     result.map = std::move(backup.map);
     result.source = LoadSource::Backup;
     return result;

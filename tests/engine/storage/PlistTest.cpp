@@ -2,12 +2,14 @@
 // and characters intact, and a broken file must fail cleanly with a reason.
 #include "engine/storage/Plist.h"
 
+#include "engine/base/Log.h"
+
 #include <plist/plist.h>
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
-
 #include <cstdlib>
 #include <string>
 
@@ -163,4 +165,119 @@ TEST(Plist, MissingFileReportsWhy) {
     plist::ParseResult r = plist::parseFile("/nonexistent/dir/none.plist");
     EXPECT_FALSE(r.ok);
     EXPECT_NE(r.error.find("cannot open"), std::string::npos) << r.error;
+}
+
+namespace {
+
+// A binary list of one dictionary whose single key is `key`, with the bytes `from` of the
+// encoded key replaced by `to`: how a key holding U+0000 is made, since no writer makes one.
+std::string binaryWithPatchedKey(const char* key, const std::string& from, const std::string& to) {
+    plist_t dict = plist_new_dict();
+    plist_dict_set_item(dict, key, plist_new_string("v"));
+    char* bin = nullptr;
+    uint32_t len = 0;
+    plist_to_bin(dict, &bin, &len);
+    plist_free(dict);
+    std::string bytes(bin, len);
+    std::free(bin);
+    const std::size_t at = bytes.find(from);
+    EXPECT_NE(at, std::string::npos);
+    if (at != std::string::npos) bytes.replace(at, from.size(), to);
+    return bytes;
+}
+
+} // namespace
+
+TEST(Plist, KeysHoldingNulAreRefusedInsteadOfEndingTheProcess) {
+    const struct {
+        const char* what;
+        std::string bytes;
+    } cases[] = {
+        {"one-byte key", binaryWithPatchedKey("ab",
+                                              "\x52"
+                                              "ab",
+                                              std::string("\x52"
+                                                          "a\0",
+                                                          3))},
+        {"UTF-16 key", binaryWithPatchedKey("\xC4\x80\xC4\x80", std::string("\x62\x01\x00\x01\x00", 5),
+                                            std::string("\x62\x01\x00\x00\x00", 5))},
+        {"XML character reference", wrap("<dict><key>a&#0;b</key><string>v</string></dict>")},
+    };
+    for (const auto& c : cases) {
+        plist::ParseResult r = parseText(c.bytes);
+        EXPECT_FALSE(r.ok) << c.what;
+        EXPECT_FALSE(r.error.empty()) << c.what;
+    }
+    // The walk must not refuse what is fine: the same list unpatched, and a value holding NUL.
+    plist_t dict = plist_new_dict();
+    plist_dict_set_item(dict, "\xC4\x80", plist_new_data("\0\0", 2));
+    char* bin = nullptr;
+    uint32_t len = 0;
+    plist_to_bin(dict, &bin, &len);
+    plist_free(dict);
+    plist::ParseResult fine = plist::parse(reinterpret_cast<const uint8_t*>(bin), len);
+    std::free(bin);
+    ASSERT_TRUE(fine.ok) << fine.error;
+    EXPECT_EQ(fine.root.asValueMap().at("\xC4\x80").asData().size(), 2u);
+}
+
+TEST(Plist, ReadsWhatExportersWrite) {
+    const struct {
+        const char* what;
+        std::string xml;
+        const char* key;
+        const char* text; // the value's text as the game reads it
+    } cases[] = {
+        {"byte-order mark", "\xEF\xBB\xBF" + wrap("<dict><key>a</key><string>x</string></dict>"), "a", "x"},
+        {"empty key element", wrap("<dict><key/><string>x</string><key>b</key><string>y</string></dict>"), "",
+         "x"},
+        {"empty key element with a blank", wrap("<dict><key />\n<string>x</string></dict>"), "", "x"},
+        {"empty key pair", wrap("<dict><key></key><string>x</string></dict>"), "", "x"},
+        {"comment inside a key", wrap("<dict><key>a<!-- was b -->c</key><string>x</string></dict>"), "ac",
+         "x"},
+        {"<key/> inside a comment or CDATA is text",
+         wrap("<dict><!-- <key/> --><key>k</key><string><![CDATA[<key/>]]></string></dict>"), "k", "<key/>"},
+        {"unsigned above the signed range",
+         wrap("<dict><key>n</key><integer>18446744073709551615</integer></dict>"), "n",
+         "18446744073709551615"},
+        {"lowest unsigned above the signed range",
+         wrap("<dict><key>n</key><integer>9223372036854775808</integer></dict>"), "n", "9223372036854775808"},
+        {"minus one stays minus one", wrap("<dict><key>n</key><integer>-1</integer></dict>"), "n", "-1"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        plist::ParseResult r = parseText(c.xml);
+        ASSERT_TRUE(r.ok) << r.error;
+        const Value* v = r.root.asValueMap().find(c.key);
+        ASSERT_NE(v, nullptr);
+        EXPECT_EQ(v->asString(), c.text);
+    }
+    ASSERT_TRUE(parseText(cases[1].xml).ok);
+    EXPECT_EQ(parseText(cases[1].xml).root.asValueMap().at("b").asString(), "y")
+        << "the key after it is read too";
+}
+
+TEST(Plist, UnsignedValuesSurviveAWriteAndSayWhenNarrowed) {
+    const Value big = Value::unsignedInteger(18446744073709551615ull);
+    ValueMap m;
+    m.insert("big", big);
+    m.insert("minus", Value(-1));
+    const std::string xml = plist::toXml(Value(m));
+    EXPECT_NE(xml.find("<integer>18446744073709551615</integer>"), std::string::npos) << xml;
+    EXPECT_NE(xml.find("<integer>-1</integer>"), std::string::npos) << xml;
+    plist::ParseResult again = parseText(xml);
+    ASSERT_TRUE(again.ok) << again.error;
+    EXPECT_EQ(again.root.asValueMap(), m);
+    EXPECT_NE(big, Value(-1));
+
+    std::string logged;
+    engine::setLogSink([&](engine::LogLevel, const std::string& l) { logged += l + "\n"; }, false);
+    EXPECT_EQ(big.asInt64(), INT64_MAX);
+    EXPECT_EQ(big.asInt(), INT32_MAX);
+    EXPECT_EQ(big.asUint64(), 18446744073709551615ull);
+    EXPECT_DOUBLE_EQ(big.asDouble(), 18446744073709551615.0);
+    EXPECT_EQ(Value(static_cast<long long>(1) << 40).asInt(), INT32_MAX);
+    engine::setLogSink({});
+    EXPECT_NE(logged.find("integer 18446744073709551615 does not fit"), std::string::npos) << logged;
+    EXPECT_NE(logged.find("integer 1099511627776 does not fit in 32 bits"), std::string::npos) << logged;
 }
