@@ -31,6 +31,13 @@ class SafeLoadTest : public Sandbox {
         m.insert("levels", Value(ValueVector{Value(n)}));
         return m;
     }
+    // An empty folder with the save holding 2 and its backup 1.
+    void startWithGoodBackup() {
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+        FileUtils::getInstance()->writeValueMapToFile(saveWith(1), path);
+        FileUtils::getInstance()->writeValueMapToFile(saveWith(2), path);
+    }
     std::string path;
 };
 
@@ -65,10 +72,7 @@ TEST_F(SafeLoadTest, ADamagedFileIsMovedAsideAndTheBackupRestored) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
-        FileUtils::getInstance()->writeValueMapToFile(saveWith(1), path);
-        FileUtils::getInstance()->writeValueMapToFile(saveWith(2), path); // .bak now holds 1
+        startWithGoodBackup();
         writeRaw(path, c.bytes);
         logText.clear();
 
@@ -136,10 +140,7 @@ TEST_F(SafeLoadTest, FilesThatCannotBeReadCountAsDamaged) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
-        FileUtils::getInstance()->writeValueMapToFile(saveWith(1), path);
-        FileUtils::getInstance()->writeValueMapToFile(saveWith(2), path); // .bak now holds 1
+        startWithGoodBackup();
         std::filesystem::remove(path);
         c.make(path);
         logText.clear();
@@ -163,10 +164,7 @@ TEST_F(SafeLoadTest, AKillAtAnyStepOfTheRestoreLosesNothing) {
     for (const std::string& damage : {std::string("garbage"), std::string()}) {
         for (const std::string& step : steps) {
             SCOPED_TRACE((damage.empty() ? "missing file, kill at " : "damaged file, kill at ") + step);
-            std::filesystem::remove_all(dir);
-            std::filesystem::create_directories(dir);
-            FileUtils::getInstance()->writeValueMapToFile(saveWith(1), path);
-            FileUtils::getInstance()->writeValueMapToFile(saveWith(2), path); // .bak now holds 1
+            startWithGoodBackup();
             if (damage.empty()) {
                 std::filesystem::remove(path);
             } else {
