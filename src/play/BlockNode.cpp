@@ -25,7 +25,8 @@ bool BlockNode::init() {
 void BlockNode::initWithArray(const ValueVector* elements, bool mirrored, const std::string& levelName) {
     using blockformat::kBlockWidth, blockformat::kWallWidth;
     elementIndex = 0;
-    records = elements ? blockformat::readRecords(*elements, mirrored, levelName) : std::vector<BlockRecord>{};
+    records =
+        elements ? blockformat::readRecords(*elements, mirrored, levelName) : std::vector<BlockRecord>{};
     isMirrored = mirrored;
     setContentSize(elements ? blockformat::blockSize(*elements) : Size(0, 0));
     addNextElement();
