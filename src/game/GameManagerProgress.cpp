@@ -26,6 +26,12 @@ std::string entryStatus(const Value& entry) {
     return s.isNull() ? "closed" : s.asString();
 }
 
+// Every level holds three diamonds; a stored count outside 0..3 (a hand-edited or damaged
+// save) reads as the nearest count it can mean, so sums and totals stay in range.
+int entryValue(const Value& entry) {
+    return std::clamp(entry.asValueMap().at("value").asInt(), 0, 3);
+}
+
 std::string worldTag(int worldNumber) {
     char buf[16];
     std::snprintf(buf, sizeof buf, "W%02d", worldNumber);
@@ -66,7 +72,7 @@ void GameManager::setStatusForLevel(const std::string& name, const std::string& 
             const std::string stored = entryStatus(e);
             if (status == "complete" || (status == "open" && stored == "closed"))
                 m.insert("status", Value(status));
-            const int storedValue = m.at("value").asInt();
+            const int storedValue = entryValue(e);
             if (value > storedValue) m.insert("value", Value(std::min(value, 3)));
         }
     }
@@ -76,7 +82,7 @@ void GameManager::setStatusForLevel(const std::string& name, const std::string& 
 float GameManager::getValueFromLevel(const std::string& name) const {
     if (const ValueVector* all = levels()) {
         for (const Value& e : *all) {
-            if (entryName(e) == name) return e.asValueMap().at("value").asFloat();
+            if (entryName(e) == name) return static_cast<float>(entryValue(e));
         }
     }
     return 0;
@@ -86,7 +92,7 @@ int GameManager::getSumValues() const {
     int sum = 0;
     if (const ValueVector* all = levels()) {
         for (const Value& e : *all)
-            sum += e.asValueMap().at("value").asInt();
+            sum += entryValue(e);
     }
     return sum;
 }
@@ -98,7 +104,7 @@ int GameManager::getCountCollectDiamondsInWorld(int worldNumber) const {
         for (const Value& e : *all) {
             const std::string name = entryName(e);
             if (name.find(tag) == std::string::npos) continue;
-            const int value = e.asValueMap().at("value").asInt();
+            const int value = entryValue(e);
             logf(LogLevel::Debug, "name = %s   value = %d", name.c_str(), value);
             sum += value;
         }
@@ -123,7 +129,7 @@ bool GameManager::isAllLevelsIsComplete(bool withAllDiamonds) const {
         for (const Value& e : *all) {
             if (e.getType() != Value::Type::MAP) continue; // not a level
             if (entryStatus(e) != "complete") return false;
-            if (withAllDiamonds && e.asValueMap().at("value").asInt() != 3) return false;
+            if (withAllDiamonds && entryValue(e) != 3) return false;
         }
     }
     return true;

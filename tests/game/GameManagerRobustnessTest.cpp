@@ -135,6 +135,29 @@ TEST_F(RobustnessTest, OddlyTypedEntriesAreReadWithFallbacks) {
     EXPECT_FALSE(gm->sortSkins());
 }
 
+TEST_F(RobustnessTest, DiamondCountsOutsideZeroToThreeReadAsTheNearestCount) {
+    ValueVector levels;
+    for (int i = 0; i < 40; ++i)
+        levels.push_back(
+            levelEntry(GameManager::getLevelName(i / 10 + 1, i % 10 + 1), "complete", 2147483647));
+    levels[1].asValueMap().insert("value", Value(-4));
+    levels[2].asValueMap().insert("value", Value::unsignedInteger(18446744073709551615ull));
+    levels[3].asValueMap().insert("value", Value("99999999999"));
+    ValueMap save;
+    save.insert("levels", Value(levels));
+    GameManager::shared();
+    FileUtils::getInstance()->writeValueMapToFile(save, savePath());
+    GameManager* gm = relaunch();
+
+    EXPECT_EQ(gm->getSumValues(), 39 * 3) << "no overflow, and -4 counts as none";
+    EXPECT_EQ(gm->getValueFromLevel("W01 L02"), 0);
+    EXPECT_EQ(gm->getValueFromLevel("W01 L03"), 3);
+    EXPECT_EQ(gm->getCountCollectDiamondsInWorld(1), 27);
+    EXPECT_FALSE(gm->isAllLevelsIsComplete(true));
+    gm->setStatusForLevel("W01 L02", "complete", 1);
+    EXPECT_EQ(gm->getValueFromLevel("W01 L02"), 1) << "a negative count is beaten by any result";
+}
+
 // A child process records levels one by one and tells the parent after each save; the parent
 // kills it at a random moment. Whatever the moment, the save must load without repair and
 // hold every level the child had finished recording.

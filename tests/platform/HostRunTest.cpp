@@ -5,11 +5,13 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <gtest/gtest.h>
+#include <plist/plist.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <set>
 #include <sstream>
@@ -227,6 +229,83 @@ TEST_F(HostRun, AReplayWithAFrameCountKeepsRunningAfterTheLevelEnds) {
     ASSERT_EQ(longer.exitCode, 0) << longer.err;
     EXPECT_EQ(longer.lastLine(), once.lastLine()) << "the result is still the level's";
     EXPECT_TRUE(fs::exists(after)) << "the picture is of what followed the level's end";
+}
+
+// A save with the first level finished with three diamonds, as the game writes it.
+std::string saveWithProgress() {
+    std::string xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n<dict>\n"
+                      "<key>levels</key>\n<array>\n";
+    for (int i = 0; i < 40; ++i) {
+        char name[16];
+        std::snprintf(name, sizeof name, "W%02d L%02d", i / 10 + 1, i % 10 + 1);
+        const char* status = i == 0 ? "complete" : i % 10 == 0 || i == 1 ? "open" : "closed";
+        xml += std::string("<dict><key>name</key><string>") + name + "</string><key>status</key><string>" +
+               status + "</string><key>value</key><integer>" + (i == 0 ? "3" : "0") + "</integer></dict>\n";
+    }
+    return xml + "</array>\n</dict>\n</plist>\n";
+}
+
+// A binary save whose one key is UTF-16 text holding U+0000; the system library asserts on
+// reading it, ending the process.
+std::string saveWithNulKey() {
+    plist_t dict = plist_new_dict();
+    plist_dict_set_item(dict, "\xC4\x80\xC4\x80", plist_new_array());
+    char* bin = nullptr;
+    uint32_t len = 0;
+    plist_to_bin(dict, &bin, &len);
+    plist_free(dict);
+    std::string bytes(bin, len);
+    std::free(bin);
+    bytes.replace(bytes.find(std::string("\x62\x01\x00\x01\x00", 5)), 5,
+                  std::string("\x62\x01\x00\x00\x00", 5));
+    return bytes;
+}
+
+void writeFile(const fs::path& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+// Each damaged save, with the good backup beside it: the game starts, keeps the damaged file
+// aside for the player and puts the backup back, which stays as it was.
+TEST_F(HostRun, ADamagedSaveNeverStopsTheGameAndTheBackupIsPutBack) {
+    const std::string good = saveWithProgress();
+    const struct {
+        const char* what;
+        std::function<void(const fs::path&)> damage;
+    } cases[] = {
+        {"key holding NUL", [](const fs::path& p) { writeFile(p, saveWithNulKey()); }},
+        {"a folder", [](const fs::path& p) { fs::create_directories(p / "inside"); }},
+        {"an I/O error", [](const fs::path& p) { fs::create_symlink("/proc/self/mem", p); }},
+        {"far too large", [&](const fs::path& p) { writeFile(p, std::string(5u << 20, ' ') + good); }},
+        {"missing", [](const fs::path&) {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const fs::path data = dir / "data";
+        fs::remove_all(data);
+        fs::create_directories(data);
+        const fs::path save = data / "KorvoLevelsSave.plist";
+        writeFile(save.string() + ".bak", good);
+        c.damage(save);
+
+        const RunResult r = korvo({"--headless", "--level", "1-1", "--frames", "30"});
+        EXPECT_EQ(r.exitCode, 0) << r.err;
+        EXPECT_EQ(readAll(save), good) << "the backup is put back";
+        EXPECT_EQ(readAll(save.string() + ".bak"), good) << "and is itself unchanged";
+        if (std::string(c.what) != "missing")
+            EXPECT_TRUE(fs::exists(fs::symlink_status(save.string() + ".corrupt"))) << r.err;
+    }
+}
+
+// Numbers far outside what a save means are read as what they can mean, not as damage.
+TEST_F(HostRun, AHugeDiamondCountIsReadWithoutSettingTheSaveAside) {
+    std::string save = saveWithProgress();
+    save.replace(save.find("<integer>3</integer>"), 20, "<integer>18446744073709551615</integer>");
+    fs::create_directories(dir / "data");
+    writeFile(dir / "data" / "KorvoLevelsSave.plist", save);
+    const RunResult r = korvo({"--headless", "--level", "1-1", "--frames", "30"});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_FALSE(fs::exists(dir / "data" / "KorvoLevelsSave.plist.corrupt"));
 }
 
 } // namespace
