@@ -5,20 +5,10 @@
 //
 // The resource root is the build folder (KORVO_RES_DIR overrides); the tapes are found in the
 // first "tapes" folder above the program (KORVO_TAPES_DIR overrides).
-#include "app/ScreenSetup.h"
-#include "engine/audio/AudioEngine.h"
-#include "engine/audio/NullAudioBackend.h"
-#include "engine/base/Director.h"
-#include "engine/base/Log.h"
+#include "BenchGame.h"
 #include "engine/base/Random.h"
-#include "engine/base/View.h"
-#include "engine/storage/FileUtils.h"
-#include "engine/storage/UserDefault.h"
-#include "game/GameManager.h"
 #include "platform/InputTape.h"
-#include "play/NewPlayInterfaceLayer.h"
 #include "play/TapePlayer.h"
-#include "services/SoundManager.h"
 
 #include <benchmark/benchmark.h>
 
@@ -26,21 +16,19 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <memory>
 #include <optional>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace fs = std::filesystem;
 
 namespace {
 
-constexpr double kRealTimeFps = 60;
+using benchgame::programDir;
+using benchgame::Setup;
+using benchgame::setup;
 
-fs::path programDir() {
-    return fs::canonical("/proc/self/exe").parent_path();
-}
+constexpr double kRealTimeFps = 60;
 
 fs::path tapesDir() {
     if (const char* env = std::getenv("KORVO_TAPES_DIR")) return env;
@@ -49,67 +37,6 @@ fs::path tapesDir() {
         if (p == p.parent_path()) break;
     }
     return {};
-}
-
-// The desktop window's start-up shape (1136 x 640 pixels), a silent audio back end, the
-// generated resources and a throw-away writable folder: what `korvo --headless` plays in.
-struct Setup {
-    Setup() {
-        engine::setLogLevel(engine::LogLevel::Error);
-        const char* res = std::getenv("KORVO_RES_DIR");
-        const std::string root = res ? res : programDir().parent_path().string();
-        engine::FileUtils* files = engine::FileUtils::getInstance();
-        files->setResourceRoot(root);
-        std::string tmpl = (fs::temp_directory_path() / "korvo-bench-play-XXXXXX").string();
-        dir = std::string(mkdtemp(tmpl.data())) + "/";
-        files->setWritablePath(dir);
-        engine::UserDefault::getInstance()->reload();
-        engine::AudioEngine::getInstance()->setBackend(std::make_unique<engine::NullAudioBackend>());
-
-        const engine::Size frame(1136, 640);
-        const ScreenSetup screen = chooseScreenSetup(frame);
-        view.setFrameSize(frame.width, frame.height);
-        view.setDesignResolutionSize(screen.designSize.width, screen.designSize.height,
-                                     engine::ResolutionPolicy::EXACT_FIT);
-        files->addSearchPath(screen.searchPath);
-        engine::Director::getInstance()->setView(&view);
-        if (!files->isFileExist("res/plists/skyLadder_levelDict.plist")) {
-            std::fprintf(stderr,
-                         "bench_play: no level dictionary under %s (build the assets or set KORVO_RES_DIR)\n",
-                         root.c_str());
-        }
-        GameManager::resetSharedForTests();
-        SoundManager::resetSharedForTests();
-    }
-    ~Setup() {
-        engine::Director::getInstance()->reset();
-        engine::Director::getInstance()->setView(nullptr);
-        std::error_code ec;
-        fs::remove_all(dir, ec);
-    }
-    // The level (0-based indices) that the next play scene builds, as the level selection sets it.
-    static void chooseLevel(int world, int level) {
-        GameManager* gm = GameManager::shared();
-        gm->setCurrentWorldIndex(world);
-        gm->setCurrentLevelIndex(level);
-    }
-    // Makes a new play scene of the chosen level the running scene.
-    static void enterLevel() {
-        engine::Director::getInstance()->replaceScene(NewPlayInterfaceLayer::createScene());
-    }
-    // Ends the scene; the reset forgets the view, so it is given back.
-    void leaveLevel() {
-        engine::Director::getInstance()->reset();
-        engine::Director::getInstance()->setView(&view);
-    }
-
-    engine::View view;
-    std::string dir;
-};
-
-Setup& setup() {
-    static Setup s;
-    return s;
 }
 
 // "W01L03" -> world 0, level 2.
@@ -204,7 +131,7 @@ void BM_BuildLargestLevel(benchmark::State& state) {
     state.counters["records"] = double(largest.records);
     state.SetLabel(largest.name);
 }
-BENCHMARK(BM_BuildLargestLevel)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BuildLargestLevel)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 // One benchmark per shipped tape, registered before main runs them.
 const bool kTapesRegistered = [] {
@@ -218,7 +145,9 @@ const bool kTapesRegistered = [] {
     for (const fs::path& t : tapes) {
         benchmark::RegisterBenchmark(("BM_ReplayTape/" + t.stem().string()).c_str(),
                                      [t](benchmark::State& s) { BM_ReplayTape(s, t); })
-            ->Unit(benchmark::kMillisecond);
+            ->Unit(benchmark::kMillisecond)
+            // Frames per wall-clock second: what a player's shell or CI waits for.
+            ->UseRealTime();
     }
     return true;
 }();

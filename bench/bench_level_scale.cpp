@@ -1,0 +1,136 @@
+// How play costs grow with the size of a level: a generated level of 13, 130, 1 300 and
+// 13 000 elements (world one's fifth level stacked on itself, one hero at the bottom) is
+// built (scene made, entered, stepped once), stepped frame by frame, and left. Each figure
+// should grow no faster than the element count; the fitted complexity is printed under each
+// group.
+#include "BenchGame.h"
+
+#include "engine/base/Value.h"
+#include "game/BlockFormat.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <string>
+
+namespace {
+
+using benchgame::Setup;
+using benchgame::setup;
+
+constexpr const char* kLevelDict = "res/plists/skyLadder_levelDict.plist";
+constexpr const char* kTemplate = "W01 L05";
+constexpr int kFramesPerEntry = 600; // a stepped level is entered again after ten seconds
+
+// The height of a block: its highest point plus a margin, so copies never overlap.
+int blockHeight(const engine::ValueVector& records) {
+    int top = 0;
+    for (const engine::Value& r : records) {
+        const engine::ValueMap& m = r.asValueMap();
+        for (const char* key : {"y1", "y2"})
+            if (const engine::Value* v = m.find(key)) top = std::max(top, v->asInt());
+    }
+    return top + 200;
+}
+
+// Writes a level dictionary whose "W01 L01" holds `count` records into its own resource
+// folder, which goes first on the search paths; returns false when the template is missing.
+bool useGeneratedLevel(int count) {
+    Setup& s = setup();
+    engine::FileUtils* files = engine::FileUtils::getInstance();
+    static std::string folder;
+    if (!folder.empty()) {
+        std::vector<std::string> paths = files->getSearchPaths();
+        std::erase(paths, folder);
+        files->setSearchPaths(paths);
+    }
+    const engine::ValueMap shipped = files->getValueMapFromFile(kLevelDict);
+    const engine::ValueVector* source = blockformat::findBlockElements(shipped, kTemplate);
+    if (!source || source->empty()) {
+        std::fprintf(stderr, "bench_level_scale: no block \"%s\" in %s\n", kTemplate,
+                     files->fullPathForFilename(kLevelDict).c_str());
+        return false;
+    }
+    const int height = blockHeight(*source);
+    engine::ValueVector records;
+    for (int copy = 0; int(records.size()) < count; ++copy) {
+        for (const engine::Value& r : *source) {
+            if (int(records.size()) >= count) break;
+            engine::ValueMap m = r.asValueMap();
+            const engine::Value* name = m.find("name");
+            if (copy > 0 && name && name->asString() == "hero") continue;
+            for (const char* key : {"y1", "y2"})
+                if (const engine::Value* v = m.find(key))
+                    m[key] = engine::Value(std::to_string(v->asInt() + copy * height));
+            records.emplace_back(std::move(m));
+        }
+    }
+    engine::ValueMap block;
+    block["name"] = engine::Value("W01 L01");
+    block["elements"] = engine::Value(std::move(records));
+    engine::ValueMap dict;
+    dict["blocks"] = engine::Value(engine::ValueVector{engine::Value(std::move(block))});
+    folder = s.dir + "level-" + std::to_string(count) + "/";
+    const std::string file = folder + kLevelDict;
+    std::error_code ec;
+    benchgame::fs::create_directories(benchgame::fs::path(file).parent_path(), ec);
+    if (!files->writeValueMapToFile(dict, file)) return false;
+    files->addSearchPath(folder, true);
+    GameManager::resetSharedForTests();
+    Setup::chooseLevel(0, 0);
+    return true;
+}
+
+void BM_BuildLevel(benchmark::State& state) {
+    Setup& s = setup();
+    if (!useGeneratedLevel(int(state.range(0)))) return state.SkipWithError("no template level");
+    for (auto _ : state) {
+        Setup::enterLevel();
+        engine::Director::getInstance()->stepFrame();
+        state.PauseTiming();
+        s.leaveLevel();
+        state.ResumeTiming();
+    }
+    state.SetComplexityN(state.range(0));
+}
+
+void BM_StepLevel(benchmark::State& state) {
+    Setup& s = setup();
+    if (!useGeneratedLevel(int(state.range(0)))) return state.SkipWithError("no template level");
+    engine::Director* director = engine::Director::getInstance();
+    int frames = 0;
+    Setup::enterLevel();
+    for (auto _ : state) {
+        director->stepFrame();
+        if (++frames % kFramesPerEntry == 0) {
+            state.PauseTiming();
+            s.leaveLevel();
+            Setup::enterLevel();
+            state.ResumeTiming();
+        }
+    }
+    s.leaveLevel();
+    state.SetComplexityN(state.range(0));
+}
+
+void BM_LeaveLevel(benchmark::State& state) {
+    Setup& s = setup();
+    if (!useGeneratedLevel(int(state.range(0)))) return state.SkipWithError("no template level");
+    for (auto _ : state) {
+        state.PauseTiming();
+        Setup::enterLevel();
+        engine::Director::getInstance()->stepFrame();
+        state.ResumeTiming();
+        s.leaveLevel();
+    }
+    state.SetComplexityN(state.range(0));
+}
+
+#define KORVO_SIZES ->Arg(13)->Arg(130)->Arg(1300)->Arg(13000)->Complexity(benchmark::oN)->UseRealTime()
+BENCHMARK(BM_BuildLevel) KORVO_SIZES->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StepLevel) KORVO_SIZES->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LeaveLevel) KORVO_SIZES->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();
