@@ -1,6 +1,7 @@
 #include "engine/base/Scheduler.h"
 
 #include <algorithm>
+#include <map>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -43,13 +44,19 @@ struct Scheduler::Impl {
         std::vector<Timer*> timers;
     };
 
-    std::vector<std::unique_ptr<UpdateEntry>> updates; // sorted by (priority, seq)
+    // Per-frame updates by priority; within a priority in the order they were scheduled, so
+    // a new entry is simply appended to its bucket.
+    std::map<int, std::vector<std::unique_ptr<UpdateEntry>>> updates;
     std::vector<std::unique_ptr<UpdateEntry>> pendingUpdates;
     std::vector<std::unique_ptr<Timer>> timers; // in order of first scheduling
     std::unordered_map<const void*, TargetRecord> targets;
     uint64_t nextSeq = 1;
     bool updating = false;
-    bool needsCompaction = false;
+    // Entries flagged as removed and not yet erased. Removal is a flag (constant time); the
+    // lists are swept once the dead entries outnumber the live ones, so sweeping costs a
+    // constant per removal however many nodes a scene lets go of at once.
+    std::size_t removedUpdates = 0, bucketed = 0; // bucketed: entries in `updates`, dead or alive
+    std::size_t removedTimers = 0;
 
     TargetRecord& record(const void* target, bool pausedIfNew) {
         auto [it, inserted] = targets.try_emplace(target);
@@ -58,23 +65,31 @@ struct Scheduler::Impl {
     }
 
     void insertSorted(std::unique_ptr<UpdateEntry> entry) {
-        auto it = std::upper_bound(updates.begin(), updates.end(), entry, [](const auto& a, const auto& b) {
-            return a->priority != b->priority ? a->priority < b->priority : a->seq < b->seq;
-        });
-        updates.insert(it, std::move(entry));
+        ++bucketed;
+        updates[entry->priority].push_back(std::move(entry));
+    }
+
+    void flagRemoved(UpdateEntry* u) {
+        if (u->removed) return;
+        u->removed = true;
+        ++removedUpdates;
+    }
+
+    void flagRemoved(Timer* t) {
+        if (t->removed) return;
+        t->removed = true;
+        ++removedTimers;
     }
 
     void removeUpdate(TargetRecord& rec) {
         if (!rec.update) return;
-        rec.update->removed = true;
+        flagRemoved(rec.update);
         rec.update = nullptr;
-        needsCompaction = true;
     }
 
     void removeTimer(TargetRecord& rec, std::size_t index) {
-        rec.timers[index]->removed = true;
+        flagRemoved(rec.timers[index]);
         rec.timers.erase(rec.timers.begin() + static_cast<std::ptrdiff_t>(index));
-        needsCompaction = true;
     }
 
     void dropRecordIfEmpty(const void* target) {
@@ -84,13 +99,27 @@ struct Scheduler::Impl {
             targets.erase(it);
     }
 
-    void compact() {
+    // `force` sweeps whatever is flagged; otherwise only once the dead outnumber the living.
+    void compact(bool force = false) {
         // Removed entries are destroyed only outside update(): a callback may be the one
         // that unscheduled itself, and destroying a running std::function is not allowed.
-        if (updating || !needsCompaction) return;
-        std::erase_if(updates, [](const auto& u) { return u->removed; });
-        std::erase_if(timers, [](const auto& t) { return t->removed; });
-        needsCompaction = false;
+        if (updating) return;
+        if (removedUpdates > 0 && (force || removedUpdates * 2 > bucketed + 32)) {
+            for (auto it = updates.begin(); it != updates.end();) {
+                std::erase_if(it->second, [](const auto& u) { return u->removed; });
+                it = it->second.empty() ? updates.erase(it) : std::next(it);
+            }
+            // Pending entries are counted once they join the buckets; the ones removed while
+            // pending never did.
+            removedUpdates = 0;
+            bucketed = 0;
+            for (auto& [priority, list] : updates)
+                bucketed += list.size();
+        }
+        if (removedTimers > 0 && (force || removedTimers * 2 > timers.size() + 32)) {
+            std::erase_if(timers, [](const auto& t) { return t->removed; });
+            removedTimers = 0;
+        }
     }
 
     Timer* findTimer(TargetRecord& rec, const std::string& key, std::size_t* index = nullptr) {
@@ -230,8 +259,7 @@ void Scheduler::unscheduleAllForTarget(const void* target) {
     if (it == _impl->targets.end()) return;
     _impl->removeUpdate(it->second);
     for (Impl::Timer* t : it->second.timers)
-        t->removed = true;
-    _impl->needsCompaction = true;
+        _impl->flagRemoved(t);
     // Forget the target entirely: its address may be reused by a new object.
     _impl->targets.erase(it);
     _impl->compact();
@@ -240,11 +268,13 @@ void Scheduler::unscheduleAllForTarget(const void* target) {
 void Scheduler::unscheduleAll() {
     // The engine's own updates (the action manager) survive: the game can clear its
     // schedules without stopping every action.
-    for (auto* list : {&_impl->updates, &_impl->pendingUpdates})
-        for (auto& u : *list)
-            if (u->priority != PRIORITY_SYSTEM) u->removed = true;
+    for (auto& [priority, list] : _impl->updates)
+        for (auto& u : list)
+            if (u->priority != PRIORITY_SYSTEM) _impl->flagRemoved(u.get());
+    for (auto& u : _impl->pendingUpdates)
+        if (u->priority != PRIORITY_SYSTEM) _impl->flagRemoved(u.get());
     for (auto& t : _impl->timers)
-        t->removed = true;
+        _impl->flagRemoved(t.get());
     for (auto it = _impl->targets.begin(); it != _impl->targets.end();) {
         Impl::TargetRecord& rec = it->second;
         rec.timers.clear();
@@ -256,8 +286,7 @@ void Scheduler::unscheduleAll() {
             it = _impl->targets.erase(it);
         }
     }
-    _impl->needsCompaction = true;
-    _impl->compact();
+    _impl->compact(true);
 }
 
 void Scheduler::pauseTarget(const void* target) {
@@ -279,11 +308,14 @@ void Scheduler::update(float dt) {
     bool outer = !im.updating;
     im.updating = true;
 
-    // Index loops: entries are only appended or flagged while callbacks run.
-    std::size_t updateCount = im.updates.size();
-    for (std::size_t i = 0; i < updateCount; ++i) {
-        Impl::UpdateEntry* u = im.updates[i].get();
-        if (!u->removed && !u->paused) u->callback(dt);
+    // Index loops: while callbacks run, new updates wait in the pending list and removed
+    // ones are only flagged, so the buckets keep their shape.
+    for (auto& [priority, list] : im.updates) {
+        const std::size_t count = list.size();
+        for (std::size_t i = 0; i < count; ++i) {
+            Impl::UpdateEntry* u = list[i].get();
+            if (!u->removed && !u->paused) u->callback(dt);
+        }
     }
 
     std::size_t timerCount = im.timers.size();
@@ -304,8 +336,13 @@ void Scheduler::update(float dt) {
 
     if (outer) {
         im.updating = false;
-        for (auto& p : im.pendingUpdates)
-            if (!p->removed) im.insertSorted(std::move(p));
+        for (auto& p : im.pendingUpdates) {
+            if (!p->removed) {
+                im.insertSorted(std::move(p));
+            } else {
+                --im.removedUpdates; // never joined a bucket, so there is nothing to sweep
+            }
+        }
         im.pendingUpdates.clear();
         im.compact();
     }

@@ -132,6 +132,8 @@ class PhysicsBody : public Component {
     bool _detached = false;
     int _tag = 0;
     uint64_t _placedSignature = 0; // transform chain of the node when last placed
+    std::size_t _worldSlot = 0;    // index in the world's body list
+    int _spaceSlot = -1;           // index in the solver's list of static bodies, when there
     Size _geometrySize{-1, -1};
     Vec2 _geometryAnchor;
 };

@@ -10,6 +10,7 @@
 #include "engine/physics/PhysicsShape.h"
 
 #include <chipmunk/chipmunk.h>
+#include <chipmunk/chipmunk_structs.h>
 
 #include <algorithm>
 #include <cmath>
@@ -137,7 +138,7 @@ PhysicsWorld::~PhysicsWorld() {
         apply(b);
         b->release();
     }
-    compactBodies();
+    compactBodies(true);
     for (auto& c : _contacts) {
         if (c->_shapeA) c->_shapeA->release();
         if (c->_shapeB) c->_shapeB->release();
@@ -198,6 +199,7 @@ void PhysicsWorld::join(PhysicsBody* body) {
     if (!body->_world) {
         body->_world = this;
         body->retain();
+        body->_worldSlot = _bodies.size();
         _bodies.push_back(body);
     }
     body->_joined = true;
@@ -255,7 +257,7 @@ void PhysicsWorld::takeOutOfSpace(PhysicsBody* body) {
         s->release();
     if (body->_inSpace) {
         body->_inSpace = false;
-        cpSpaceRemoveBody(_space, body->_cpBody);
+        removeBodyFromSpace(body);
     }
 }
 
@@ -283,10 +285,12 @@ void PhysicsWorld::apply(PhysicsBody* body) {
     if (!want) {
         if (!body->_joined || _destroying) {
             // Leaving for good: forget it (the caller still holds a reference).
-            auto it = std::find(_bodies.begin(), _bodies.end(), body);
-            if (it != _bodies.end()) {
-                *it = nullptr;
-                _bodiesHaveHoles = true;
+            std::size_t slot = body->_worldSlot;
+            if (slot >= _bodies.size() || _bodies[slot] != body)
+                slot = std::size_t(std::find(_bodies.begin(), _bodies.end(), body) - _bodies.begin());
+            if (slot < _bodies.size()) {
+                _bodies[slot] = nullptr;
+                ++_bodyHoles;
                 body->_world = nullptr;
                 body->_joined = false;
                 body->release();
@@ -300,7 +304,7 @@ void PhysicsWorld::apply(PhysicsBody* body) {
     if (body->_dynamic && body->_massDirty) body->updateMass();
     if (!body->_inSpace) {
         placeBody(body, false);
-        cpSpaceAddBody(_space, body->_cpBody);
+        addBodyToSpace(body);
         body->_inSpace = true;
     }
     std::vector<PhysicsShape*> shapes(body->_shapes);
@@ -313,10 +317,47 @@ void PhysicsWorld::apply(PhysicsBody* body) {
     if (moved) cpSpaceReindexShapesForBody(_space, body->_cpBody);
 }
 
-void PhysicsWorld::compactBodies() {
-    if (_iterating || !_bodiesHaveHoles) return;
+void PhysicsWorld::compactBodies(bool force) {
+    if (_iterating || _bodyHoles == 0) return;
+    // A scene letting go of all its bodies would otherwise sweep the list once per body.
+    if (!force && _bodyHoles * 2 <= _bodies.size() + 32) return;
     _bodies.erase(std::remove(_bodies.begin(), _bodies.end(), nullptr), _bodies.end());
-    _bodiesHaveHoles = false;
+    for (std::size_t i = 0; i < _bodies.size(); ++i)
+        _bodies[i]->_worldSlot = i;
+    _bodyHoles = 0;
+}
+
+// The solver finds a body to remove by walking its whole list, which makes a scene of n
+// static bodies cost n² to leave. Static bodies remember their place in that list instead
+// and are taken out by swapping the last one into it, as the solver itself would.
+void PhysicsWorld::addBodyToSpace(PhysicsBody* body) {
+    cpSpaceAddBody(_space, body->_cpBody);
+    cpArray* list = _space->staticBodies;
+    const bool isStatic = cpBodyGetType(body->_cpBody) == CP_BODY_TYPE_STATIC;
+    body->_spaceSlot =
+        isStatic && list->num > 0 && list->arr[list->num - 1] == body->_cpBody ? list->num - 1 : -1;
+}
+
+void PhysicsWorld::removeBodyFromSpace(PhysicsBody* body) {
+    cpBody* cp = body->_cpBody;
+    cpArray* list = _space->staticBodies;
+    const int slot = body->_spaceSlot;
+    body->_spaceSlot = -1;
+    if (cpBodyGetType(cp) != CP_BODY_TYPE_STATIC || slot < 0 || slot >= list->num || list->arr[slot] != cp) {
+        cpSpaceRemoveBody(_space, cp);
+        return;
+    }
+    // What cpSpaceRemoveBody does for a static body (activating it does nothing), in
+    // constant time.
+    const int last = list->num - 1;
+    list->arr[slot] = list->arr[last];
+    list->arr[last] = nullptr;
+    --list->num;
+    if (slot != last) {
+        auto* moved = static_cast<PhysicsBody*>(cpBodyGetUserData(static_cast<cpBody*>(list->arr[slot])));
+        if (moved) moved->_spaceSlot = slot;
+    }
+    cp->space = nullptr;
 }
 
 // ---- node <-> body ----

@@ -79,7 +79,10 @@ class PhysicsWorld : public SceneSystem {
     void placeBody(PhysicsBody* body, bool reindex);
     void syncBeforeStep();
     void syncAfterStep();
-    void compactBodies();
+    // Sweeps the null slots once they outnumber the bodies (or always when `force`).
+    void compactBodies(bool force = false);
+    void addBodyToSpace(PhysicsBody* body);
+    void removeBodyFromSpace(PhysicsBody* body);
 
     bool contactBegin(cpArbiter* arb);
     bool contactPreSolve(cpArbiter* arb);
@@ -97,8 +100,8 @@ class PhysicsWorld : public SceneSystem {
     bool _destroying = false;
     int _applyDepth = 0;
     int _iterating = 0;
-    bool _bodiesHaveHoles = false;
-    std::vector<PhysicsBody*> _bodies;  // retained; null slots while iterating
+    std::size_t _bodyHoles = 0;         // null slots in _bodies
+    std::vector<PhysicsBody*> _bodies;  // retained; null slots until swept
     std::vector<PhysicsBody*> _pending; // retained
     std::vector<std::unique_ptr<PhysicsContact>> _contacts;
     std::vector<PhysicsContact*> _freeContacts;

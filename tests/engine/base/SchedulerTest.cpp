@@ -225,4 +225,44 @@ TEST(Scheduler, TimeScaleMultipliesDt) {
     EXPECT_FLOAT_EQ(seen, 0.01f);
 }
 
+TEST(Scheduler, MassRemovalKeepsTheSurvivorsOrderAndForgetsTheRemoved) {
+    // Removing most of a big schedule (a level being left) sweeps the lists in one go; what
+    // survives keeps its order, what was removed never runs, and a target whose address is
+    // used again starts afresh.
+    Scheduler s;
+    constexpr int kTargets = 500;
+    std::vector<int> targets(kTargets);
+    std::vector<int> ran;
+    for (int i = 0; i < kTargets; ++i) {
+        s.scheduleUpdate(&targets[i], i % 3, false, [&ran, i](float) { ran.push_back(i); });
+        s.schedule([&ran, i](float) { ran.push_back(1000 + i); }, &targets[i], 0, false, "t");
+    }
+    for (int i = 0; i < kTargets; ++i)
+        if (i % 50 != 7) s.unscheduleAllForTarget(&targets[i]);
+    s.pauseTarget(&targets[57]);
+    s.update(Director::kFrameTime);
+    std::vector<int> expected;
+    for (int priority = 0; priority < 3; ++priority)
+        for (int i = 7; i < kTargets; i += 50)
+            if (i % 3 == priority && i != 57) expected.push_back(i);
+    for (int i = 7; i < kTargets; i += 50)
+        if (i != 57) expected.push_back(1000 + i);
+    EXPECT_EQ(ran, expected);
+
+    ran.clear();
+    s.scheduleUpdate(&targets[0], 0, false, [&ran](float) { ran.push_back(-1); });
+    EXPECT_FALSE(s.isScheduled("t", &targets[0]));
+    s.resumeTarget(&targets[57]);
+    s.update(Director::kFrameTime);
+    expected.clear();
+    for (int priority = 0; priority < 3; ++priority) {
+        for (int i = 7; i < kTargets; i += 50)
+            if (i % 3 == priority) expected.push_back(i);
+        if (priority == 0) expected.push_back(-1); // joins the end of its priority
+    }
+    for (int i = 7; i < kTargets; i += 50)
+        expected.push_back(1000 + i);
+    EXPECT_EQ(ran, expected);
+}
+
 } // namespace

@@ -245,3 +245,46 @@ TEST(PhysicsLifetime, NothingLeaksAfterTheSceneGoes) {
 }
 
 } // namespace korvo::test
+
+namespace {
+using korvo::test::PhysicsFixture;
+
+class ManyBodies : public PhysicsFixture {};
+
+TEST_F(ManyBodies, FloorsLeavingInAnyOrderTakeExactlyThemselvesOut) {
+    // Forty floor tiles side by side; most leave in a scattered order (some disabled, some
+    // removed with their node), and boxes dropped over each tile land only where one is left.
+    world->setGravity({0, -2000});
+    constexpr int kTiles = 40;
+    std::vector<Node*> tiles;
+    for (int i = 0; i < kTiles; ++i)
+        tiles.push_back(addFloor({float(i * 24), -40}, {24, 40}));
+    std::vector<bool> kept(kTiles, true);
+    for (int k = 0; k < kTiles; ++k) {
+        const int i = (k * 17) % kTiles; // every tile once, out of order
+        if (i % 5 == 2) continue;
+        kept[i] = false;
+        if (i % 2) {
+            tiles[i]->getPhysicsBody()->setEnabled(false);
+        } else {
+            tiles[i]->removeFromParent();
+        }
+    }
+    tiles[12]->getPhysicsBody()->setEnabled(false); // and one that is kept comes back
+    tiles[12]->getPhysicsBody()->setEnabled(true);
+    std::vector<Node*> boxes;
+    for (int i = 0; i < kTiles; ++i)
+        boxes.push_back(addBox(scene, {float(i * 24 + 7), 20}, {10, 10}, true));
+    harness.step(60);
+    for (int i = 0; i < kTiles; ++i) {
+        SCOPED_TRACE(i);
+        if (kept[i]) {
+            EXPECT_NEAR(boxes[i]->getPositionY(), 0, 2) << "rests on its tile";
+        } else {
+            EXPECT_LT(boxes[i]->getPositionY(), -100) << "falls through";
+        }
+    }
+    EXPECT_EQ(world->getAllBodies().size(), std::size_t(std::count(kept.begin(), kept.end(), true) + kTiles));
+}
+
+} // namespace
