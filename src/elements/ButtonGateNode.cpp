@@ -5,6 +5,7 @@
 #include "engine/base/Log.h"
 #include "engine/physics/PhysicsBody.h"
 #include "engine/physics/PhysicsShape.h"
+#include "engine/render/ClippingRectNode.h"
 #include "engine/render/Sprite.h"
 #include "game/GameManager.h"
 
@@ -28,8 +29,10 @@ ButtonGateNode* ButtonGateNode::create() {
 bool ButtonGateNode::init() {
     if (!BaseElementNode::init()) return false;
     isOpen = false;
+    clipNode = ClippingRectNode::create(Rect(-kClipWidth / 2, 0, kClipWidth, kClipHeight));
+    addChild(clipNode);
     tilesNode = Node::create();
-    addChild(tilesNode);
+    clipNode->addChild(tilesNode);
 
     GameManager* gm = GameManager::shared();
     const std::string tileFile = gm->getFilenameForTheme(kTileImage);
@@ -65,8 +68,6 @@ bool ButtonGateNode::init() {
                                                PHYSICSBODY_MATERIAL_DEFAULT, Vec2(0, float(gateHeight / 2)));
     initBodyWithTouchSensors(body);
     setPhysicsBody(body);
-    beforeDrawCommand.func = [this] { onBeforeDraw(); };
-    afterDrawCommand.func = [this] { onAfterDraw(); };
     scheduleUpdate();
     return true;
 }
@@ -115,35 +116,6 @@ void ButtonGateNode::update(float) {
     if (tilesNode->getNumberOfRunningActions() > 0) updateShapes();
 }
 
-void ButtonGateNode::visit(Renderer& renderer, const AffineTransform& parentTransform) {
-    if (!isVisible()) return;
-    const AffineTransform world = getNodeToParentTransform().concat(parentTransform);
-    const Vec2 origin = world.apply(Vec2::ZERO);
-    clipRect = Rect(origin.x - kClipWidth / 2, origin.y, kClipWidth, kClipHeight);
-    renderer.pushMatrix();
-    renderer.loadMatrix(parentTransform);
-    beforeDraw(renderer);
-    BaseElementNode::visit(renderer, parentTransform);
-    afterDraw(renderer);
-    renderer.popMatrix();
-}
-
-void ButtonGateNode::beforeDraw(Renderer& renderer) {
-    drawingRenderer = &renderer;
-    beforeDrawCommand.init(float(getLocalZOrder()));
-    renderer.addCommand(&beforeDrawCommand);
-}
-
-void ButtonGateNode::afterDraw(Renderer& renderer) {
-    afterDrawCommand.init(float(getLocalZOrder()));
-    renderer.addCommand(&afterDrawCommand);
-    drawingRenderer = nullptr;
-}
-
-void ButtonGateNode::onBeforeDraw() {
-    if (drawingRenderer) drawingRenderer->pushScissor(clipRect);
-}
-
-void ButtonGateNode::onAfterDraw() {
-    if (drawingRenderer) drawingRenderer->popScissor();
+Rect ButtonGateNode::getClipRect() const {
+    return clipNode->getNodeToWorldTransform().applyToRect(clipNode->getClippingRegion());
 }

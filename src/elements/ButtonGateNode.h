@@ -4,8 +4,11 @@
 // and it is drawn through a clip so that sunk tiles vanish under the line. The timing is
 // "activeButton"."durationOpenDoor" (seconds to sink or rise) and "delayToClosed" (seconds
 // from the start of opening to the start of closing; 0 or less keeps it open).
-#include "engine/render/Renderer.h"
 #include "play/BaseElementNode.h"
+
+namespace engine {
+class ClippingRectNode;
+}
 
 class ButtonGateNode : public BaseElementNode {
   public:
@@ -28,31 +31,21 @@ class ButtonGateNode : public BaseElementNode {
     // While the tiles move, the solid part follows them every frame.
     void update(float dt) override;
 
-    void visit(engine::Renderer& renderer, const engine::AffineTransform& parentTransform) override;
-    void onBeforeDraw();
-    void onAfterDraw();
-
     bool getIsOpen() const { return isOpen; }
     engine::Node* getTilesNode() const { return tilesNode; }
     int getTileWidth() const { return tileWidth; }
     int getGateHeight() const { return gateHeight; }
     float getDurationOpenDoor() const { return durationOpenDoor; }
     float getDelayToClosed() const { return delayToClosed; }
-    // The clip rectangle in world design units of the last draw.
-    const engine::Rect& getClipRect() const { return clipRect; }
+    // The band the tiles are drawn in, in world design units.
+    engine::Rect getClipRect() const;
 
   private:
-    void beforeDraw(engine::Renderer& renderer);
-    void afterDraw(engine::Renderer& renderer);
-
-    engine::CustomCommand beforeDrawCommand;
-    engine::CustomCommand afterDrawCommand;
+    engine::ClippingRectNode* clipNode = nullptr; // holds the tiles
     engine::Node* tilesNode = nullptr;
     bool isOpen = false;
     int tileWidth = 0;
     int gateHeight = 0;
     float durationOpenDoor = 0;
     float delayToClosed = 0;
-    engine::Rect clipRect;
-    engine::Renderer* drawingRenderer = nullptr;
 };

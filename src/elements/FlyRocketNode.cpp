@@ -2,6 +2,7 @@
 
 #include "engine/actions/Action.h"
 #include "engine/physics/PhysicsBody.h"
+#include "engine/render/ClippingRectNode.h"
 #include "engine/skeleton/SkeletonAnimation.h"
 #include "game/GameManager.h"
 #include "play/HeroNode.h"
@@ -31,10 +32,12 @@ bool FlyRocketNode::init() {
     pointAngle = starPosition = Vec2::ZERO;
     setTag(kNodeTag);
 
+    clipNode = ClippingRectNode::create();
+    addChild(clipNode);
     skeleton = SkeletonAnimation::createWithFile(kSkeletonFile, kAtlasFile, kSkeletonScale);
     if (skeleton) {
         skeleton->setRotation(kSkeletonRotation);
-        addChild(skeleton);
+        clipNode->addChild(skeleton);
         skeleton->setAnimation(0, "Idle", true);
     }
 
@@ -87,33 +90,8 @@ Rect FlyRocketNode::getClipRect() const {
 }
 
 void FlyRocketNode::visit(Renderer& renderer, const AffineTransform& parentTransform) {
-    if (!isVisible()) return;
-    renderer.pushMatrix();
-    renderer.loadMatrix(parentTransform);
-    beforeDraw(renderer);
+    // The cut stays at the launch point while the rocket flies on, so the clip, a child of the
+    // turned and moving rocket, is placed afresh from the world rectangle.
+    clipNode->setClippingRegion(getWorldToNodeTransform().applyToRect(getClipRect()));
     BaseElementNode::visit(renderer, parentTransform);
-    afterDraw(renderer);
-    renderer.popMatrix();
-}
-
-void FlyRocketNode::beforeDraw(Renderer& renderer) {
-    clipRenderer = &renderer;
-    beforeDrawCommand.init(0);
-    beforeDrawCommand.func = [this] { onBeforeDraw(); };
-    renderer.addCommand(&beforeDrawCommand);
-}
-
-void FlyRocketNode::afterDraw(Renderer& renderer) {
-    afterDrawCommand.init(0);
-    afterDrawCommand.func = [this] { onAfterDraw(); };
-    renderer.addCommand(&afterDrawCommand);
-    clipRenderer = nullptr;
-}
-
-void FlyRocketNode::onBeforeDraw() {
-    if (clipRenderer) clipRenderer->pushScissor(getClipRect());
-}
-
-void FlyRocketNode::onAfterDraw() {
-    if (clipRenderer) clipRenderer->popScissor();
 }

@@ -2,12 +2,12 @@
 // A rocket in flight: an element of its own in the launcher's block that kills the hero on
 // touch and explodes once. It is drawn through a clip that starts just past its launch
 // point, so it seems to come out of the launcher.
-#include "engine/render/Renderer.h"
 #include "play/BaseElementNode.h"
 
 namespace engine {
+class ClippingRectNode;
 class SkeletonAnimation;
-}
+} // namespace engine
 
 class FlyRocketNode : public BaseElementNode {
   public:
@@ -21,6 +21,7 @@ class FlyRocketNode : public BaseElementNode {
     void initWithPoints(const engine::Vec2& p1, const engine::Vec2& p2) override;
     // The hero's main box touched it: explodes (once) and kills the hero.
     bool eventBeginContact(bool heroOnGround) override;
+    // Moves the clip to where the rocket is drawn from now, then draws.
     void visit(engine::Renderer& renderer, const engine::AffineTransform& parentTransform) override;
 
     // Unit direction of flight; (0, 0) until the launcher sets it.
@@ -35,18 +36,10 @@ class FlyRocketNode : public BaseElementNode {
     // The world rectangle the rocket is drawn in now; empty while it has no direction.
     engine::Rect getClipRect() const;
 
-    void onBeforeDraw();
-    void onAfterDraw();
-
   private:
-    void beforeDraw(engine::Renderer& renderer);
-    void afterDraw(engine::Renderer& renderer);
-
+    engine::ClippingRectNode* clipNode = nullptr; // holds the skeleton
     engine::SkeletonAnimation* skeleton = nullptr;
-    engine::CustomCommand beforeDrawCommand;
-    engine::CustomCommand afterDrawCommand;
     engine::Vec2 pointAngle;
     engine::Vec2 starPosition;
     bool isExploded = false;
-    engine::Renderer* clipRenderer = nullptr; // the renderer the open clip was pushed on
 };

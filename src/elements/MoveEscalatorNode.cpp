@@ -11,7 +11,7 @@ MoveEscalatorNode* MoveEscalatorNode::create() {
 }
 
 bool MoveEscalatorNode::init() {
-    if (!Node::init()) return false;
+    if (!ClippingRectNode::init(Rect::ZERO)) return false;
     speed = 0;
     scheduleUpdate();
     return true;
@@ -75,37 +75,7 @@ void MoveEscalatorNode::update(float) {
     }
 }
 
-void MoveEscalatorNode::visit(Renderer& renderer, const AffineTransform& parentTransform) {
-    if (!isVisible()) return;
-    const AffineTransform world = getNodeToParentTransform().concat(parentTransform);
-    const Size size = getContentSize();
-    clipRect = world.applyToRect(Rect(0, 0, size.width, size.height));
-    renderer.pushMatrix();
-    renderer.loadMatrix(parentTransform);
-    beforeDraw(renderer);
-    Node::visit(renderer, parentTransform);
-    afterDraw(renderer);
-    renderer.popMatrix();
-}
-
-void MoveEscalatorNode::beforeDraw(Renderer& renderer) {
-    clipRenderer = &renderer;
-    beforeDrawCommand.init(0); // commands run in the order queued
-    beforeDrawCommand.func = [this] { onBeforeDraw(); };
-    renderer.addCommand(&beforeDrawCommand);
-}
-
-void MoveEscalatorNode::afterDraw(Renderer& renderer) {
-    afterDrawCommand.init(0); // commands run in the order queued
-    afterDrawCommand.func = [this] { onAfterDraw(); };
-    renderer.addCommand(&afterDrawCommand);
-    clipRenderer = nullptr;
-}
-
-void MoveEscalatorNode::onBeforeDraw() {
-    if (clipRenderer) clipRenderer->pushScissor(clipRect);
-}
-
-void MoveEscalatorNode::onAfterDraw() {
-    if (clipRenderer) clipRenderer->popScissor();
+void MoveEscalatorNode::setContentSize(const Size& size) {
+    ClippingRectNode::setContentSize(size);
+    setClippingRegion(Rect(0, 0, size.width, size.height));
 }

@@ -1,14 +1,13 @@
 #pragma once
 // The escalator's belt: an endless row of belt tiles scrolling sideways, drawn only inside
 // the node's own rectangle (0, 0, content width, content height).
-#include "engine/nodes/Node.h"
-#include "engine/render/Renderer.h"
+#include "engine/render/ClippingRectNode.h"
 
 namespace engine {
 class Sprite;
 }
 
-class MoveEscalatorNode : public engine::Node {
+class MoveEscalatorNode : public engine::ClippingRectNode {
   public:
     static constexpr const char* kLeftTile = "newThemes/elements/escalator/escalate1.png";
     static constexpr const char* kRightTile = "newThemes/elements/escalator/escalate2.png";
@@ -27,21 +26,13 @@ class MoveEscalatorNode : public engine::Node {
     void postInit();
     // Moves every tile by the speed (the frame time is not used: the belt counts frames).
     void update(float dt) override;
-    void visit(engine::Renderer& renderer, const engine::AffineTransform& parentTransform) override;
-
-    void onBeforeDraw();
-    void onAfterDraw();
+    // The clip follows the content rectangle.
+    void setContentSize(const engine::Size& size) override;
 
   private:
     // A tile for the belt's direction, hanging from its top-left corner; null when its
     // picture cannot be loaded.
     engine::Sprite* makeTile() const;
-    void beforeDraw(engine::Renderer& renderer);
-    void afterDraw(engine::Renderer& renderer);
 
-    engine::CustomCommand beforeDrawCommand;
-    engine::CustomCommand afterDrawCommand;
     float speed = 0;
-    engine::Rect clipRect;                    // world rectangle of this visit
-    engine::Renderer* clipRenderer = nullptr; // the renderer the open clip was pushed on
 };

@@ -6,6 +6,7 @@
 #include "elements/SpikeSurpriseContactElementNode.h"
 #include "engine/actions/Action.h"
 #include "engine/physics/PhysicsBody.h"
+#include "engine/render/ClippingRectNode.h"
 #include "engine/render/Sprite.h"
 #include "game/GameManager.h"
 #include "play/HeroNode.h"
@@ -45,14 +46,15 @@ void SpikeSurpriseElementNode::initWithPoints(const Vec2& p1, const Vec2& p2) {
     removeAllChildren();
     stopAllActions();
     isShown = false;
-    spikeNode = Node::create();
-    addChild(spikeNode);
-
     const Direction dir = elementgeometry::directionFromPoints(p1, p2);
     isUp = dir == Direction::Up;
     isDown = dir == Direction::Down;
     isLeft = dir == Direction::Left;
     isRight = dir == Direction::Right;
+    clipNode = ClippingRectNode::create(clipRectAt(Vec2::ZERO));
+    addChild(clipNode);
+    spikeNode = Node::create();
+    clipNode->addChild(spikeNode);
     setPosition(p1);
     extent = p2 - p1;
 
@@ -132,41 +134,11 @@ void SpikeSurpriseElementNode::disableBody() {
 
 Rect SpikeSurpriseElementNode::clipRectAt(const Vec2& world) const {
     // The band stands on the base and reaches out the way the spike points, so the spike
-    // is seen only where it has come out.
+    // is seen only where it has come out. The element is never turned: its own space and the
+    // world differ by a shift only.
     const float half = kClipWidth / 2;
     if (isDown) return Rect(world.x - half, world.y - kClipLength, kClipWidth, kClipLength);
     if (isLeft) return Rect(world.x - kClipLength, world.y - half, kClipLength, kClipWidth);
     if (isRight) return Rect(world.x, world.y - half, kClipLength, kClipWidth);
     return Rect(world.x - half, world.y, kClipWidth, kClipLength);
-}
-
-void SpikeSurpriseElementNode::visit(Renderer& renderer, const AffineTransform& parentTransform) {
-    if (!isVisible()) return;
-    drawTransform = getNodeToParentTransform().concat(parentTransform);
-    renderer.pushMatrix();
-    renderer.loadMatrix(drawTransform);
-    beforeDraw(renderer);
-    BaseElementNode::visit(renderer, parentTransform);
-    afterDraw(renderer);
-    renderer.popMatrix();
-}
-
-void SpikeSurpriseElementNode::beforeDraw(Renderer& renderer) {
-    beforeDrawCommand.init(float(getLocalZOrder()));
-    beforeDrawCommand.func = [this, &renderer] { onBeforeDraw(renderer); };
-    renderer.addCommand(&beforeDrawCommand);
-}
-
-void SpikeSurpriseElementNode::afterDraw(Renderer& renderer) {
-    afterDrawCommand.init(float(getLocalZOrder()));
-    afterDrawCommand.func = [this, &renderer] { onAfterDraw(renderer); };
-    renderer.addCommand(&afterDrawCommand);
-}
-
-void SpikeSurpriseElementNode::onBeforeDraw(Renderer& renderer) {
-    renderer.pushScissor(clipRectAt(drawTransform.apply(Vec2::ZERO)));
-}
-
-void SpikeSurpriseElementNode::onAfterDraw(Renderer& renderer) {
-    renderer.popScissor();
 }

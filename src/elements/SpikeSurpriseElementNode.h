@@ -2,8 +2,11 @@
 // A spike hidden behind its base that shoots out while the hero is in the zone above it and
 // slides back a second after the hero has left; lethal only once fully out. It is drawn
 // through a clip in front of its base, so the retracted spike cannot be seen.
-#include "engine/render/Renderer.h"
 #include "play/BaseElementNode.h"
+
+namespace engine {
+class ClippingRectNode;
+}
 
 class SpikeSurpriseElementNode : public BaseElementNode {
   public:
@@ -36,8 +39,6 @@ class SpikeSurpriseElementNode : public BaseElementNode {
     // Where the sliding part waits while retracted, by orientation.
     engine::Vec2 getHidePoint() const;
 
-    void visit(engine::Renderer& renderer, const engine::AffineTransform& parentTransform) override;
-
     bool getIsUp() const { return isUp; }
     bool getIsDown() const { return isDown; }
     bool getIsLeft() const { return isLeft; }
@@ -48,15 +49,8 @@ class SpikeSurpriseElementNode : public BaseElementNode {
     engine::Rect clipRectAt(const engine::Vec2& world) const;
 
   private:
-    void beforeDraw(engine::Renderer& renderer);
-    void afterDraw(engine::Renderer& renderer);
-    void onBeforeDraw(engine::Renderer& renderer);
-    void onAfterDraw(engine::Renderer& renderer);
-
+    engine::ClippingRectNode* clipNode = nullptr; // holds the sliding part
     engine::Node* spikeNode = nullptr;
     bool isUp = false, isDown = false, isLeft = false, isRight = false;
-    engine::CustomCommand beforeDrawCommand;
-    engine::CustomCommand afterDrawCommand;
     bool isShown = false;
-    engine::AffineTransform drawTransform; // of the visit in progress
 };
