@@ -8,6 +8,7 @@
 #include "engine/base/Log.h"
 #include "engine/base/View.h"
 #include "engine/storage/FileUtils.h"
+#include "menus/NewSelectWorldLayer.h"
 #include "platform/DesktopHost.h"
 #include "services/SoundManager.h"
 
@@ -42,7 +43,8 @@ bool AppDelegate::applicationDidFinishLaunching() {
 
     const platform::HostOptions& options = platform::hostOptions();
     std::string error;
-    Scene* first = developerStartScene(options.scene, options.level, error);
+    NewSelectWorldLayer::setDeveloperItems(options.dev);
+    Scene* first = developerStartScene({options.scene, options.level, options.world}, error);
     if (!error.empty()) {
         logf(LogLevel::Error, "%s", error.c_str());
         return false;

@@ -1,7 +1,12 @@
 #include "app/DeveloperStart.h"
 
+#include "app/LogoLayer.h"
 #include "game/GameManager.h"
+#include "menus/NewSelectLevelLayer.h"
+#include "menus/NewSelectWorldLayer.h"
+#include "menus/SkinsLayer.h"
 #include "play/NewPlayInterfaceLayer.h"
+#include "services/SoundManager.h"
 
 #include <cctype>
 #include <cstdio>
@@ -31,21 +36,39 @@ std::optional<LevelChoice> parseLevelArgument(const std::string& text) {
     return LevelChoice{numbers[0] - 1, numbers[1] - 1};
 }
 
-engine::Scene* developerStartScene(const std::string& scene, const std::string& level, std::string& error) {
-    if (scene.empty() && level.empty()) return nullptr;
-    if (!scene.empty() && scene != "play") {
-        error = "unknown scene '" + scene + "' (known: play)";
+engine::Scene* developerStartScene(const DeveloperStart& start, std::string& error) {
+    if (start.scene.empty() && start.level.empty()) return nullptr;
+    const std::string scene = start.scene.empty() ? "play" : start.scene;
+    static const char* const kKnown = "logo, worlds, levels, skins, play";
+    if (scene != "logo" && scene != "worlds" && scene != "levels" && scene != "skins" && scene != "play") {
+        error = "unknown scene '" + scene + "' (known: " + kKnown + ")";
+        return nullptr;
+    }
+    if (!start.level.empty() && scene != "play") {
+        error = "--level goes with the play scene, not '" + scene + "'";
+        return nullptr;
+    }
+    if (start.world && scene != "worlds" && scene != "levels") {
+        error = "--world goes with the worlds or levels scene, not '" + scene + "'";
         return nullptr;
     }
     GameManager* gm = GameManager::shared();
-    if (!level.empty()) {
-        auto choice = parseLevelArgument(level);
+    if (start.world) gm->setCurrentWorldIndex(*start.world - 1);
+    if (scene == "logo") return LogoLayer::createScene();
+    if (scene == "worlds") return NewSelectWorldLayer::createScene(false);
+    if (scene == "levels") return NewSelectLevelLayer::createScene();
+    if (scene == "skins") return SkinsLayer::createScene();
+    if (!start.level.empty()) {
+        auto choice = parseLevelArgument(start.level);
         if (!choice) {
-            error = "--level wants a world and level such as \"W01 L02\" or 1-2, got '" + level + "'";
+            error = "--level wants a world and level such as \"W01 L02\" or 1-2, got '" + start.level + "'";
             return nullptr;
         }
         gm->setCurrentWorldIndex(choice->worldIndex);
         gm->setCurrentLevelIndex(choice->levelIndex);
     }
+    // A level reached from the command line plays its world's soundtrack, as from the grid.
+    SoundManager::shared()->stopMenuTheme();
+    SoundManager::shared()->playGameTheme();
     return NewPlayInterfaceLayer::createScene();
 }

@@ -1,5 +1,6 @@
 #pragma once
-// The developers' ways straight into a scene from the command line (--scene, --level).
+// The ways straight into a scene from the command line (--scene, --level, --world), for
+// developers and scripted screenshots.
 #include <optional>
 #include <string>
 
@@ -15,6 +16,12 @@ struct LevelChoice {
 // "W01 L03", "W1L3", "1-3" or "1 3" (1-based world 1..5 and level 1..10); nothing otherwise.
 std::optional<LevelChoice> parseLevelArgument(const std::string& text);
 
+struct DeveloperStart {
+    std::string scene;        // logo, worlds, levels, skins or play; empty for the splash
+    std::string level;        // for play: "W01 L03", "1-3", ...
+    std::optional<int> world; // 1-based, for worlds and levels
+};
+
 // The scene the command line asks for, or null for the normal start (the splash). Sets the
-// current world and level when a level is named. `error` says why a request was refused.
-engine::Scene* developerStartScene(const std::string& scene, const std::string& level, std::string& error);
+// current world and level when they are named. `error` says why a request was refused.
+engine::Scene* developerStartScene(const DeveloperStart& start, std::string& error);

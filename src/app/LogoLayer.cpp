@@ -5,9 +5,7 @@
 #include "engine/base/Log.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/TransitionFade.h"
-#include "game/BlockFormat.h"
-#include "game/GameManager.h"
-#include "play/NewPlayInterfaceLayer.h"
+#include "menus/NewSelectWorldLayer.h"
 #include "services/LeaderboardManager.h"
 #include "services/OtherManager.h"
 #include "services/StatisticManager.h"
@@ -50,31 +48,8 @@ bool LogoLayer::init() {
     return true;
 }
 
-namespace {
-// Until the selection screens exist, the splash starts the player's next level: the first
-// open one that the level dictionary holds, else the very first.
-void chooseStartLevel() {
-    GameManager* gm = GameManager::shared();
-    const PlistDict* levels = gm->getDataDict();
-    for (int world = 0; world < 4; ++world) {
-        for (int level = 0; level < 10; ++level) {
-            const std::string name = GameManager::getLevelName(world + 1, level + 1);
-            if (gm->getStatusForLevel(name) != "open") continue;
-            if (!levels || !blockformat::findBlockElements(levels->get(), name)) continue;
-            gm->setCurrentWorldIndex(world);
-            gm->setCurrentLevelIndex(level);
-            return;
-        }
-    }
-    gm->setCurrentWorldIndex(0);
-    gm->setCurrentLevelIndex(0);
-}
-} // namespace
-
 void LogoLayer::play() {
     LeaderboardManager::shared()->signIn();
-    // The world and level selection screens are not built yet: until they are, the splash
-    // leads straight into the player's next level.
-    chooseStartLevel();
-    Director::getInstance()->replaceScene(TransitionFade::create(0.3f, NewPlayInterfaceLayer::createScene()));
+    Director::getInstance()->replaceScene(
+        TransitionFade::create(0.3f, NewSelectWorldLayer::createScene(false)));
 }

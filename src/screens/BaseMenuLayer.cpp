@@ -31,29 +31,30 @@ void addBackground(Node* parent, const Size& win, const std::string& file, Fit f
 }
 } // namespace
 
+void BaseMenuLayer::addThemedBackground(Node* parent, const Size& winSize, int index) {
+    const ValueMap themes = FileUtils::getInstance()->getValueMapFromFile("res/plists/themes.plist");
+    const Value* list = themes.find("themes");
+    if (!list || list->getType() != Value::Type::VECTOR) return;
+    const ValueVector& v = list->asValueVector();
+    if (index < 0 || std::size_t(index) >= v.size() || v[std::size_t(index)].getType() != Value::Type::MAP)
+        return;
+    const ValueMap& theme = v[std::size_t(index)].asValueMap();
+    const Value* sw = theme.find("selectWorld");
+    if (!sw || sw->getType() != Value::Type::MAP) return;
+    const ValueMap& names = sw->asValueMap();
+    auto name = [&names](const char* key) {
+        const Value* n = names.find(key);
+        return n ? n->asString() : std::string();
+    };
+    addBackground(parent, winSize, name("gradient"), Fit::Stretch);
+    addBackground(parent, winSize, name("tile"), Fit::Cover);
+    addBackground(parent, winSize, name("gradient3"), Fit::Stretch);
+}
+
 bool BaseMenuLayer::init() {
     if (!Layer::init()) return false;
     winSize = Director::getInstance()->getWinSize();
-
-    const ValueMap themes = FileUtils::getInstance()->getValueMapFromFile("res/plists/themes.plist");
-    const int index = GameManager::shared()->getCurrentWorldIndex();
-    if (const Value* list = themes.find("themes"); list && list->getType() == Value::Type::VECTOR) {
-        const ValueVector& v = list->asValueVector();
-        if (index >= 0 && std::size_t(index) < v.size() &&
-            v[std::size_t(index)].getType() == Value::Type::MAP) {
-            const ValueMap& theme = v[std::size_t(index)].asValueMap();
-            if (const Value* sw = theme.find("selectWorld"); sw && sw->getType() == Value::Type::MAP) {
-                const ValueMap& names = sw->asValueMap();
-                auto name = [&names](const char* key) {
-                    const Value* n = names.find(key);
-                    return n ? n->asString() : std::string();
-                };
-                addBackground(this, winSize, name("gradient"), Fit::Stretch);
-                addBackground(this, winSize, name("tile"), Fit::Cover);
-                addBackground(this, winSize, name("gradient3"), Fit::Stretch);
-            }
-        }
-    }
+    addThemedBackground(this, winSize, GameManager::shared()->getCurrentWorldIndex());
 
     Menu* bar = Menu::create();
     bar->setPosition(Vec2::ZERO);
@@ -62,6 +63,8 @@ bool BaseMenuLayer::init() {
                                                                 [this](Ref* sender) { clickBack(sender); })) {
         back->setPosition(Vec2(winSize.width - 95, winSize.height / 2 + 170));
         bar->addChild(back);
+        backButton = back;
     }
+    backMenu = bar;
     return true;
 }

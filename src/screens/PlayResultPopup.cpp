@@ -8,8 +8,10 @@
 #include "engine/render/TransitionFade.h"
 #include "game/BlockFormat.h"
 #include "game/GameManager.h"
+#include "menus/NewSelectLevelLayer.h"
 #include "play/NewPlayInterfaceLayer.h"
 #include "screens/CustomMenuItemImage.h"
+#include "screens/FocusRing.h"
 #include "services/SafeFormat.h"
 
 #include <string>
@@ -107,6 +109,7 @@ bool PlayResultPopup::init(Kind k, int diamonds, std::function<void()> resume) {
             buttons.push_back(item);
         }
     };
+    add("newMenus/pause/btn_level_menu.png", [this](Ref* s) { clickLevelMenu(s); });
     if (kind == Kind::Pause) add("newMenus/pause/btn_resume.png", [this](Ref* s) { clickPlay(s); });
     add("newMenus/pause/btn_restart.png", [this](Ref* s) { clickReplay(s); });
     // Only levels that are built can be played next.
@@ -117,7 +120,17 @@ bool PlayResultPopup::init(Kind k, int diamonds, std::function<void()> resume) {
     const float left = winSize.width / 2 - gap * float(buttons.size() - 1) / 2;
     for (std::size_t i = 0; i < buttons.size(); ++i)
         buttons[i]->setPosition(Vec2(left + gap * float(i), 70));
+
+    focusRing = FocusRing::create();
+    addChild(focusRing, 1000);
+    focusRing->addMenu(menu);
+    // The way on the player most likely wants: resume, the next level, or another try.
+    if (!buttons.empty()) focusRing->setDefault(kind == Kind::Pause ? buttons[1] : buttons.back());
     return true;
+}
+
+void PlayResultPopup::clickLevelMenu(Ref*) {
+    Director::getInstance()->replaceScene(TransitionFade::create(0.3f, NewSelectLevelLayer::createScene()));
 }
 
 void PlayResultPopup::clickPlay(Ref*) {

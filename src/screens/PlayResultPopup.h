@@ -1,10 +1,12 @@
 #pragma once
 // Stand-in pop-ups for pause, game over and level complete, used until the full pause and
-// result screens are built: they say what happened and offer the ways on (resume, replay,
-// next level).
+// result screens are built: they say what happened and offer the ways on (the level grid,
+// resume, replay, next level).
 #include "screens/ModalLayer.h"
 
 #include <functional>
+
+class FocusRing;
 
 class PlayResultPopup : public ModalLayer {
   public:
@@ -19,6 +21,9 @@ class PlayResultPopup : public ModalLayer {
     void clickPlay(engine::Ref* sender);
     void clickReplay(engine::Ref* sender);
     void clickNext(engine::Ref* sender);
+    // Leaves for the level grid of the current world.
+    void clickLevelMenu(engine::Ref* sender);
+    FocusRing* getFocusRing() const { return focusRing; }
     Kind getKind() const { return kind; }
     // Whether the level after the current one exists in the level dictionary.
     static bool hasNextLevel();
@@ -26,4 +31,5 @@ class PlayResultPopup : public ModalLayer {
   private:
     Kind kind = Kind::Pause;
     std::function<void()> onResume;
+    FocusRing* focusRing = nullptr;
 };

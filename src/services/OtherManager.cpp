@@ -64,5 +64,9 @@ void OtherManager::share() {
 
 void OtherManager::moreGames() {
     std::string url = getLink("moreGames");
+    openPage(url);
+}
+
+void OtherManager::openPage(const std::string& url) {
     if (!url.empty()) ServiceClients::urlOpener().openURL(url);
 }

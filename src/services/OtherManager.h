@@ -19,6 +19,8 @@ class OtherManager : public engine::Node {
     void share();
     // Opens the more-games address ("moreGames" in the links file).
     void moreGames();
+    // Opens a web address of the maker's (a social skin's page) in the player's browser.
+    void openPage(const std::string& url);
 
     // The message share() would hand over; empty when it would share nothing.
     std::string buildShareMessage() const;

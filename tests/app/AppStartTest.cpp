@@ -9,6 +9,7 @@
 #include "engine/nodes/TransitionScene.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/TransitionFade.h"
+#include "menus/NewSelectWorldLayer.h"
 #include "support/Harness.h"
 
 #include "support/ServicesTestEnv.h"
@@ -189,10 +190,9 @@ TEST_F(AppStart, SplashCoversTheScreenForTwoSecondsThenFadesIntoTheNextScene) {
     harness->step(9);
     EXPECT_GT(fade->getCoverOpacity(), 100) << "half way through the fade the screen is mostly covered";
     ASSERT_TRUE(harness->stepUntil([&] { return d->getRunningScene() == next; }, 12));
-    EXPECT_NE(GameManager::shared()->getNewPlayInterfaceLayer(), nullptr)
-        << "the next scene is the play scene";
-    EXPECT_EQ(GameManager::shared()->getCurrentLevelIndex(), 0);
-    EXPECT_EQ(GameManager::shared()->getCurrentWorldIndex(), 0);
+    ASSERT_EQ(next->getChildrenCount(), 1u);
+    EXPECT_NE(dynamic_cast<NewSelectWorldLayer*>(next->getChildren().at(0)), nullptr)
+        << "the next scene is the world selection";
 }
 
 } // namespace

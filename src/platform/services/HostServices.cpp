@@ -2,6 +2,7 @@
 
 #include "engine/base/Log.h"
 #include "platform/Application.h"
+#include "platform/services/EventLogFile.h"
 
 #include <SDL.h>
 
@@ -9,6 +10,7 @@ namespace platform {
 
 bool ClipboardShareClient::share(const std::string& message) {
     engine::logf(engine::LogLevel::Info, "share: %s", message.c_str());
+    EventLogFile(kServicesLogFile).append({"share", message});
     if (!SDL_WasInit(SDL_INIT_VIDEO)) {
         engine::log(engine::LogLevel::Warning,
                     "share: no clipboard without a window; the text is in the log only");
@@ -23,6 +25,11 @@ bool ClipboardShareClient::share(const std::string& message) {
 }
 
 bool ApplicationUrlOpener::openURL(const std::string& url) {
+    EventLogFile(kServicesLogFile).append({"open", url});
+    if (!SDL_WasInit(SDL_INIT_VIDEO)) {
+        engine::logf(engine::LogLevel::Info, "openURL: no window; not opening %s", url.c_str());
+        return false;
+    }
     Application* app = Application::getInstance();
     if (!app) {
         engine::logf(engine::LogLevel::Warning, "openURL: no application to open %s", url.c_str());

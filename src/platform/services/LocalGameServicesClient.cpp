@@ -3,6 +3,8 @@
 #include "engine/base/Log.h"
 #include "engine/storage/FileUtils.h"
 #include "engine/storage/SafeLoad.h"
+#include "platform/services/EventLogFile.h"
+#include "platform/services/HostServices.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -42,8 +44,10 @@ void LocalGameServicesClient::signIn() {
     const char* offline = std::getenv("KORVO_OFFLINE");
     if (offline && std::strcmp(offline, "1") == 0) {
         log(LogLevel::Info, "game services: offline (KORVO_OFFLINE=1), not signed in");
+        EventLogFile(kServicesLogFile).append({"sign-in", "offline"});
         return;
     }
+    EventLogFile(kServicesLogFile).append({"sign-in", _signedIn ? "already" : "signed in"});
     if (_signedIn) return;
     _signedIn = true;
     log(LogLevel::Info, "game services: signed in");
@@ -91,6 +95,8 @@ void LocalGameServicesClient::unlockAchievement(const std::string& achievement) 
 
 void LocalGameServicesClient::showLeaderboard(const std::string& leaderboard) {
     load();
+    EventLogFile(kServicesLogFile)
+        .append({"leaderboard", leaderboard, std::to_string(getBestScore(leaderboard))});
     if (_scores.find(leaderboard))
         logf(LogLevel::Info, "game services: leaderboard '%s': best score %d", leaderboard.c_str(),
              getBestScore(leaderboard));
@@ -106,6 +112,7 @@ void LocalGameServicesClient::showAchievements() {
         names += names.empty() ? name : ", " + name;
     }
     logf(LogLevel::Info, "game services: achievements unlocked: %s", names.empty() ? "none" : names.c_str());
+    EventLogFile(kServicesLogFile).append({"achievements", names});
 }
 
 } // namespace platform

@@ -1,0 +1,44 @@
+#pragma once
+// The level grid of the current world: ten plates in two rows with the level's number and
+// its best diamonds, closed levels greyed and unpressable, the world's title and a back
+// button. A plate starts its level; the back button and key return to the carousel.
+#include "engine/events/KeyCode.h"
+#include "engine/nodes/Scene.h"
+
+namespace engine {
+class Event;
+class EventListenerKeyboard;
+class Menu;
+class Ref;
+} // namespace engine
+
+class CustomMenuItemImage;
+class FocusRing;
+
+class NewSelectLevelLayer : public engine::Layer {
+  public:
+    static constexpr engine::Color3B kClosedTint{166, 166, 166};
+    static constexpr engine::Color3B kNumberColor{153, 129, 145};
+
+    static engine::Scene* createScene();
+    static NewSelectLevelLayer* create();
+    bool init() override;
+    ~NewSelectLevelLayer() override;
+
+    void clickLevel(engine::Ref* sender);
+    void clickBack(engine::Ref* sender);
+    void onKeyPressed(engine::KeyCode key, engine::Event* event);
+    void onKeyReleased(engine::KeyCode key, engine::Event* event);
+
+    // Plate n (1..10), or null.
+    CustomMenuItemImage* getPlate(int number) const;
+    CustomMenuItemImage* getBackButton() const { return backButton; }
+    FocusRing* getFocusRing() const { return focusRing; }
+
+  private:
+    engine::Size winSize;
+    engine::EventListenerKeyboard* keyboardListener = nullptr;
+    engine::Menu* menu = nullptr;
+    CustomMenuItemImage* backButton = nullptr;
+    FocusRing* focusRing = nullptr;
+};
