@@ -1,5 +1,57 @@
 # level W01 L06
-# made by korvo-tool autopilot L:600:250
-# result: finish diamonds: 3 frames: 249
-179 down
-181 up
+# made by korvo-tool autopilot R:350:0 L:590:100 R:340:200 L:590:550 R:340:650 L:590:1000 L:190:1100 R:340:1100 L:590:1450 R:340:1550 R:560:1650 L:790:1750 L:570:1850 R:340:1950 L:590:2300 L:350:2400 R:50:2400 R:340:2400 L:590:2500 L:590:2500 R:340:2600 L:590:2950 R:340:3050 R:740:3150 L:590:3150 R:340:3500 L:590:3600
+# result: finish diamonds: 3 frames: 3419
+42 down
+44 up
+181 down
+183 up
+320 down
+322 up
+521 down
+523 up
+660 down
+662 up
+861 down
+863 up
+927 down
+929 up
+1000 down
+1002 up
+1201 down
+1203 up
+1340 down
+1342 up
+1377 down
+1379 up
+1448 down
+1450 up
+1484 down
+1486 up
+1620 down
+1622 up
+1821 down
+1823 up
+1861 down
+1863 up
+1912 down
+1914 up
+1960 down
+1962 up
+2101 down
+2103 up
+2381 down
+2383 up
+2520 down
+2522 up
+2721 down
+2723 up
+2860 down
+2862 up
+2927 down
+2929 up
+3001 down
+3003 up
+3200 down
+3202 up
+3341 down
+3343 up

@@ -16,7 +16,8 @@ Vec2 tapePoint() {
 
 namespace {
 
-TapeRunResult run(const std::function<std::optional<bool>(uint64_t)>& next, uint64_t maxFrames) {
+TapeRunResult run(const std::function<std::optional<bool>(uint64_t)>& next, uint64_t maxFrames,
+                  const std::function<bool(uint64_t)>& stop = {}) {
     Director* director = Director::getInstance();
     const uint64_t start = director->getTotalFrames();
     const Vec2 at = tapePoint();
@@ -24,6 +25,7 @@ TapeRunResult run(const std::function<std::optional<bool>(uint64_t)>& next, uint
     bool held = false;
     platform::takeRunOutcome();
     for (uint64_t f = 0; f < maxFrames; ++f) {
+        if (stop && stop(f)) break;
         if (auto press = next(f); press && *press != held) {
             held = *press;
             if (held) {
@@ -48,7 +50,8 @@ TapeRunResult run(const std::function<std::optional<bool>(uint64_t)>& next, uint
 
 } // namespace
 
-TapeRunResult playTape(const platform::InputTape& tape, uint64_t maxFrames) {
+TapeRunResult playTape(const platform::InputTape& tape, uint64_t maxFrames,
+                       const std::function<bool(uint64_t frame)>& stop) {
     std::size_t i = 0;
     return run(
         [&](uint64_t f) -> std::optional<bool> {
@@ -57,7 +60,7 @@ TapeRunResult playTape(const platform::InputTape& tape, uint64_t maxFrames) {
                 press = tape.events[i++].down;
             return press;
         },
-        maxFrames);
+        maxFrames, stop);
 }
 
 TapeRunResult playAutopilot(const Autopilot& pilot, uint64_t maxFrames) {

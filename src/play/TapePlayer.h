@@ -21,8 +21,10 @@ struct TapeRunResult {
 // Where a tape's tap lands: the middle of the screen, clear of the pause button.
 engine::Vec2 tapePoint();
 
-// Plays the running play scene with `tape` for at most `maxFrames` steps.
-TapeRunResult playTape(const platform::InputTape& tape, uint64_t maxFrames);
+// Plays the running play scene with `tape` for at most `maxFrames` steps. `stop`, when given,
+// is asked before every step and ends the run there (the outcome is then "unfinished").
+TapeRunResult playTape(const platform::InputTape& tape, uint64_t maxFrames,
+                       const std::function<bool(uint64_t frame)>& stop = {});
 
 // Before every step the autopilot is asked whether to press (true) or release (false) the
 // tap, or neither (nothing).

@@ -24,5 +24,6 @@ int runSkeleton(const Args& args);
 int runSpritesheet(const Args& args);
 int runAutopilot(const Args& args);
 int runReplay(const Args& args);
+int runLevels(const Args& args);
 
 } // namespace korvotool

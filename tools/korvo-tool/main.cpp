@@ -27,6 +27,9 @@ const Command kCommands[] = {
      runAutopilot},
     {"replay", "replay (--level L TAPE... | --all [--tapes DIR]) [--res-dir D]",
      "play levels from tapes in one process and print each result line and the total speed", runReplay},
+    {"levels", "levels [--check] [--doc MD] [--maps DIR] [--level L]... [--tapes DIR] [--jobs N]",
+     "measure every level with its tapes (height, par, tap windows, difficulty); write docs/levels.md",
+     runLevels},
 };
 
 int runHelp(const Args&) {
