@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -60,6 +61,25 @@ TEST(ReplayTool, EveryShippedTapeFinishesAsRecordedAndAsInAProcessOfItsOwn) {
         const tooltest::ToolRun alone = runTool({"replay", "--level", tape.stem().string(), tape.string()});
         EXPECT_EQ(alone.status, 0) << alone.err;
         EXPECT_EQ(alone.out, result + "\n");
+    }
+}
+
+// The second tapes take each level's safe way: they finish as recorded and leave at least one
+// diamond behind.
+TEST(ReplayTool, SafeRouteTapesFinishWithFewerDiamonds) {
+    const fs::path safe = kTapes / "safe";
+    const tooltest::ToolRun all = runTool({"replay", "--all", "--tapes", safe.string()});
+    ASSERT_EQ(all.status, 0) << all.err;
+    const auto out = lines(all.out);
+    ASSERT_GE(out.size(), 2u) << all.out;
+    for (std::size_t i = 0; i + 1 < out.size(); ++i) {
+        SCOPED_TRACE(out[i]);
+        const std::string name = out[i].substr(0, out[i].find(':'));
+        int diamonds = -1;
+        EXPECT_EQ(std::sscanf(out[i].c_str() + name.size(), ": result: finish diamonds: %d ", &diamonds), 1);
+        EXPECT_GE(diamonds, 0);
+        EXPECT_LT(diamonds, 3);
+        EXPECT_EQ(out[i], name + ": " + recordedResult(safe / name));
     }
 }
 
