@@ -1,11 +1,11 @@
 // The built game as a player or a script starts it: command line, headless screenshots,
 // tape replay and recording. Every run gets its own data folder, so no real save is touched.
 #include "platform/InputTape.h"
+#include "support/PlistFixtures.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
 #include <gtest/gtest.h>
-#include <plist/plist.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -245,22 +245,6 @@ std::string saveWithProgress() {
     return xml + "</array>\n</dict>\n</plist>\n";
 }
 
-// A binary save whose one key is UTF-16 text holding U+0000; the system library asserts on
-// reading it, ending the process.
-std::string saveWithNulKey() {
-    plist_t dict = plist_new_dict();
-    plist_dict_set_item(dict, "\xC4\x80\xC4\x80", plist_new_array());
-    char* bin = nullptr;
-    uint32_t len = 0;
-    plist_to_bin(dict, &bin, &len);
-    plist_free(dict);
-    std::string bytes(bin, len);
-    std::free(bin);
-    bytes.replace(bytes.find(std::string("\x62\x01\x00\x01\x00", 5)), 5,
-                  std::string("\x62\x01\x00\x00\x00", 5));
-    return bytes;
-}
-
 void writeFile(const fs::path& path, const std::string& bytes) {
     std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
 }
@@ -273,7 +257,7 @@ TEST_F(HostRun, ADamagedSaveNeverStopsTheGameAndTheBackupIsPutBack) {
         const char* what;
         std::function<void(const fs::path&)> damage;
     } cases[] = {
-        {"key holding NUL", [](const fs::path& p) { writeFile(p, saveWithNulKey()); }},
+        {"key holding NUL", [](const fs::path& p) { writeFile(p, korvo::test::binaryWithNulInUtf16Key()); }},
         {"a folder", [](const fs::path& p) { fs::create_directories(p / "inside"); }},
         {"an I/O error", [](const fs::path& p) { fs::create_symlink("/proc/self/mem", p); }},
         {"far too large", [&](const fs::path& p) { writeFile(p, std::string(5u << 20, ' ') + good); }},

@@ -3,6 +3,7 @@
 #include "engine/storage/Plist.h"
 
 #include "engine/base/Log.h"
+#include "support/PlistFixtures.h"
 
 #include <plist/plist.h>
 
@@ -167,40 +168,18 @@ TEST(Plist, MissingFileReportsWhy) {
     EXPECT_NE(r.error.find("cannot open"), std::string::npos) << r.error;
 }
 
-namespace {
-
-// A binary list of one dictionary whose single key is `key`, with the bytes `from` of the
-// encoded key replaced by `to`: how a key holding U+0000 is made, since no writer makes one.
-std::string binaryWithPatchedKey(const char* key, const std::string& from, const std::string& to) {
-    plist_t dict = plist_new_dict();
-    plist_dict_set_item(dict, key, plist_new_string("v"));
-    char* bin = nullptr;
-    uint32_t len = 0;
-    plist_to_bin(dict, &bin, &len);
-    plist_free(dict);
-    std::string bytes(bin, len);
-    std::free(bin);
-    const std::size_t at = bytes.find(from);
-    EXPECT_NE(at, std::string::npos);
-    if (at != std::string::npos) bytes.replace(at, from.size(), to);
-    return bytes;
-}
-
-} // namespace
-
 TEST(Plist, KeysHoldingNulAreRefusedInsteadOfEndingTheProcess) {
     const struct {
         const char* what;
         std::string bytes;
     } cases[] = {
-        {"one-byte key", binaryWithPatchedKey("ab",
-                                              "\x52"
-                                              "ab",
-                                              std::string("\x52"
-                                                          "a\0",
-                                                          3))},
-        {"UTF-16 key", binaryWithPatchedKey("\xC4\x80\xC4\x80", std::string("\x62\x01\x00\x01\x00", 5),
-                                            std::string("\x62\x01\x00\x00\x00", 5))},
+        {"one-byte key", korvo::test::binaryWithPatchedKey("ab",
+                                                           "\x52"
+                                                           "ab",
+                                                           std::string("\x52"
+                                                                       "a\0",
+                                                                       3))},
+        {"UTF-16 key", korvo::test::binaryWithNulInUtf16Key()},
         {"XML character reference", wrap("<dict><key>a&#0;b</key><string>v</string></dict>")},
     };
     for (const auto& c : cases) {
