@@ -110,6 +110,13 @@ void GameManager::setCurrentWorldIndex(int index) {
             _colorTheme1 = getColorFromDict(select->asValueMap().at("colorBottom"));
             _colorTheme2 = getColorFromDict(select->asValueMap().at("colorText2"));
         }
+    } else if (!(themes && themes->getType() == Value::Type::VECTOR) && index >= 0 &&
+               index <= kLastWorldIndex) {
+        // Without a usable themes file the world still changes, in the colours it had: keeping
+        // the old world would start a level of that world instead of the one asked for.
+        _currentWorldIndex = index;
+        logf(LogLevel::Warning, "%s has no \"themes\" array; world %d keeps the colours it had",
+             gamefiles::kThemesAsset, index + 1);
     } else {
         logf(LogLevel::Warning, "world index %d is not in the themes file; the world stays %d", index,
              _currentWorldIndex);

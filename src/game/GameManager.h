@@ -81,7 +81,9 @@ class GameManager : public engine::Node {
     // getCurrentLevelName() below is the formatted name of the level being played.
     const std::string& getCurrentLevelName() const { return _currentLevelName; }
     void setCurrentLevelName(const std::string& name) { _currentLevelName = name; }
-    int getCurrentWorldIndex() const { return _currentWorldIndex; } // 0..4
+    // Four playable worlds and the coming-soon place after them.
+    static constexpr int kLastWorldIndex = 4;
+    int getCurrentWorldIndex() const { return _currentWorldIndex; } // 0..kLastWorldIndex
     int getCurrentLevelIndex() const { return _currentLevelIndex; } // 0..9
     void setCurrentLevelIndex(int index) { _currentLevelIndex = index; }
     engine::Color3B getColorTheme1() const { return _colorTheme1; }

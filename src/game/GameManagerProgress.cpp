@@ -165,7 +165,7 @@ void GameManager::goNextLevelIndex() {
     _currentLevelIndex += 1;
     if (_currentLevelIndex <= 9) return;
     _currentLevelIndex = 0;
-    const int world = std::min(_currentWorldIndex + 1, 4);
+    const int world = std::min(_currentWorldIndex + 1, kLastWorldIndex);
     const bool changed = world != _currentWorldIndex;
     _currentWorldIndex = world;
     if (changed) {

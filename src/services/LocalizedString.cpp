@@ -37,6 +37,11 @@ std::string languageCode(const char* locale) {
     return code;
 }
 
+bool isCommentOrBlank(const std::string& line) {
+    if (line.find("/*") != std::string::npos || line.find("//") != std::string::npos) return true;
+    return line.find_first_not_of(" \t\r") == std::string::npos;
+}
+
 bool parseLine(const std::string& line, std::string& key, std::string& text) {
     if (line.find("/*") != std::string::npos || line.find("//") != std::string::npos) return false;
     const std::size_t eq = line.find('=');
@@ -76,8 +81,13 @@ void loadCache() {
     const std::string language = localized::deviceLanguage();
     const std::string file = localized::tableFileForLanguage(language);
     const std::string contents = engine::FileUtils::getInstance()->getStringFromFile(file);
-    for (auto& [key, text] : localized::parseTable(contents))
+    int unread = 0;
+    for (auto& [key, text] : localized::parseTable(contents, &unread))
         g_cache.emplace(std::move(key), std::move(text));
+    if (unread > 0) {
+        engine::logf(engine::LogLevel::Warning, "%s: %d line%s not \"key\" = \"text\"; skipped", file.c_str(),
+                     unread, unread == 1 ? " is" : "s are");
+    }
     if (g_cache.empty()) {
         // An empty table is read again on every lookup; say so once, not on every word.
         static std::set<std::string> reported;
@@ -118,8 +128,9 @@ std::string tableFileForLanguage(const std::string& language) {
     return "res/languages/Localized_en";
 }
 
-Entries parseTable(const std::string& fileContents) {
+Entries parseTable(const std::string& fileContents, int* unreadLines) {
     Entries entries;
+    if (unreadLines) *unreadLines = 0;
     if (fileContents.empty()) return entries;
     const std::string content = fileContents.substr(0, fileContents.size() - 1);
     std::set<std::string> seen;
@@ -128,8 +139,11 @@ Entries parseTable(const std::string& fileContents) {
         std::size_t end = content.find('\n', start);
         if (end == std::string::npos) end = content.size();
         std::string key, text;
-        if (parseLine(content.substr(start, end - start), key, text) && seen.insert(key).second) {
-            entries.emplace_back(std::move(key), std::move(text));
+        const std::string line = content.substr(start, end - start);
+        if (parseLine(line, key, text)) {
+            if (seen.insert(key).second) entries.emplace_back(std::move(key), std::move(text));
+        } else if (unreadLines && !isCommentOrBlank(line)) {
+            ++*unreadLines;
         }
         start = end + 1;
     }

@@ -27,6 +27,7 @@ std::string deviceLanguage();
 std::string tableFileForLanguage(const std::string& language);
 // The entries of a table file's whole contents as the game reads them, in first-definition
 // order, later definitions of a key dropped. The file's last byte is not part of the table.
-Entries parseTable(const std::string& fileContents);
+// `unreadLines`, when given, counts the lines that are neither blank, a comment nor an entry.
+Entries parseTable(const std::string& fileContents, int* unreadLines = nullptr);
 
 } // namespace localized

@@ -61,12 +61,37 @@ TEST_F(GameManagerTest, AWorldOutsideTheThemesChangesNothingButStillRefreshes) {
         EXPECT_EQ(gm->getColorTheme2(), c2) << bad;
         EXPECT_EQ(refreshCount, before + 1) << bad;
     }
-    // Without the themes file nothing is found and nothing breaks.
+}
+
+// A missing or broken themes file must not keep the old world: a level started by its world
+// and number would otherwise be another world's.
+TEST_F(GameManagerTest, WithoutAUsableThemesFileTheWorldStillChangesInItsOldColours) {
+    GameManager* gm = GameManager::shared();
+    gm->setCurrentWorldIndex(1);
+    const Color3B c1 = gm->getColorTheme1();
     copyOfAssets();
-    std::filesystem::remove(FileUtils::getInstance()->fullPathForFilename("res/plists/themes.plist"));
-    gm->setCurrentWorldIndex(2);
-    EXPECT_EQ(gm->getCurrentWorldIndex(), 1);
-    EXPECT_EQ(gm->getCurrentWorldName(), "");
+    const std::string themes = FileUtils::getInstance()->fullPathForFilename("res/plists/themes.plist");
+    for (const char* damage : {"missing", "garbage"}) {
+        SCOPED_TRACE(damage);
+        if (std::string(damage) == "missing") {
+            std::filesystem::remove(themes);
+        } else {
+            writeRaw(themes, "not a property list");
+        }
+        gm->setCurrentWorldIndex(1);
+        logText.clear();
+        gm->setCurrentWorldIndex(0);
+        EXPECT_EQ(gm->getCurrentWorldIndex(), 0);
+        EXPECT_EQ(gm->getCurrentLevelName(), "W01 L01");
+        EXPECT_EQ(gm->getColorTheme1(), c1);
+        EXPECT_EQ(gm->getCurrentWorldName(), "");
+        EXPECT_NE(logText.find("res/plists/themes.plist has no \"themes\" array"), std::string::npos)
+            << logText;
+        for (int bad : {-1, 5}) {
+            gm->setCurrentWorldIndex(bad);
+            EXPECT_EQ(gm->getCurrentWorldIndex(), 0) << bad;
+        }
+    }
 }
 
 TEST_F(GameManagerTest, ColoursFromDictionariesAreTruncatedAndMissingOnesAreBlack) {

@@ -105,6 +105,17 @@ TEST_F(LocalizedTest, AnEmptyTableIsReadAgainOnEveryLookup) {
     EXPECT_EQ(LocalizedString("Skins", ""), "Skins!");
 }
 
+TEST_F(LocalizedTest, AGarbageTableSaysHowMuchOfItWasUnreadable) {
+    setenv("KORVO_LANG", "en", 1);
+    table("en", "// texts\n\"Skins\" = \"Skins!\";\n\x7f"
+                "ELF" +
+                    std::string(1, '\0') + "\x01\x02\ngarbage line\n\n\n");
+    EXPECT_EQ(LocalizedString("Skins", ""), "Skins!") << "what can be read is used";
+    EXPECT_NE(logText.find("res/languages/Localized_en: 2 lines are not \"key\" = \"text\"; skipped"),
+              std::string::npos)
+        << logText;
+}
+
 TEST_F(LocalizedTest, TheTableFollowsTheDeviceLanguage) {
     table("en", "\"Skins\" = \"Skins\";\n");
     table("fr", "\"Skins\" = \"Costumes\";\n");
