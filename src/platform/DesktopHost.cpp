@@ -37,11 +37,6 @@ using engine::LogLevel;
 
 HostOptions gOptions;
 
-// Headless runs that name no end stop after this many steps (ten seconds of game time).
-constexpr uint64_t kDefaultHeadlessFrames = 600;
-// A replay keeps going this long after its last event for the level to end.
-constexpr uint64_t kReplayGraceFrames = 60 * 60;
-
 class WindowView : public engine::View {
   public:
     bool isWindowed() const override { return true; }
@@ -218,11 +213,7 @@ bool HostRun::start() {
         SDL_GameControllerEventState(SDL_ENABLE);
     }
 
-    _frameLimit = _o.frames;
-    if (!_frameLimit && _replay) _frameLimit = _replay->lastFrame() + kReplayGraceFrames;
-    const auto& shots = _o.frameShots;
-    if (!_frameLimit && _headless) _frameLimit = shots.empty() ? kDefaultHeadlessFrames : shots.back().frame;
-    if (_frameLimit && !shots.empty()) _frameLimit = std::max(*_frameLimit, shots.back().frame);
+    _frameLimit = runFrameLimit(_o, _replay ? std::optional<uint64_t>(_replay->lastFrame()) : std::nullopt);
 
     // SDL starts with text input on; it is only wanted while a text box is being typed in.
     SDL_StopTextInput();

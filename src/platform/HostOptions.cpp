@@ -135,4 +135,13 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
     return r;
 }
 
+std::optional<uint64_t> runFrameLimit(const HostOptions& o, std::optional<uint64_t> replayLastFrame) {
+    std::optional<uint64_t> limit = o.frames;
+    if (!limit && replayLastFrame) limit = *replayLastFrame + kReplayGraceFrames;
+    const auto& shots = o.frameShots;
+    if (!limit && o.headless) limit = shots.empty() ? kDefaultHeadlessFrames : shots.back().frame;
+    if (limit && !shots.empty()) limit = std::max(*limit, shots.back().frame);
+    return limit;
+}
+
 } // namespace platform

@@ -42,4 +42,14 @@ struct ParseResult {
 ParseResult parseCommandLine(const std::vector<std::string>& args);
 std::string usageText();
 
+// Headless runs that name no end stop after this many steps (ten seconds of game time).
+constexpr uint64_t kDefaultHeadlessFrames = 600;
+// A replay keeps going this long after its last event for the level to end.
+constexpr uint64_t kReplayGraceFrames = 60 * 60;
+
+// The step after which an unattended run stops (every host applies the same rule): the
+// frame count asked for, else a replay's last event plus the grace, else the headless
+// default; never before the last screenshot. Nothing for a player's run.
+std::optional<uint64_t> runFrameLimit(const HostOptions& options, std::optional<uint64_t> replayLastFrame);
+
 } // namespace platform

@@ -3,7 +3,11 @@
 #include "engine/events/InputQueue.h"
 #include "platform/InputMapper.h"
 
+#include <cctype>
+#include <cerrno>
 #include <charconv>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <sstream>
@@ -16,15 +20,34 @@ bool parseFrame(const std::string& text, uint64_t& out) {
     return ec == std::errc() && ptr == text.data() + text.size();
 }
 
+// Through the C library rather than std::from_chars/to_chars for floats, which the web
+// build's C++ library lacks; the game never changes the C locale, so '.' is the decimal point.
 bool parseCoordinate(const std::string& text, float& out) {
-    auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
-    return ec == std::errc() && ptr == text.data() + text.size() && out > -100000 && out < 100000;
+    // As strict as from_chars: no leading space or '+', no hexadecimal, nothing left over.
+    if (text.empty() || std::isspace(static_cast<unsigned char>(text[0])) || text[0] == '+' ||
+        text.find_first_of("xX") != std::string::npos)
+        return false;
+    char* end = nullptr;
+    errno = 0;
+    out = std::strtof(text.c_str(), &end);
+    return errno == 0 && end == text.c_str() + text.size() && out > -100000 && out < 100000;
 }
 
+// The shortest text that reads back as the same float; plain digits unless an exponent is
+// shorter ("300", not "3e+02").
 std::string formatCoordinate(float v) {
-    char buf[32];
-    auto [ptr, ec] = std::to_chars(buf, buf + sizeof buf, v);
-    return ec == std::errc() ? std::string(buf, ptr) : "0";
+    auto exact = [v](const char* text) { return std::strtof(text, nullptr) == v; };
+    char general[32], plain[48];
+    for (int digits = 1; digits <= 9; ++digits) {
+        std::snprintf(general, sizeof general, "%.*g", digits, double(v));
+        if (exact(general)) break;
+    }
+    if (!std::strchr(general, 'e')) return general;
+    for (int decimals = 0; decimals <= 9; ++decimals) {
+        std::snprintf(plain, sizeof plain, "%.*f", decimals, double(v));
+        if (exact(plain)) return std::strlen(plain) <= std::strlen(general) ? plain : general;
+    }
+    return general;
 }
 
 struct KeyName {

@@ -60,3 +60,24 @@ TEST(HostOptions, ScreenshotsAtFramesWorldAndDeveloperItems) {
     EXPECT_TRUE(o.dev);
     EXPECT_EQ(o.scene, "levels");
 }
+
+TEST(HostOptions, UnattendedRunsStopByOneRuleOnEveryHost) {
+    struct Case {
+        std::vector<std::string> args;
+        std::optional<uint64_t> replayLast;
+        std::optional<uint64_t> limit;
+    };
+    const std::vector<Case> cases = {
+        {{}, std::nullopt, std::nullopt}, // a player's run never stops by itself
+        {{"--headless"}, std::nullopt, platform::kDefaultHeadlessFrames},
+        {{"--headless"}, 250, 250 + platform::kReplayGraceFrames},
+        {{"--frames", "90"}, 250, 90}, // the count asked for wins over the replay's
+        {{"--headless", "--screenshot", "a.png@900"}, std::nullopt, 900},
+    };
+    for (const Case& c : cases) {
+        auto r = parseCommandLine(c.args);
+        ASSERT_TRUE(r.error.empty()) << r.error;
+        EXPECT_EQ(platform::runFrameLimit(r.options, c.replayLast), c.limit)
+            << ::testing::PrintToString(c.args);
+    }
+}

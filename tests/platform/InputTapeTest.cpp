@@ -34,7 +34,9 @@ TEST(InputTape, BadLinesAreRefusedWithTheirLineNumber) {
           Case{"-4 down\n", "frame number"}, Case{"5 move 1 2\n", "without"},
           Case{"5 down 480\n", "position"}, Case{"5 down 480 x\n", "position"},
           Case{"5 down\n6 move\n", "position"}, Case{"5 key\n", "key name"}, Case{"5 key Hyper\n", "Hyper"},
-          Case{"5 key Escape now\n", "unexpected"}}) {
+          Case{"5 key Escape now\n", "unexpected"}, Case{"5 down 0x10 3\n", "position"},
+          Case{"5 down nan 3\n", "position"}, Case{"5 down +3 3\n", "position"},
+          Case{"5 down 1e9 3\n", "position"}}) {
         std::string error;
         EXPECT_FALSE(InputTape::parse(c.text, &error)) << c.text;
         EXPECT_NE(error.find(c.mentions), std::string::npos) << c.text << " -> " << error;
@@ -61,6 +63,20 @@ TEST(InputTape, PositionsMovesAndKeysRoundTrip) {
     InputTape moved = *tape;
     moved.events[1].x = 501;
     EXPECT_NE(moved.seed(), tape->seed()) << "positions are part of what a replay meets";
+}
+
+TEST(InputTape, PositionsAreWrittenShortAndReadBackExactly) {
+    InputTape tape;
+    const std::vector<float> xs{0.1f, 1.0f / 3, -0.5f, 12345.678f, 480, 1e-3f};
+    for (std::size_t i = 0; i < xs.size(); ++i)
+        tape.events.push_back(TapeEvent::move(i + 1, xs[i], 300));
+    tape.events.insert(tape.events.begin(), TapeEvent::touch(0, true, 1, 1));
+    const std::string text = tape.toText();
+    EXPECT_NE(text.find("1 move 0.1 300\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("5 move 480 300\n"), std::string::npos) << text;
+    auto back = InputTape::parse(text);
+    ASSERT_TRUE(back) << text;
+    EXPECT_EQ(back->events, tape.events);
 }
 
 TEST(InputTape, TapOnlyTapesKeepTheSeedTheyAlwaysHad) {

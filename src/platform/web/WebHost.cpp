@@ -40,9 +40,6 @@ HostOptions gOptions;
 constexpr const char* kSaveDir = "/save/";
 // The one font the page ships; every family name a label asks for means it.
 constexpr const char* kBundledFont = "res/fonts/impact.ttf";
-// A replay keeps going this long after its last event for the level to end (as on the desktop).
-constexpr uint64_t kReplayGraceFrames = 60 * 60;
-constexpr uint64_t kDefaultHeadlessFrames = 600;
 
 class CanvasView : public engine::View {
   public:
@@ -60,6 +57,7 @@ struct WebRun {
     std::optional<InputTape> replay;
     std::optional<TapeFeed> feed;
     std::optional<uint64_t> frameLimit;
+    std::optional<std::string> outcome;
     FrameClock clock;
     double lastSeconds = 0;
     bool background = false;
@@ -122,14 +120,24 @@ bool runSteps(WebRun& r, int count) {
         director->stepFrame();
         ++r.steps;
         if (auto line = takeRunOutcome()) {
-            // Only unattended runs end with their level; a player goes on to the pop-up.
-            if (r.replay || (gOptions.headless && !gOptions.frames)) {
-                finish(r, line);
+            // The first level that ends decides the run's result line; an explicit frame count
+            // keeps going (to look at what follows), else an unattended run is over.
+            if (!r.outcome) r.outcome = line;
+            if ((r.replay || gOptions.headless) && !gOptions.frames) {
+                finish(r, r.outcome);
                 return true;
             }
         }
         if (r.frameLimit && director->getTotalFrames() >= *r.frameLimit) {
-            finish(r, std::nullopt);
+            finish(r, r.outcome);
+            return true;
+        }
+        if (director->isEnding()) {
+            // The game asked to close; a page cannot close its tab, so it says how to go on.
+            r.over = true;
+            EM_ASM({
+                if (Module.setStatus) Module.setStatus('Korvo has ended. Reload the page to play again.');
+            });
             return true;
         }
     }
@@ -299,9 +307,8 @@ int runWeb(Application& app, const HostInfo& info) {
     run->mapper->setWindowSize(float(o.windowWidth), float(o.windowHeight));
     if (!o.headless) SDL_GameControllerEventState(SDL_ENABLE);
 
-    run->frameLimit = o.frames;
-    if (!run->frameLimit && run->replay) run->frameLimit = run->replay->lastFrame() + kReplayGraceFrames;
-    if (!run->frameLimit && o.headless) run->frameLimit = kDefaultHeadlessFrames;
+    run->frameLimit =
+        runFrameLimit(o, run->replay ? std::optional<uint64_t>(run->replay->lastFrame()) : std::nullopt);
     if (run->replay) {
         const engine::Size design = view->getDesignResolutionSize();
         run->feed.emplace(*run->replay, engine::Vec2(design.width * 0.5f, design.height * 0.4f));
