@@ -25,5 +25,12 @@ target_link_options(korvo PRIVATE
   "SHELL:--preload-file ${KORVO_WEB_RES_DIR}/res@/korvo/res"
   "SHELL:--exclude-file ${KORVO_WEB_RES_DIR}/res/ipadhd"
   "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/tapes@/korvo/tapes")
+# A new tape or a regenerated resource tree (the generator touches res/.generated) repacks
+# the page's data.
+file(GLOB_RECURSE tapes CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/tapes/*.tape")
+set(link_inputs "${shell}" ${tapes})
+if(EXISTS "${KORVO_WEB_RES_DIR}/res/.generated")
+  list(APPEND link_inputs "${KORVO_WEB_RES_DIR}/res/.generated")
+endif()
 set_target_properties(korvo PROPERTIES SUFFIX ".html" RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}"
-  LINK_DEPENDS "${shell}")
+  LINK_DEPENDS "${link_inputs}")
