@@ -22,6 +22,17 @@ using namespace engine;
 namespace {
 int gTileFrameCounter = 0; // shared by the class: tiles are looked at every fifth frame
 const char* const kLevelDictFile = "res/plists/skyLadder_levelDict.plist";
+// Pictures that effects and pop-ups show during play: decoded while the level is built, so
+// no frame of play waits for a file. The world's own pictures are added by theme.
+const char* const kPicturesUsedInPlay[] = {
+    "tale.png",
+    "effects/effectArrow.png",
+    "effects/bubble_particle.png",
+    "newMenus/pause/btn_resume.png",
+    "newMenus/pause/btn_restart.png",
+    "newMenus/pause/play.png",
+};
+const char* const kThemedPicturesUsedInPlay[] = {"tile.png", "arrow_jump_particle.png"};
 
 // The tap key: W, and on the desktop Space and Up too.
 bool isTapKey(KeyCode key) {
@@ -82,6 +93,11 @@ bool NewPlayLevelLayer::init() {
     addChild(backgroundNode, 2);
     // The world cannot change during a level, so its tile is looked up once.
     tileFile = gm->getFilenameForTheme("tile.png");
+    TextureCache* pictures = TextureCache::getInstance();
+    for (const char* file : kPicturesUsedInPlay)
+        pictures->addImage(file);
+    for (const char* file : kThemedPicturesUsedInPlay)
+        pictures->addImage(gm->getFilenameForTheme(file));
 
     scheduleUpdate();
     touchListener = EventListenerTouchAllAtOnce::create();

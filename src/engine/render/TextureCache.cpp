@@ -16,8 +16,19 @@ TextureCache* TextureCache::getInstance() {
     return &instance;
 }
 
-std::string TextureCache::keyFor(const std::string& file) const {
-    return FileUtils::getInstance()->fullPathForFilename(file);
+std::string TextureCache::keyFor(const std::string& file) {
+    // Every sprite of a level asks for its picture by name; looking each one up on disk again
+    // made building a level cost a file-system call per element.
+    FileUtils* files = FileUtils::getInstance();
+    if (_pathsGeneration != files->getSearchGeneration()) {
+        _paths.clear();
+        _pathsGeneration = files->getSearchGeneration();
+    }
+    if (auto it = _paths.find(file); it != _paths.end()) return it->second;
+    std::string path = files->fullPathForFilename(file);
+    // A name not found is looked for again next time: the file may appear later.
+    if (!path.empty()) _paths.emplace(file, path);
+    return path;
 }
 
 Texture* TextureCache::addImage(const std::string& file) {
@@ -51,7 +62,7 @@ void TextureCache::addTexture(Texture* texture, const std::string& key) {
     setRetained(slot, texture);
 }
 
-Texture* TextureCache::getTextureForKey(const std::string& file) const {
+Texture* TextureCache::getTextureForKey(const std::string& file) {
     auto it = _textures.find(file);
     if (it != _textures.end()) return it->second;
     std::string path = keyFor(file);
@@ -89,6 +100,7 @@ void TextureCache::removeAllTextures() {
         tex->release();
     _textures.clear();
     _reportedMissing.clear();
+    _paths.clear();
 }
 
 } // namespace engine

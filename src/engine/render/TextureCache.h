@@ -20,7 +20,7 @@ class TextureCache {
     // Registers a texture made elsewhere under `key` (retained).
     void addTexture(Texture* texture, const std::string& key);
     // Null when not loaded yet (never loads).
-    Texture* getTextureForKey(const std::string& file) const;
+    Texture* getTextureForKey(const std::string& file);
     void removeTexture(Texture* texture);
     void removeTextureForKey(const std::string& file);
     // Forgets the textures nothing else holds.
@@ -31,8 +31,11 @@ class TextureCache {
   private:
     TextureCache() = default;
     ~TextureCache() { removeAllTextures(); }
-    std::string keyFor(const std::string& file) const;
+    // The full path of `file`; found once per name while the search paths stay the same.
+    std::string keyFor(const std::string& file);
     std::unordered_map<std::string, Texture*> _textures; // retained
+    std::unordered_map<std::string, std::string> _paths; // name -> full path, found ones only
+    uint64_t _pathsGeneration = 0;
     std::unordered_set<std::string> _reportedMissing;
 };
 

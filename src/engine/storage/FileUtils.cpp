@@ -75,16 +75,19 @@ FileUtils::FileUtils() = default;
 
 void FileUtils::setResourceRoot(const std::string& root) {
     _root = root.empty() ? "." : root;
+    ++_searchGeneration;
 }
 
 void FileUtils::setSearchPaths(const std::vector<std::string>& paths) {
     _searchPaths = paths;
+    ++_searchGeneration;
 }
 
 void FileUtils::addSearchPath(const std::string& path, bool front) {
     for (const std::string& p : _searchPaths) {
         if (p == path) return;
     }
+    ++_searchGeneration;
     if (front) {
         _searchPaths.insert(_searchPaths.begin(), path);
     } else {

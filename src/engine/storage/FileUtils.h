@@ -26,6 +26,9 @@ class FileUtils {
     void setSearchPaths(const std::vector<std::string>& paths);
     void addSearchPath(const std::string& path, bool front = false);
     const std::vector<std::string>& getSearchPaths() const { return _searchPaths; }
+    // Changes whenever the root or the search paths do, so a cache of where names were found
+    // knows when to start over.
+    uint64_t getSearchGeneration() const { return _searchGeneration; }
 
     // The full path of the first match, or "" when there is none.
     std::string fullPathForFilename(const std::string& name) const;
@@ -65,6 +68,7 @@ class FileUtils {
     FileUtils();
     std::string _root = ".";
     std::vector<std::string> _searchPaths{""};
+    uint64_t _searchGeneration = 1;
     mutable std::string _writablePath;
 };
 
