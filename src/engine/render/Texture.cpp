@@ -12,52 +12,6 @@ namespace engine {
 
 namespace {
 
-// Gives fully transparent pixels the colour of their visible neighbours (two pixels deep).
-// Filtered scaling mixes a pixel with its neighbours; with straight alpha, transparent
-// pixels that happen to be black would otherwise darken every soft edge.
-void bleedIntoTransparentPixels(SDL_Surface* s) {
-    const int w = s->w, h = s->h, pitch = s->pitch / 4;
-    auto* px = static_cast<Uint32*>(s->pixels);
-    const SDL_PixelFormat* f = s->format;
-    bool anyClear = false, anyVisible = false;
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            const bool clear = (px[y * pitch + x] & f->Amask) == 0;
-            anyClear = anyClear || clear;
-            anyVisible = anyVisible || !clear;
-        }
-    if (!anyClear || !anyVisible) return;
-    const std::size_t count = static_cast<std::size_t>(pitch) * static_cast<std::size_t>(h);
-    std::vector<uint8_t> known(count), knownBefore(count);
-    for (std::size_t i = 0; i < count; ++i)
-        known[i] = (px[i] & f->Amask) != 0;
-    for (int pass = 0; pass < 2; ++pass) {
-        knownBefore = known;
-        for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x) {
-                const std::size_t at = static_cast<std::size_t>(y * pitch + x);
-                if (knownBefore[at]) continue;
-                unsigned r = 0, g = 0, b = 0, n = 0;
-                for (auto [dx, dy] : {std::pair{-1, 0}, {1, 0}, {0, -1}, {0, 1}}) {
-                    const int nx = x + dx, ny = y + dy;
-                    if (nx < 0 || ny < 0 || nx >= w || ny >= h) continue;
-                    const std::size_t nb = static_cast<std::size_t>(ny * pitch + nx);
-                    if (!knownBefore[nb]) continue;
-                    Uint8 cr, cg, cb, ca;
-                    SDL_GetRGBA(px[nb], f, &cr, &cg, &cb, &ca);
-                    r += cr;
-                    g += cg;
-                    b += cb;
-                    ++n;
-                }
-                if (!n) continue;
-                // Alpha stays 0: the pixel is still invisible, only its colour changes.
-                px[at] = SDL_MapRGBA(f, Uint8(r / n), Uint8(g / n), Uint8(b / n), 0);
-                known[at] = 1;
-            }
-    }
-}
-
 // Textures holding a device copy, so a renderer going away can take its copies with it.
 std::vector<Texture*>& uploaded() {
     static std::vector<Texture*> list;
@@ -87,10 +41,6 @@ Texture* Texture::createWithSurface(SDL_Surface* surface, float contentScale) {
 }
 
 bool Texture::init(SDL_Surface* rgba, float contentScale) {
-    if (SDL_LockSurface(rgba) == 0) {
-        bleedIntoTransparentPixels(rgba);
-        SDL_UnlockSurface(rgba);
-    }
     _surface = rgba;
     _width = rgba->w;
     _height = rgba->h;

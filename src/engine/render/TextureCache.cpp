@@ -2,6 +2,7 @@
 
 #include "engine/base/Director.h"
 #include "engine/base/Log.h"
+#include "engine/render/PictureBleed.h"
 #include "engine/storage/FileUtils.h"
 
 #include <SDL.h>
@@ -42,7 +43,15 @@ Texture* TextureCache::addImage(const std::string& file) {
     auto it = _textures.find(path);
     if (it != _textures.end()) return it->second;
 
-    SDL_Surface* surface = IMG_Load(path.c_str());
+    // The generator bleeds its pictures when it makes them and marks them; anything else
+    // (a picture dropped in by hand) is bled here, once, as it is loaded.
+    const auto bytes = FileUtils::getInstance()->getDataFromFile(path);
+    SDL_Surface* surface = nullptr;
+    bool prepared = false;
+    if (bytes && !bytes->empty()) {
+        prepared = picturebleed::isMarkedBled(bytes->data(), bytes->size());
+        surface = IMG_Load_RW(SDL_RWFromConstMem(bytes->data(), int(bytes->size())), 1);
+    }
     if (!surface) {
         if (_reportedMissing.insert(file).second)
             logf(LogLevel::Warning, "TextureCache: cannot read image '%s': %s", path.c_str(), IMG_GetError());
@@ -50,6 +59,13 @@ Texture* TextureCache::addImage(const std::string& file) {
     }
     Texture* texture = Texture::createWithSurface(surface, Director::getInstance()->getContentScaleFactor());
     if (!texture) return nullptr;
+    if (!prepared) {
+        SDL_Surface* pixels = texture->getSurface();
+        if (SDL_LockSurface(pixels) == 0) {
+            picturebleed::bleed(static_cast<uint8_t*>(pixels->pixels), pixels->w, pixels->h, pixels->pitch);
+            SDL_UnlockSurface(pixels);
+        }
+    }
     texture->setPath(path);
     texture->retain();
     _textures[path] = texture;

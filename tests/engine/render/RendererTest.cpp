@@ -6,13 +6,17 @@
 #include "engine/base/Director.h"
 #include "engine/base/View.h"
 #include "engine/render/LayerColor.h"
+#include "engine/render/PictureBleed.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SoftwareRenderTarget.h"
 #include "engine/render/Sprite.h"
+#include "engine/render/TextureCache.h"
 #include "support/Harness.h"
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -369,22 +373,60 @@ TEST_F(RenderTest, CommandsSeeEverythingDrawnBeforeThem) {
     EXPECT_EQ(Renderer::getCurrent(), nullptr); // only while a frame is drawn
 }
 
-TEST_F(RenderTest, InvisiblePixelsTakeTheColourOfTheirNeighbours) {
-    // Filtered scaling samples across edges; transparent black would darken them.
-    SDL_Surface* s = solidSurface(8, 4, {0, 0, 0, 0});
-    SDL_Rect left{0, 0, 4, 4};
-    SDL_FillRect(s, &left, SDL_MapRGBA(s->format, 255, 0, 0, 255));
-    Texture* t = Texture::createWithSurface(s);
-    auto pixel = [&](int x) {
-        Color4B c;
-        SDL_GetRGBA(static_cast<Uint32*>(t->getSurface()->pixels)[x], t->getSurface()->format, &c.r, &c.g,
-                    &c.b, &c.a);
-        return c;
+std::string slurpFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// A PNG file of `surface` (freed), with the generator's "already bled" mark when `marked`.
+std::string pictureFile(SDL_Surface* surface, const std::string& name, bool marked) {
+    const std::string path = writePng(surface, name);
+    if (!marked) return path;
+    std::string png = slurpFile(path);
+    const std::string body = std::string("tEXt") + picturebleed::kPngKeyword + '\0' + picturebleed::kPngValue;
+    uint32_t crc = 0xffffffffu;
+    for (unsigned char c : body) {
+        crc ^= c;
+        for (int k = 0; k < 8; ++k)
+            crc = (crc >> 1) ^ (0xedb88320u & (0u - (crc & 1u)));
+    }
+    crc ^= 0xffffffffu;
+    auto be32 = [](uint32_t v) { return std::string{char(v >> 24), char(v >> 16), char(v >> 8), char(v)}; };
+    const std::size_t afterHeader = 8 + 8 + 13 + 4; // signature, then the whole IHDR chunk
+    png.insert(afterHeader, be32(uint32_t(body.size() - 4)) + body + be32(crc));
+    std::ofstream(path, std::ios::binary) << png;
+    return path;
+}
+
+TEST_F(RenderTest, InvisiblePixelsTakeTheColourOfTheirNeighboursUnlessThePictureSaysItIsBled) {
+    // Filtered scaling samples across edges; transparent black would darken them. Pictures
+    // the generator made are bled already and say so; only others are bled at load.
+    auto picture = [] {
+        SDL_Surface* s = solidSurface(8, 4, {0, 0, 0, 0});
+        SDL_Rect left{0, 0, 4, 4};
+        SDL_FillRect(s, &left, SDL_MapRGBA(s->format, 255, 0, 0, 255));
+        return s;
     };
-    EXPECT_EQ(pixel(4), Color4B(255, 0, 0, 0));
-    EXPECT_EQ(pixel(5), Color4B(255, 0, 0, 0));
-    EXPECT_EQ(pixel(7).a, 0);
-    EXPECT_EQ(pixel(0), Color4B(255, 0, 0, 255));
+    for (bool marked : {false, true}) {
+        SCOPED_TRACE(marked ? "marked" : "unmarked");
+        const std::string path = pictureFile(picture(), marked ? "marked.png" : "plain.png", marked);
+        const std::string bytes = slurpFile(path);
+        EXPECT_EQ(picturebleed::isMarkedBled(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()),
+                  marked);
+        Texture* t = TextureCache::getInstance()->addImage(path);
+        ASSERT_NE(t, nullptr);
+        auto pixel = [&](int x) {
+            Color4B c;
+            SDL_GetRGBA(static_cast<Uint32*>(t->getSurface()->pixels)[x], t->getSurface()->format, &c.r, &c.g,
+                        &c.b, &c.a);
+            return c;
+        };
+        EXPECT_EQ(pixel(0), Color4B(255, 0, 0, 255));
+        EXPECT_EQ(pixel(4), marked ? Color4B(0, 0, 0, 0) : Color4B(255, 0, 0, 0));
+        EXPECT_EQ(pixel(5), marked ? Color4B(0, 0, 0, 0) : Color4B(255, 0, 0, 0));
+        EXPECT_EQ(pixel(7).a, 0);
+        TextureCache::getInstance()->removeTexture(t);
+    }
 }
 
 TEST_F(RenderTest, MatrixStackPushLoadPop) {

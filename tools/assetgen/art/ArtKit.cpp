@@ -1,11 +1,18 @@
 // Colours, palettes, random numbers and the output tree of the picture generator.
 #include "ArtKit.h"
 
+#include "engine/render/PictureBleed.h"
+
+#include <png.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <vector>
 
 namespace assetgen::art {
 
@@ -130,11 +137,76 @@ void ArtContext::writePng(const std::string& relPath, cairo_surface_t* s) {
         fail("cannot create the folder of " + p.string());
         return;
     }
-    if (cairo_status_t st = cairo_surface_write_to_png(s, p.c_str()); st != CAIRO_STATUS_SUCCESS) {
-        fail("cannot write " + p.string() + ": " + cairo_status_to_string(st));
+    std::string error;
+    if (!writeBledPng(s, p.string(), error)) {
+        fail("cannot write " + p.string() + ": " + error);
         return;
     }
     ++files_;
+}
+
+// The picture as straight-alpha RGBA bytes, exactly as cairo's own PNG writer would store it,
+// then bled (see engine/render/PictureBleed.h) and marked, so the game never has to bleed it
+// at load time.
+bool ArtContext::writeBledPng(cairo_surface_t* s, const std::string& path, std::string& error) {
+    cairo_surface_flush(s);
+    const int w = cairo_image_surface_get_width(s), h = cairo_image_surface_get_height(s);
+    const int stride = cairo_image_surface_get_stride(s);
+    const unsigned char* src = cairo_image_surface_get_data(s);
+    if (!src || w <= 0 || h <= 0) {
+        error = "not an image surface";
+        return false;
+    }
+    std::vector<uint8_t> rgba(std::size_t(w) * std::size_t(h) * 4);
+    for (int y = 0; y < h; ++y) {
+        const auto* row = reinterpret_cast<const uint32_t*>(src + std::size_t(y) * std::size_t(stride));
+        for (int x = 0; x < w; ++x) {
+            const uint32_t px = row[x]; // premultiplied 0xAARRGGBB
+            const unsigned a = px >> 24;
+            uint8_t* out = &rgba[(std::size_t(y) * std::size_t(w) + std::size_t(x)) * 4];
+            if (a == 0) {
+                out[0] = out[1] = out[2] = out[3] = 0;
+                continue;
+            }
+            out[0] = uint8_t((((px >> 16) & 0xff) * 255 + a / 2) / a);
+            out[1] = uint8_t((((px >> 8) & 0xff) * 255 + a / 2) / a);
+            out[2] = uint8_t(((px & 0xff) * 255 + a / 2) / a);
+            out[3] = uint8_t(a);
+        }
+    }
+    engine::picturebleed::bleed(rgba.data(), w, h, w * 4);
+
+    FILE* file = std::fopen(path.c_str(), "wb");
+    if (!file) {
+        error = std::strerror(errno);
+        return false;
+    }
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    if (!png || !info || setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        std::fclose(file);
+        error = "libpng failed";
+        return false;
+    }
+    png_init_io(png, file);
+    png_set_IHDR(png, info, png_uint_32(w), png_uint_32(h), 8, PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_text mark{};
+    mark.compression = PNG_TEXT_COMPRESSION_NONE;
+    mark.key = const_cast<char*>(engine::picturebleed::kPngKeyword);
+    mark.text = const_cast<char*>(engine::picturebleed::kPngValue);
+    png_set_text(png, info, &mark, 1);
+    png_write_info(png, info);
+    for (int y = 0; y < h; ++y)
+        png_write_row(png, &rgba[std::size_t(y) * std::size_t(w) * 4]);
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    if (std::fclose(file) != 0) {
+        error = std::strerror(errno);
+        return false;
+    }
+    return true;
 }
 
 void ArtContext::writeText(const std::string& relPath, const std::string& text) {

@@ -98,6 +98,7 @@ class ArtContext {
 
     // Writes a PNG (no time stamp chunks) / a text file at ROOT/<relPath>, making folders.
     void writePng(const std::string& relPath, cairo_surface_t* s);
+    static bool writeBledPng(cairo_surface_t* s, const std::string& path, std::string& error);
     void writeText(const std::string& relPath, const std::string& text);
 
     // "res/ipad/" or "res/ipadhd/" for scale 1 or 2.
