@@ -292,4 +292,25 @@ TEST_F(HostRun, AHugeDiamondCountIsReadWithoutSettingTheSaveAside) {
     EXPECT_FALSE(fs::exists(dir / "data" / "KorvoLevelsSave.plist.corrupt"));
 }
 
+// A data folder that cannot be made (here: below a file) is named with the reason at start,
+// and the game plays without saving rather than failing.
+TEST_F(HostRun, AFolderThatCannotHoldTheDataIsNamedWithTheReason) {
+    writeFile(dir / "a-file", "x");
+    const std::string data = (dir / "a-file" / "data").string();
+    const RunResult r = korvo({"--data-dir", data, "--headless", "--level", "1-1", "--frames", "30"}, false);
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_NE(r.err.find("cannot create the data folder " + data + "/: Not a directory"), std::string::npos)
+        << r.err;
+}
+
+TEST_F(HostRun, ARelativeResourceFolderLoadsSkeletonsToo) {
+    const std::string relative = fs::relative(KORVO_TEST_RES_DIR, fs::current_path()).string();
+    ASSERT_FALSE(relative.empty());
+    ASSERT_NE(relative[0], '/');
+    const RunResult r = korvo({"--res-dir", relative, "--headless", "--level", "1-1", "--frames", "30"});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.err.find("skeleton:"), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find("[warning]"), std::string::npos) << r.err;
+}
+
 } // namespace

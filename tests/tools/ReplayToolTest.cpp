@@ -124,3 +124,25 @@ TEST(ReplayTool, RefusesWhatItCannotPlayBeforePlayingAnything) {
 }
 
 } // namespace
+
+// Each run plays in a data folder of its own, which must be gone when the tool is: hundreds of
+// tape checks a day would otherwise fill the temporary folder.
+TEST(ReplayTool, ReplayAndAutopilotRemoveTheDataFoldersTheyMake) {
+    const fs::path tmp = fs::path(tooltest::scratchDir()) / "tmp";
+    fs::create_directories(tmp);
+    const char* dataDir = std::getenv("KORVO_DATA_DIR");
+    const std::string savedDataDir = dataDir ? dataDir : "";
+    unsetenv("KORVO_DATA_DIR"); // with it the tool would use that folder and make none
+    setenv("TMPDIR", tmp.c_str(), 1);
+    const tooltest::ToolRun replay = runTool({"replay", "--level", "1-2", (kTapes / "W01L02.tape").string()});
+    const tooltest::ToolRun refused = runTool({"replay", "--level", "1-2", (tmp / "none.tape").string()});
+    const tooltest::ToolRun autopilot = runTool({"autopilot", "--level", "1-1", "R:0:0"});
+    unsetenv("TMPDIR");
+    if (!savedDataDir.empty()) setenv("KORVO_DATA_DIR", savedDataDir.c_str(), 1);
+    EXPECT_EQ(replay.status, 0) << replay.err;
+    EXPECT_NE(refused.status, 0);
+    EXPECT_NE(autopilot.status, -1) << autopilot.err;
+    EXPECT_TRUE(fs::is_empty(tmp)) << (fs::directory_iterator(tmp) == fs::directory_iterator()
+                                           ? std::string()
+                                           : fs::directory_iterator(tmp)->path().string());
+}

@@ -48,8 +48,9 @@ void HeadlessGame::beginRun(std::optional<uint32_t> seed) {
     // A tool run must never touch the player's saves.
     if (!std::getenv("KORVO_DATA_DIR")) {
         dropScratchFolder();
-        char tmpl[] = "/tmp/korvo-tool-XXXXXX";
-        if (char* dir = mkdtemp(tmpl)) {
+        const char* tmp = std::getenv("TMPDIR");
+        std::string tmpl = std::string(tmp && *tmp ? tmp : "/tmp") + "/korvo-tool-XXXXXX";
+        if (char* dir = mkdtemp(tmpl.data())) {
             _scratch = dir;
             files->setWritablePath(_scratch + "/");
         }

@@ -94,7 +94,14 @@ bool write(const char* data, std::size_t size, const std::string& fullPath, Back
     std::string tmp = (dir / (prefix + "XXXXXX")).string();
     int fd = ::mkstemp(tmp.data());
     if (fd < 0) {
-        logf(LogLevel::Error, "cannot write %s: %s", fullPath.c_str(), std::strerror(errno));
+        const int err = errno;
+        std::error_code ec;
+        if (err == ENOENT && !fs::is_directory(dir, ec)) {
+            logf(LogLevel::Error, "cannot write %s: its folder %s does not exist", fullPath.c_str(),
+                 dir.c_str());
+        } else {
+            logf(LogLevel::Error, "cannot write %s: %s", fullPath.c_str(), std::strerror(err));
+        }
         return false;
     }
     ::fchmod(fd, 0644);

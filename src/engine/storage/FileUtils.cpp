@@ -55,6 +55,16 @@ ValueMap mapOrEmpty(const plist::ParseResult& r, const std::string& path) {
     return r.root.asValueMap();
 }
 
+// Said once, where it happens: every later write would only report a missing folder.
+void makeDataFolder(const std::string& dir) {
+    std::error_code ec;
+    fs::create_directories(dir, ec);
+    if (ec) {
+        logf(LogLevel::Error, "cannot create the data folder %s: %s; nothing can be saved there", dir.c_str(),
+             ec.message().c_str());
+    }
+}
+
 // Earlier damaged copies are kept too: each one may hold something the player wants back.
 std::string freeCorruptName(const std::string& fullPath) {
     std::error_code ec;
@@ -74,7 +84,12 @@ FileUtils* FileUtils::getInstance() {
 FileUtils::FileUtils() = default;
 
 void FileUtils::setResourceRoot(const std::string& root) {
-    _root = root.empty() ? "." : root;
+    // Kept absolute: a found path is often looked up again (an atlas, then its pages), and a
+    // relative root would be put in front of it a second time.
+    std::error_code ec;
+    fs::path absolute = fs::absolute(root.empty() ? "." : root, ec);
+    _root = ec ? (root.empty() ? "." : root) : absolute.lexically_normal().string();
+    if (_root.size() > 1 && _root.back() == '/') _root.pop_back();
     ++_searchGeneration;
 }
 
@@ -169,20 +184,14 @@ std::string FileUtils::getWritablePath() const {
         dir = xdgDataDir();
         logf(LogLevel::Warning, "no preferred path from SDL (%s); saving to %s", SDL_GetError(), dir.c_str());
     }
-    std::error_code ec;
-    fs::create_directories(dir, ec);
-    if (ec)
-        logf(LogLevel::Error, "cannot create the writable folder %s: %s", dir.c_str(), ec.message().c_str());
+    makeDataFolder(dir);
     _writablePath = withSlash(dir);
     return _writablePath;
 }
 
 void FileUtils::setWritablePath(const std::string& path) {
     _writablePath = path.empty() ? std::string() : withSlash(path);
-    if (!_writablePath.empty()) {
-        std::error_code ec;
-        fs::create_directories(_writablePath, ec);
-    }
+    if (!_writablePath.empty()) makeDataFolder(_writablePath);
 }
 
 bool FileUtils::writeStringToFile(const std::string& data, const std::string& fullPath) const {

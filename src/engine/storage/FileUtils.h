@@ -20,7 +20,7 @@ class FileUtils {
   public:
     static FileUtils* getInstance();
 
-    // The folder that holds res/ (default: the current directory).
+    // The folder that holds res/ (default: the current directory); stored as an absolute path.
     void setResourceRoot(const std::string& root);
     const std::string& getResourceRoot() const { return _root; }
     void setSearchPaths(const std::vector<std::string>& paths);
