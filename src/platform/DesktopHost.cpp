@@ -484,11 +484,18 @@ int runDesktop(int argc, char** argv, Application& app, const HostInfo& info) {
         return 1;
     }
     IMG_Init(IMG_INIT_PNG);
+    // The window and the first frame do not wait for the sound device.
+    if (!headless) engine::AudioEngine::getInstance()->openDeviceInBackground();
 
     const int exitCode = runWithSdl(app, o, replay);
-    // Sound stops and its device closes before SDL itself goes.
-    engine::AudioEngine::getInstance()->end();
     IMG_Quit();
+    if (engine::AudioEngine::getInstance()->abandonDeviceForExit()) {
+        // Closing the device waits for its thread; the process is ending, so the system
+        // closes it instead and SDL's audio is left alone.
+        SDL_QuitSubSystem(subsystems);
+        return exitCode;
+    }
+    engine::AudioEngine::getInstance()->end();
     SDL_Quit();
     return exitCode;
 }

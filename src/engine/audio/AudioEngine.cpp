@@ -1,6 +1,7 @@
 #include "engine/audio/AudioEngine.h"
 
 #include "engine/audio/NullAudioBackend.h"
+#include "engine/audio/RecordingAudioBackend.h"
 #include "engine/audio/SdlMixerBackend.h"
 #include "engine/base/Log.h"
 
@@ -13,7 +14,12 @@ AudioEngine* AudioEngine::getInstance() {
     return &instance;
 }
 
+AudioEngine::~AudioEngine() {
+    if (_opening.joinable()) _opening.join();
+}
+
 AudioBackend& AudioEngine::getBackend() {
+    if (_openingDone.load(std::memory_order_acquire)) adoptOpenedDevice();
     if (!_backend) {
         auto sdl = std::make_unique<SdlMixerBackend>();
         if (sdl->open()) {
@@ -37,7 +43,76 @@ void AudioEngine::setBackend(std::unique_ptr<AudioBackend> backend) {
 }
 
 void AudioEngine::end() {
+    if (_opening.joinable()) _opening.join();
+    _openingDone = false;
+    _opened.reset();
     setBackend(nullptr);
+}
+
+void AudioEngine::openDeviceInBackground() {
+    if (_opening.joinable() || dynamic_cast<SdlMixerBackend*>(_backend.get())) return;
+    // Meanwhile a recording stand-in keeps track of what should be playing.
+    setBackend(std::make_unique<RecordingAudioBackend>());
+    _openingDone = false;
+    _opening = std::thread([this] {
+        auto sdl = std::make_unique<SdlMixerBackend>();
+        _openedOk = sdl->open();
+        _opened = std::move(sdl);
+        _openingDone.store(true, std::memory_order_release);
+    });
+}
+
+void AudioEngine::adoptOpenedDevice() {
+    _opening.join();
+    _openingDone = false;
+    auto* standIn = dynamic_cast<RecordingAudioBackend*>(_backend.get());
+    std::unique_ptr<AudioBackend> device;
+    if (_openedOk) {
+        device = std::move(_opened);
+    } else {
+        _opened.reset();
+        log(LogLevel::Warning, "audio: no sound device, the game runs silent");
+        device = std::make_unique<NullAudioBackend>();
+    }
+    // What the stand-in would be playing now moves over: loops keep their ids, the music
+    // starts (and stays paused when it was).
+    std::unordered_map<int, int> voiceById;
+    std::unordered_map<int, int> idByVoice;
+    if (standIn) {
+        for (const auto& [id, voice] : _voiceById) {
+            auto it = standIn->voices().find(voice);
+            if (it == standIn->voices().end() || !it->second.loop) continue;
+            const int now = device->startEffect(it->second.file, true, it->second.volume);
+            if (now < 0) continue;
+            voiceById[id] = now;
+            idByVoice[now] = id;
+        }
+        if (_music != MusicState::Stopped && device->startMusic(_musicFile, _musicLoop)) {
+            if (_music == MusicState::Paused) device->pauseMusic();
+        } else if (_music != MusicState::Stopped) {
+            _music = MusicState::Stopped;
+            _musicFile.clear();
+        }
+        if (_pausedAll) device->pauseEffects();
+    }
+    _backend = std::move(device);
+    _voiceById = std::move(voiceById);
+    _idByVoice = std::move(idByVoice);
+}
+
+bool AudioEngine::abandonDeviceForExit() {
+    if (_opening.joinable()) _opening.join();
+    if (_openingDone) adoptOpenedDevice();
+    auto* sdl = dynamic_cast<SdlMixerBackend*>(_backend.get());
+    if (!sdl || !sdl->isOpen()) return false;
+    sdl->silence();
+    // Deliberately never destroyed (its destructor would close the device and wait), but
+    // kept where a leak checker sees it is still meant.
+    static AudioBackend* abandoned = nullptr;
+    abandoned = _backend.release();
+    static_cast<void>(abandoned);
+    setBackend(std::make_unique<NullAudioBackend>());
+    return true;
 }
 
 float AudioEngine::clampVolume(float volume) {
@@ -93,6 +168,7 @@ bool AudioEngine::preloadEffect(const std::string& file) {
 
 void AudioEngine::playBackgroundMusic(const std::string& file, bool loop) {
     _musicPausedByAll = false;
+    _musicLoop = loop;
     if (getBackend().startMusic(file, loop)) {
         _music = MusicState::Playing;
         _musicFile = file;

@@ -6,8 +6,10 @@
 // sound" and is ignored everywhere. Main thread only.
 #include "engine/audio/AudioBackend.h"
 
+#include <atomic>
 #include <memory>
 #include <string>
+#include <thread>
 #include <unordered_map>
 
 namespace engine {
@@ -24,6 +26,20 @@ class AudioEngine {
     AudioBackend& getBackend();
     // Closes the back end; the next call that needs sound opens it again.
     void end();
+
+    // Opens the sound device on a worker thread, so start-up never waits for it (probing a
+    // machine without a sound card takes a tenth of a second). Until it is open, sounds are
+    // kept track of and nothing is heard; once it is, the loops and the music that should be
+    // playing then start on it (short sounds asked for meanwhile are not caught up). Without
+    // a device the game runs silent.
+    void openDeviceInBackground();
+    // True while the worker is still opening the device.
+    bool isOpeningDevice() const { return _opening.joinable(); }
+    // For a process about to exit: stops every sound at once and leaves the device to the
+    // system instead of closing it, which waits for the device's thread (tens of
+    // milliseconds). Afterwards the engine is silent; SDL's audio must not be shut down.
+    // Returns whether a device was left open that way.
+    bool abandonDeviceForExit();
 
     // Plays `file` once or looping; volume 0..1 (above 1 counts as 1, below 0 as 0, default
     // 1). Returns the id, or -1 when nothing started (missing or unreadable file, no voice).
@@ -54,6 +70,8 @@ class AudioEngine {
 
   private:
     AudioEngine() = default;
+    ~AudioEngine();
+    void adoptOpenedDevice();
     enum class MusicState { Stopped, Playing, Paused };
     int voiceOf(int id) const;
 
@@ -65,6 +83,12 @@ class AudioEngine {
     std::string _musicFile;
     bool _pausedAll = false;
     bool _musicPausedByAll = false;
+    bool _musicLoop = true;
+
+    std::thread _opening;
+    std::atomic<bool> _openingDone{false};
+    std::unique_ptr<AudioBackend> _opened; // handed over by the worker
+    bool _openedOk = false;
 };
 
 } // namespace engine

@@ -64,6 +64,12 @@ bool SdlMixerBackend::open() {
     return true;
 }
 
+void SdlMixerBackend::silence() {
+    if (!_open) return;
+    Mix_HaltChannel(-1);
+    Mix_HaltMusic();
+}
+
 namespace {
 
 // Looks `file` up in `cache`, loading it on first use; a failure is logged once and cached

@@ -21,6 +21,9 @@ class SdlMixerBackend : public AudioBackend {
 
     // Opens the audio device (44.1 kHz stereo); false, with a log line, when it cannot.
     bool open();
+    bool isOpen() const { return _open; }
+    // Halts every sound and the music and pauses the device (for a process about to exit).
+    void silence();
 
     int startEffect(const std::string& file, bool loop, float volume) override;
     void stopVoice(int voice) override;

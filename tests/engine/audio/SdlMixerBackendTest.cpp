@@ -105,6 +105,32 @@ TEST_F(SdlMixerBackendTest, MusicStartsFromAWav) {
     EXPECT_TRUE(audio->isBackgroundMusicPlaying());
 }
 
+TEST_F(SdlMixerBackendTest, DeviceOpenedInTheBackgroundTakesOverWhatShouldBePlaying) {
+    // Whether the worker finishes before or after these requests, the loop and the music
+    // end up on the real device, a loop stopped meanwhile stays stopped, and the ids hold.
+    AudioEngine* audio = AudioEngine::getInstance();
+    audio->end();
+    audio->openDeviceInBackground();
+    const int kept = audio->playEffect("res/sounds/tone.wav", true, 0.5f);
+    const int stopped = audio->playEffect("res/sounds/tone.wav", true);
+    audio->stopEffect(stopped);
+    audio->playBackgroundMusic("res/sounds/tone.wav");
+    audio->pauseBackgroundMusic();
+    for (int i = 0; i < 400 && audio->isOpeningDevice(); ++i) {
+        SDL_Delay(5);
+        audio->getBackend(); // where the finished worker is noticed
+    }
+    ASSERT_FALSE(audio->isOpeningDevice());
+    ASSERT_NE(dynamic_cast<engine::SdlMixerBackend*>(&audio->getBackend()), nullptr);
+    EXPECT_TRUE(audio->isEffectPlaying(kept));
+    EXPECT_FALSE(audio->isEffectPlaying(stopped));
+    audio->stopEffect(kept);
+    EXPECT_FALSE(audio->isEffectPlaying(kept));
+    EXPECT_EQ(audio->getBackgroundMusicFile(), "res/sounds/tone.wav");
+    audio->resumeBackgroundMusic();
+    EXPECT_TRUE(audio->isBackgroundMusicPlaying());
+}
+
 } // namespace
 
 TEST(SdlMixerBackendShutdown, ClosingAfterSdlQuitIsSafe) {
