@@ -342,7 +342,15 @@ void NewSelectWorldLayer::selectWorld(int index, bool fromRight) {
             n->setPosition(target);
         }
     };
-    if (Label* title = gm->getLabelTTF(gm->getLocalizedString(titleKey), kFont, 60)) {
+    const std::string titleText = gm->getLocalizedString(titleKey);
+    // A pale copy a little below the title keeps the world's dark colour readable on its own
+    // background.
+    if (Label* halo = gm->getLabelTTF(titleText, kFont, 60)) {
+        halo->setAnchorPoint(Vec2(1, 0));
+        halo->setOpacity(70);
+        arrive(halo, Vec2(w / 2 - 10, 240 - 2));
+    }
+    if (Label* title = gm->getLabelTTF(titleText, kFont, 60)) {
         title->setAnchorPoint(Vec2(1, 0));
         title->setColor(bottom);
         arrive(title, Vec2(w / 2 - 10, 240));
@@ -366,6 +374,14 @@ void NewSelectWorldLayer::selectWorld(int index, bool fromRight) {
         if (Sprite* icon = Sprite::create(iconName->asString())) {
             const Value* ax = iconHome.find("anchorX");
             icon->setAnchorPoint(Vec2(ax ? ax->asFloat() : 0, 0));
+            // On wide windows the screen is too low for the whole icon under the game's title:
+            // it shrinks to reach no further than the title picture's lower edge.
+            if (titleSprite1 && icon->getContentSize().height > 0) {
+                const float titleH = titleSprite1->getContentSize().height * titleSprite1->getScaleY();
+                const float room = titleSprite1->getPositionY() - titleH * 0.2f - kBottomPanelHeight;
+                if (room > 0 && icon->getContentSize().height > room)
+                    icon->setScale(room / icon->getContentSize().height);
+            }
             arrive(icon, Vec2(w / 2 + 10, kBottomPanelHeight));
         }
     }

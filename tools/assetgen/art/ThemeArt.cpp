@@ -318,13 +318,16 @@ void drawMenuCarousel(cairo_t* cr, double w, double h, int world) {
     drawHorizon(cr, w, h, world);
 }
 
+// Covers the world behind a lock nearly to the bottom panel, so its title and count do not
+// show through under the lock or the coming-soon notice.
 void drawLockBg(cairo_t* cr, double w, double h, int world) {
     const WorldPalette& p = palette(world);
     cairo_rectangle(cr, 0, 0, w, h);
     fillLinear(cr, 0, 0, 0, h,
-               {{0, alpha(darken(p.key, 0.55), 0.35)},
-                {0.55, alpha(darken(p.key, 0.5), 0.7)},
-                {1, alpha(darken(p.key, 0.6), 0.88)}});
+               {{0, alpha(darken(p.key, 0.55), 0.5)},
+                {0.45, alpha(darken(p.key, 0.5), 0.96)},
+                {0.7, alpha(darken(p.key, 0.55), 1)},
+                {1, alpha(darken(p.key, 0.6), 1)}});
     // a faint frosted band that frames the lock
     glowEllipse(cr, w / 2, h * 0.55, w * 0.55, h * 0.3, alpha(lighten(p.key, 0.3), 0.22));
 }
