@@ -25,5 +25,12 @@ int runSpritesheet(const Args& args);
 int runAutopilot(const Args& args);
 int runReplay(const Args& args);
 int runLevels(const Args& args);
+int runSolve(const Args& args);
+
+// Shared argument readers: a whole number in [low, high]; seconds above zero.
+bool parseCount(const std::string& text, int low, int high, int& out);
+bool parseSeconds(const std::string& text, double& out);
+// The processes the search commands run at once unless told (the machine's cores).
+int defaultJobs();
 
 } // namespace korvotool

@@ -7,15 +7,33 @@
 #include "engine/base/Director.h"
 #include "engine/base/View.h"
 #include "engine/storage/FileUtils.h"
+#include "game/GameFiles.h"
 #include "game/GameManager.h"
 #include "play/NewPlayInterfaceLayer.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 
 namespace korvotool {
 
-HeadlessGame::HeadlessGame(const std::string& resDir) : _view(std::make_unique<engine::View>()) {
+namespace fs = std::filesystem;
+
+bool takePlayOption(const Args& args, std::size_t& i, PlayOptions& options) {
+    if (i + 1 >= args.size()) return false;
+    if (args[i] == "--res-dir") {
+        options.resDir = args[++i];
+        return true;
+    }
+    if (args[i] == "--level-file") {
+        options.levelFile = args[++i];
+        return true;
+    }
+    return false;
+}
+
+HeadlessGame::HeadlessGame(const std::string& resDir, const std::string& levelFile)
+    : _view(std::make_unique<engine::View>()) {
     // Tools play silently and never wait for a sound device.
     engine::AudioEngine::getInstance()->setBackend(std::make_unique<engine::NullAudioBackend>());
     engine::FileUtils* files = engine::FileUtils::getInstance();
@@ -26,7 +44,34 @@ HeadlessGame::HeadlessGame(const std::string& resDir) : _view(std::make_unique<e
     _view->setDesignResolutionSize(setup.designSize.width, setup.designSize.height,
                                    engine::ResolutionPolicy::EXACT_FIT);
     files->addSearchPath(setup.searchPath);
+    if (!levelFile.empty()) useLevelFile(levelFile);
     engine::Director::getInstance()->setView(_view.get());
+}
+
+void HeadlessGame::useLevelFile(const std::string& levelFile) {
+    // The game reads its levels by their asset name; a folder searched first that holds the
+    // other file under that name makes every reader see it.
+    std::error_code ec;
+    const fs::path file = fs::absolute(levelFile, ec);
+    if (!fs::is_regular_file(file, ec)) {
+        std::fprintf(stderr, "korvo-tool: level file %s not found\n", levelFile.c_str());
+        _ok = false;
+        return;
+    }
+    char tmpl[] = "/tmp/korvo-levels-XXXXXX";
+    if (char* dir = mkdtemp(tmpl)) _levels = dir;
+    const fs::path target = fs::path(_levels) / gamefiles::kLevelDictAsset;
+    if (!_levels.empty()) {
+        fs::create_directories(target.parent_path(), ec);
+        if (!ec) fs::create_symlink(file, target, ec);
+    }
+    if (_levels.empty() || ec) {
+        std::fprintf(stderr, "korvo-tool: cannot use level file %s: %s\n", levelFile.c_str(),
+                     ec ? ec.message().c_str() : "no scratch folder");
+        _ok = false;
+        return;
+    }
+    engine::FileUtils::getInstance()->addSearchPath(_levels, true);
 }
 
 HeadlessGame::~HeadlessGame() {
@@ -34,6 +79,10 @@ HeadlessGame::~HeadlessGame() {
     engine::Director::getInstance()->setView(nullptr);
     GameManager::resetSharedForTests();
     dropScratchFolder();
+    if (!_levels.empty()) {
+        std::error_code ec;
+        fs::remove_all(_levels, ec);
+    }
 }
 
 void HeadlessGame::dropScratchFolder() {

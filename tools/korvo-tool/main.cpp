@@ -30,6 +30,8 @@ const Command kCommands[] = {
     {"levels", "levels [--check] [--doc MD] [--maps DIR] [--level L]... [--tapes DIR] [--jobs N]",
      "measure every level with its tapes (height, par, tap windows, difficulty); write docs/levels.md",
      runLevels},
+    {"solve", "solve LEVEL [--diamonds N] [--out TAPE] [--time-limit S] [--jobs J]",
+     "search taps that finish the level with N diamonds (default 3) and write them as a tape", runSolve},
 };
 
 int runHelp(const Args&) {

@@ -1,0 +1,488 @@
+#include "LevelSolver.h"
+
+#include "LevelProbe.h"
+#include "SearchPool.h"
+#include "engine/base/Log.h"
+#include "engine/storage/FileUtils.h"
+#include "play/TapePlayer.h"
+
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <filesystem>
+#include <set>
+#include <sys/stat.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace korvotool {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// A diamond outweighs any height, and a tap costs a little height: the search grows the
+// node with the most diamonds first, then the highest, then the one with fewer taps.
+constexpr double kDiamondWeight = 100000;
+constexpr double kTapCost = 12;
+
+// What a process of the search carries; fork() gives every child its own copy.
+struct Worker {
+    SearchPool* pool = nullptr;
+    LevelProbe* probe = nullptr;
+    const SolveSettings* settings = nullptr;
+    int step = 1;
+    uint32_t id = 0;
+    std::vector<uint32_t> taps; // press frames of the taps that led here
+    uint64_t frames = 0;        // simulated here, not yet counted in the pool
+    std::string scratch;        // under it every process keeps the saves a finish writes
+};
+
+Worker gWorker;
+
+SearchPool::Shared& shared() {
+    return gWorker.pool->shared();
+}
+
+bool stopping() {
+    return shared().stop.load(std::memory_order_relaxed) != 0;
+}
+
+void flushFrames() {
+    shared().frames.fetch_add(gWorker.frames, std::memory_order_relaxed);
+    gWorker.frames = 0;
+}
+
+void stepProbe(bool down) {
+    gWorker.probe->step(down);
+    ++gWorker.frames;
+    if (const uint32_t mask = gWorker.probe->diamondMask())
+        shared().everTaken.fetch_or(mask, std::memory_order_relaxed);
+}
+
+// Ends this process: its token and its place among the busy go back.
+[[noreturn]] void leave() {
+    flushFrames();
+    shared().busy.fetch_sub(1);
+    sem_post(&shared().tokens);
+    _exit(0);
+}
+
+// A finish records the level in the progress save; processes finishing at the same moment
+// must not write over each other's files.
+void ownSaves() {
+    const std::string dir = gWorker.scratch + std::to_string(getpid()) + "/";
+    if (mkdir(dir.c_str(), 0700) == 0 || errno == EEXIST) engine::FileUtils::getInstance()->setWritablePath(dir);
+}
+
+void waitToken() {
+    while (sem_wait(&shared().tokens) != 0 && errno == EINTR) {
+    }
+}
+
+// Starts a child that runs with this process's token; this process waits for another.
+// Returns true in the child.
+bool forkWithToken() {
+    shared().busy.fetch_add(1);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        gWorker.frames = 0;
+        ownSaves();
+        return true;
+    }
+    if (pid < 0) {
+        // No child: its token and place are ours again.
+        shared().busy.fetch_sub(1);
+        return false;
+    }
+    waitToken();
+    return false;
+}
+
+// The finish was reached with enough diamonds. The search ends once the nodes growing now are
+// done (one of them may finish the same way with a tap less); the run with the fewest taps,
+// then the earliest finish, is the answer.
+void offerFinish() {
+    SearchPool::Shared& s = shared();
+    const int taps = int(gWorker.taps.size());
+    const uint32_t frame = uint32_t(gWorker.probe->frame());
+    gWorker.pool->lock();
+    const bool better = !s.found || taps < s.tapCount || (taps == s.tapCount && frame < s.finishFrame);
+    if (better && taps <= SearchPool::kMaxTaps) {
+        s.found = 1;
+        s.finishFrame = frame;
+        s.finishDiamonds = gWorker.probe->diamonds();
+        s.tapCount = taps;
+        for (int i = 0; i < taps; ++i)
+            s.taps[i] = gWorker.taps[std::size_t(i)];
+    }
+    gWorker.pool->unlock();
+    sem_post(&s.reports);
+}
+
+void expand();
+
+// Becomes a search node: takes a slot, says so, sleeps until told to grow or to go.
+[[noreturn]] void arrive() {
+    SearchPool& pool = *gWorker.pool;
+    SearchPool::Shared& s = shared();
+    int slot = -1;
+    while (slot < 0) {
+        if (stopping()) leave();
+        pool.lock();
+        for (int i = 0; i < SearchPool::kMaxSlots; ++i) {
+            if (!s.slots[i].used) {
+                slot = i;
+                break;
+            }
+        }
+        if (slot >= 0) {
+            SearchPool::Slot& sl = s.slots[slot];
+            sl.used = 1;
+            sl.command = SearchPool::kNone;
+            sl.id = gWorker.id;
+            sl.frame = uint32_t(gWorker.probe->frame());
+            sl.diamondMask = gWorker.probe->diamondMask();
+            sl.diamonds = gWorker.probe->diamonds();
+            sl.taps = int(gWorker.taps.size());
+            sl.x = gWorker.probe->heroX();
+            sl.y = gWorker.probe->heroY();
+            ++s.usedSlots;
+            s.queue[s.queueTail] = slot;
+            s.queueTail = (s.queueTail + 1) % (SearchPool::kMaxSlots + 1);
+            if (sl.diamonds > s.bestDiamonds || (sl.diamonds == s.bestDiamonds && sl.y > s.bestY)) {
+                s.bestDiamonds = sl.diamonds;
+                s.bestY = sl.y;
+            }
+        }
+        pool.unlock();
+        if (slot < 0) usleep(500); // the director lets a poor node go to make room
+    }
+    sem_post(&s.reports);
+    flushFrames();
+    s.busy.fetch_sub(1);
+    sem_post(&s.tokens);
+    SearchPool::Slot& sl = s.slots[slot];
+    while (sem_wait(&sl.wake) != 0 && errno == EINTR) {
+    }
+    const int command = sl.command;
+    pool.lock();
+    sl.used = 0;
+    --s.usedSlots;
+    pool.unlock();
+    if (command != SearchPool::kExpand) _exit(0);
+    // The director counted us busy before waking us.
+    waitToken();
+    s.expansions.fetch_add(1, std::memory_order_relaxed);
+    expand();
+    leave();
+}
+
+// Plays a tap from the current frame and follows the hero until it can jump again (a new
+// node), or dies, finishes, or meets a state someone else explores.
+[[noreturn]] void tryTap() {
+    SearchPool& pool = *gWorker.pool;
+    LevelProbe& probe = *gWorker.probe;
+    shared().candidates.fetch_add(1, std::memory_order_relaxed);
+    gWorker.id = shared().nextId.fetch_add(1);
+    gWorker.taps.push_back(uint32_t(probe.frame()));
+    const uint64_t release = probe.frame() + kSolverTapFrames;
+    bool airborne = false;
+    for (int f = 0; f < gWorker.settings->maxFlight; ++f) {
+        if (stopping()) leave();
+        stepProbe(probe.frame() < release);
+        if (probe.dead()) leave();
+        if (probe.finished()) {
+            if (probe.diamonds() >= gWorker.settings->diamonds) offerFinish();
+            leave();
+        }
+        if (probe.held()) continue;
+        if (pool.claim(probe.stateKey(), gWorker.id) != 0) leave();
+        if (!probe.canJump()) {
+            airborne = true;
+        } else if (airborne) {
+            arrive();
+        }
+    }
+    leave();
+}
+
+// Runs the hero on without taps from this node and leaves every state it meets claimed by
+// this node, so taps tried on the way that only bring the hero back onto the same path are
+// seen as nothing new.
+[[noreturn]] void scout() {
+    SearchPool& pool = *gWorker.pool;
+    LevelProbe& probe = *gWorker.probe;
+    for (int f = 0; f < gWorker.settings->maxWait; ++f) {
+        if (stopping()) break;
+        stepProbe(false);
+        if (probe.dead() || probe.finished()) break;
+        const uint32_t owner = pool.claim(probe.stateKey(), gWorker.id);
+        if (owner != 0 && owner != gWorker.id) break;
+    }
+    leave();
+}
+
+void expand() {
+    SearchPool& pool = *gWorker.pool;
+    LevelProbe& probe = *gWorker.probe;
+    // The waiting path first, in a child, so this process still holds the node's state.
+    if (forkWithToken()) scout();
+    // forkWithToken took a token for us; the scout has one of its own.
+    sem_post(&shared().tokens);
+    int status = 0;
+    while (wait(&status) < 0 && errno == EINTR) {
+    }
+    waitToken();
+
+    int sinceTry = gWorker.step; // the first frame the hero stands on is always tried
+    for (int f = 0; f <= gWorker.settings->maxWait; ++f) {
+        if (stopping()) return;
+        if (probe.finished()) {
+            if (probe.diamonds() >= gWorker.settings->diamonds) offerFinish();
+            return;
+        }
+        if (probe.dead()) return;
+        if (f > 0 && pool.ownerOf(probe.stateKey()) != gWorker.id) return;
+        if (probe.canJump()) {
+            if (sinceTry >= gWorker.step) {
+                sinceTry = 0;
+                if (forkWithToken()) tryTap();
+            }
+            ++sinceTry;
+        } else {
+            sinceTry = gWorker.step;
+        }
+        if (f == gWorker.settings->maxWait) break;
+        stepProbe(false);
+    }
+}
+
+struct Queued {
+    double score;
+    uint32_t frame;
+    int slot;
+    bool operator<(const Queued& o) const {
+        if (score != o.score) return score > o.score;
+        if (frame != o.frame) return frame < o.frame;
+        return slot < o.slot;
+    }
+};
+
+double scoreOf(const SearchPool::Slot& s) {
+    return kDiamondWeight * s.diamonds + s.y - kTapCost * s.taps;
+}
+
+void command(SearchPool& pool, int slot, int what) {
+    pool.shared().slots[slot].command = what;
+    sem_post(&pool.shared().slots[slot].wake);
+}
+
+void reapChildren() {
+    int status = 0;
+    while (waitpid(-1, &status, WNOHANG) > 0) {
+    }
+}
+
+// One pass of the search with taps tried every `step` frames. Returns whether it found a run.
+bool searchPass(SearchPool& pool, LevelProbe& probe, const SolveSettings& settings, int step,
+                Clock::time_point deadline, bool& timedOut) {
+    SearchPool::Shared& s = pool.shared();
+    pool.clearStates();
+    s.stop = 0;
+    s.busy = 0;
+    s.queueHead = s.queueTail = 0;
+    while (sem_trywait(&s.tokens) == 0) {
+    }
+    while (sem_trywait(&s.reports) == 0) {
+    }
+    for (int i = 0; i < settings.jobs; ++i)
+        sem_post(&s.tokens);
+
+    const std::string scratch = gWorker.scratch;
+    gWorker = Worker{&pool, &probe, &settings, step, 0, {}, 0, scratch};
+    std::fflush(stdout);
+    std::fflush(stderr);
+    s.busy.fetch_add(1);
+    const pid_t first = fork();
+    if (first == 0) {
+        engine::setLogLevel(engine::LogLevel::Error);
+        ownSaves();
+        waitToken();
+        gWorker.id = s.nextId.fetch_add(1);
+        pool.claim(probe.stateKey(), gWorker.id);
+        arrive();
+    }
+    if (first < 0) {
+        s.busy.fetch_sub(1);
+        return false;
+    }
+
+    std::set<Queued> open;
+    int expanding = 0; // nodes told to grow whose processes may still run
+    auto takeArrivals = [&] {
+        pool.lock();
+        std::vector<int> arrived;
+        while (s.queueHead != s.queueTail) {
+            arrived.push_back(s.queue[s.queueHead]);
+            s.queueHead = (s.queueHead + 1) % (SearchPool::kMaxSlots + 1);
+        }
+        pool.unlock();
+        for (int slot : arrived) {
+            if (s.stop) {
+                command(pool, slot, SearchPool::kQuit);
+            } else {
+                open.insert({scoreOf(s.slots[slot]), s.slots[slot].frame, slot});
+            }
+        }
+    };
+    for (;;) {
+        timespec until{};
+        clock_gettime(CLOCK_REALTIME, &until);
+        until.tv_nsec += 20 * 1000 * 1000;
+        if (until.tv_nsec >= 1000000000) {
+            until.tv_sec += 1;
+            until.tv_nsec -= 1000000000;
+        }
+        sem_timedwait(&s.reports, &until);
+        reapChildren();
+        takeArrivals();
+        if (!s.stop && Clock::now() > deadline) {
+            timedOut = s.found == 0;
+            s.stop = 1;
+        }
+        if (!s.stop && s.found && s.busy.load() == 0) s.stop = 1;
+        if (s.stop) {
+            for (const Queued& q : open)
+                command(pool, q.slot, SearchPool::kQuit);
+            open.clear();
+            if (s.busy.load() == 0) {
+                takeArrivals();
+                pool.lock();
+                const int used = s.usedSlots;
+                pool.unlock();
+                if (used == 0) break;
+            }
+            continue;
+        }
+        // Make room before the slots run out: the poorest nodes go.
+        const int free = SearchPool::kMaxSlots - s.usedSlots;
+        for (int room = free; room < 4 * settings.jobs + 8 && !open.empty(); ++room) {
+            auto worst = std::prev(open.end());
+            command(pool, worst->slot, SearchPool::kQuit);
+            open.erase(worst);
+        }
+        // Grow the best nodes while fewer than --jobs are growing.
+        expanding = s.busy.load();
+        while (!s.found && expanding < settings.jobs && !open.empty()) {
+            const Queued best = *open.begin();
+            open.erase(open.begin());
+            s.busy.fetch_add(1);
+            ++expanding;
+            command(pool, best.slot, SearchPool::kExpand);
+        }
+        if (!s.found && open.empty() && s.busy.load() == 0) {
+            takeArrivals();
+            if (open.empty() && s.busy.load() == 0) break; // every reachable state explored
+        }
+    }
+    // Everyone has left or is leaving; collect them.
+    int status = 0;
+    while (wait(&status) > 0 || errno == EINTR) {
+    }
+    return s.found != 0;
+}
+
+// Replays `tape` from a restart in a child and returns its result line.
+std::string replayLine(SearchPool& pool, const platform::InputTape& tape, const LevelRestart& restart) {
+    SearchPool::Shared& s = pool.shared();
+    s.outcome[0] = 0;
+    std::fflush(stdout);
+    std::fflush(stderr);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        engine::setLogLevel(engine::LogLevel::Error);
+        ownSaves();
+        restart(tape.seed());
+        const TapeRunResult r = playTape(tape, tape.lastFrame() + 60 * 60);
+        std::snprintf(s.outcome, sizeof s.outcome, "%s", r.outcome.c_str());
+        _exit(0);
+    }
+    int status = 0;
+    if (pid > 0) waitpid(pid, &status, 0);
+    return s.outcome;
+}
+
+} // namespace
+
+SolveResult solveRunningLevel(const SolveSettings& settings, const LevelRestart& restart) {
+    SolveResult result;
+    const Clock::time_point start = Clock::now();
+    LevelProbe probe;
+    if (!probe.hasHero()) {
+        result.error = "the level has no hero";
+        return result;
+    }
+    for (int i = 0; i < probe.diamondCount(); ++i)
+        result.diamondsAt.push_back({probe.diamondX(i), probe.diamondY(i)});
+    if (probe.diamondCount() < settings.diamonds) {
+        result.error = "the level has " + std::to_string(probe.diamondCount()) + " diamonds, fewer than " +
+                       std::to_string(settings.diamonds);
+        return result;
+    }
+    SearchPool pool;
+    if (!pool.ok()) {
+        result.error = "no shared memory for the search";
+        return result;
+    }
+    char tmpl[] = "/tmp/korvo-solve-XXXXXX";
+    const char* scratch = mkdtemp(tmpl);
+    if (!scratch) {
+        result.error = "no scratch folder for the search";
+        return result;
+    }
+    gWorker.scratch = std::string(scratch) + "/";
+    // Children whose parents are gone come to us, so none is left a zombie.
+    prctl(PR_SET_CHILD_SUBREAPER, 1);
+    const Clock::time_point deadline =
+        start + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(settings.timeLimit));
+    // Every third frame first: a window of three frames is always met. Then every frame,
+    // for levels that need a tap on one exact frame.
+    bool timedOut = false;
+    bool found = false;
+    for (int step : {3, 1}) {
+        const Clock::time_point now = Clock::now();
+        const Clock::time_point passEnd = step == 3 ? now + (deadline - now) / 2 : deadline;
+        found = searchPass(pool, probe, settings, step, passEnd, timedOut);
+        if (found || (timedOut && step == 1)) break;
+        if (Clock::now() >= deadline) break;
+        timedOut = false;
+    }
+    prctl(PR_SET_CHILD_SUBREAPER, 0);
+
+    SearchPool::Shared& s = pool.shared();
+    result.frames = s.frames.load();
+    result.candidates = s.candidates.load();
+    result.expansions = s.expansions.load();
+    result.everTaken = s.everTaken.load();
+    result.bestDiamonds = s.bestDiamonds;
+    result.bestY = s.bestY;
+    result.timedOut = timedOut;
+    if (found) {
+        result.found = true;
+        result.tapCount = s.tapCount;
+        for (int i = 0; i < s.tapCount; ++i) {
+            result.tape.events.push_back({s.taps[i], true});
+            result.tape.events.push_back({uint64_t(s.taps[i]) + kSolverTapFrames, false});
+        }
+        result.outcome = replayLine(pool, result.tape, restart);
+    }
+    std::error_code ec;
+    std::filesystem::remove_all(gWorker.scratch, ec);
+    result.seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    return result;
+}
+
+} // namespace korvotool

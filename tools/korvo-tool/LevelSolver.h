@@ -1,0 +1,57 @@
+#pragma once
+// Finds taps that finish the running level with enough diamonds. The search forks: every
+// search node is a sleeping process holding the play state at a moment the hero can jump,
+// so a tap is tried by forking at that frame and the frames before it are never played
+// again. States already explored (by any process) end a branch; a node is grown by letting
+// the hero wait and trying a tap every few frames while it stands, and the most promising
+// node (more diamonds, then higher, then fewer taps) is grown first.
+#include "platform/InputTape.h"
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace korvotool {
+
+struct SolveSettings {
+    int diamonds = 3;         // the finish counts only with at least this many
+    double timeLimit = 120;   // seconds
+    int jobs = 1;             // processes running at once
+    int maxWait = 600;        // frames a node waits before its last tap is tried
+    int maxFlight = 900;      // frames after a tap before the hero must stand again
+    bool quiet = false;       // no progress lines on stderr
+};
+
+struct SolveResult {
+    bool found = false;
+    platform::InputTape tape;
+    std::string outcome; // the found tape's replay line ("result: finish diamonds: 3 frames: F")
+    int tapCount = 0;
+    uint64_t frames = 0; // simulated by the search, all processes together
+    double seconds = 0;
+    uint64_t candidates = 0, expansions = 0;
+    bool timedOut = false;
+    // For a failed search: the diamonds some explored run took, the most taken in one run.
+    uint32_t everTaken = 0;
+    int bestDiamonds = 0;
+    float bestY = 0;
+    struct Place {
+        float x, y;
+    };
+    std::vector<Place> diamondsAt; // the level's diamonds, in file order (bits of everTaken)
+    std::string error;
+};
+
+// The tap length of a solved tape, in frames (a short tap, as a player's finger makes).
+constexpr int kSolverTapFrames = 2;
+
+// Starts the level again as a replay of a tape does, with the tape's random seed.
+using LevelRestart = std::function<void(uint32_t seed)>;
+
+// The level must be running and not yet stepped (the state `startLevel` leaves). This
+// process only directs: the simulation happens in forked children, so it returns with the
+// level still at frame 0. The tape found is checked by playing it from a restart.
+SolveResult solveRunningLevel(const SolveSettings& settings, const LevelRestart& restart);
+
+} // namespace korvotool

@@ -1,0 +1,144 @@
+// korvo-tool solve: finds taps that finish a level with the diamonds asked for, without
+// being shown the way, and writes them as a tape.
+#include "Commands.h"
+
+#include "HeadlessGame.h"
+#include "LevelSolver.h"
+#include "app/DeveloperStart.h"
+#include "game/GameManager.h"
+
+#include <cstdio>
+#include <sstream>
+#include <thread>
+
+namespace korvotool {
+
+int defaultJobs() {
+    const unsigned n = std::thread::hardware_concurrency();
+    return n == 0 ? 1 : int(n);
+}
+
+bool parseCount(const std::string& text, int low, int high, int& out) {
+    try {
+        std::size_t used = 0;
+        const int v = std::stoi(text, &used);
+        if (used != text.size() || v < low || v > high) return false;
+        out = v;
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+bool parseSeconds(const std::string& text, double& out) {
+    try {
+        std::size_t used = 0;
+        const double v = std::stod(text, &used);
+        if (used != text.size() || !(v > 0) || v > 1e6) return false;
+        out = v;
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+std::string describeUnreached(const std::string& level, const SolveResult& r, int wanted) {
+    std::ostringstream out;
+    bool named = false;
+    for (std::size_t i = 0; i < r.diamondsAt.size() && i < 32; ++i) {
+        if (r.everTaken & (1u << i)) continue;
+        out << level << ": diamond at (" << r.diamondsAt[i].x << ", " << r.diamondsAt[i].y
+            << ") cannot be reached\n";
+        named = true;
+    }
+    if (!named) {
+        out << level << ": no run finishes with " << wanted << " diamonds (most in one run: " << r.bestDiamonds
+            << ")\n";
+    }
+    return out.str();
+}
+
+int runSolve(const Args& args) {
+    PlayOptions play;
+    SolveSettings settings;
+    settings.jobs = defaultJobs();
+    std::string level, out;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        const bool hasValue = i + 1 < args.size();
+        if (takePlayOption(args, i, play)) continue;
+        bool ok = true;
+        if (a == "--diamonds" && hasValue) {
+            ok = parseCount(args[++i], 0, 32, settings.diamonds);
+        } else if (a == "--out" && hasValue) {
+            out = args[++i];
+        } else if (a == "--time-limit" && hasValue) {
+            ok = parseSeconds(args[++i], settings.timeLimit);
+        } else if (a == "--jobs" && hasValue) {
+            ok = parseCount(args[++i], 1, 256, settings.jobs);
+        } else if (a.rfind("--", 0) != 0 && level.empty()) {
+            level = a;
+        } else {
+            ok = false;
+        }
+        if (!ok) {
+            std::fprintf(stderr, "korvo-tool solve: bad argument '%s'\n", a.c_str());
+            return 2;
+        }
+    }
+    auto choice = parseLevelArgument(level);
+    if (!choice) {
+        std::fprintf(stderr, "korvo-tool solve: which level? e.g. \"W01 L02\"\n");
+        return 2;
+    }
+    HeadlessGame game(play);
+    if (!game.ok()) return 2;
+    game.beginRun(std::nullopt);
+    game.startLevel(choice->worldIndex, choice->levelIndex);
+    const std::string name = GameManager::getLevelName(choice->worldIndex + 1, choice->levelIndex + 1);
+    const SolveResult r = solveRunningLevel(settings, [&](uint32_t seed) {
+        game.beginRun(seed);
+        game.startLevel(choice->worldIndex, choice->levelIndex);
+    });
+    if (!r.error.empty()) {
+        std::printf("%s: %s\n", name.c_str(), r.error.c_str());
+        return 1;
+    }
+    const double perJob = r.seconds > 0 ? double(r.frames) / r.seconds / settings.jobs : 0;
+    if (!r.found) {
+        if (r.timedOut) {
+            std::printf("%s: no run with %d diamonds found in %.0f s\n", name.c_str(), settings.diamonds,
+                        settings.timeLimit);
+        } else {
+            std::printf("%s", describeUnreached(name, r, settings.diamonds).c_str());
+        }
+        std::printf("simulated %llu frames in %.2f s (%.0f frames/s per job, %d jobs)\n",
+                    (unsigned long long)r.frames, r.seconds, perJob, settings.jobs);
+        return 1;
+    }
+    std::printf("solved %s: %d taps\n", name.c_str(), r.tapCount);
+    std::printf("frames:");
+    for (const platform::TapeEvent& e : r.tape.events) {
+        if (e.down) std::printf(" %llu", (unsigned long long)e.frame);
+    }
+    std::printf("\n%s\n", r.outcome.c_str());
+    std::printf("simulated %llu frames in %.2f s (%.0f frames/s per job, %d jobs; %llu nodes grown, %llu taps "
+                "tried)\n",
+                (unsigned long long)r.frames, r.seconds, perJob, settings.jobs, (unsigned long long)r.expansions,
+                (unsigned long long)r.candidates);
+    const bool finishedAsAsked = r.outcome.rfind("result: finish diamonds: ", 0) == 0;
+    if (!finishedAsAsked) {
+        std::printf("%s: the found taps do not replay to the finish (%s)\n", name.c_str(), r.outcome.c_str());
+        return 1;
+    }
+    if (!out.empty()) {
+        const std::string header = "level " + name + "\nmade by korvo-tool solve\n" + r.outcome;
+        if (!r.tape.save(out, header)) {
+            std::fprintf(stderr, "korvo-tool solve: cannot write %s\n", out.c_str());
+            return 1;
+        }
+    }
+    return 0;
+}
+
+} // namespace korvotool
