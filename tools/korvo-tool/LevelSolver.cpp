@@ -13,8 +13,8 @@
 #include <ctime>
 #include <filesystem>
 #include <set>
-#include <sys/stat.h>
 #include <sys/prctl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -74,7 +74,8 @@ void stepProbe(bool down) {
 // must not write over each other's files.
 void ownSaves() {
     const std::string dir = gWorker.scratch + std::to_string(getpid()) + "/";
-    if (mkdir(dir.c_str(), 0700) == 0 || errno == EEXIST) engine::FileUtils::getInstance()->setWritablePath(dir);
+    if (mkdir(dir.c_str(), 0700) == 0 || errno == EEXIST)
+        engine::FileUtils::getInstance()->setWritablePath(dir);
 }
 
 void waitToken() {
@@ -405,6 +406,8 @@ std::string replayLine(SearchPool& pool, const platform::InputTape& tape, const 
     if (pid == 0) {
         engine::setLogLevel(engine::LogLevel::Error);
         ownSaves();
+        // The restart keeps this folder rather than making (and leaving behind) one of its own.
+        setenv("KORVO_DATA_DIR", engine::FileUtils::getInstance()->getWritablePath().c_str(), 1);
         restart(tape.seed());
         const TapeRunResult r = playTape(tape, tape.lastFrame() + 60 * 60);
         std::snprintf(s.outcome, sizeof s.outcome, "%s", r.outcome.c_str());
@@ -446,8 +449,8 @@ SolveResult solveRunningLevel(const SolveSettings& settings, const LevelRestart&
     gWorker.scratch = std::string(scratch) + "/";
     // Children whose parents are gone come to us, so none is left a zombie.
     prctl(PR_SET_CHILD_SUBREAPER, 1);
-    const Clock::time_point deadline =
-        start + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(settings.timeLimit));
+    const Clock::time_point deadline = start + std::chrono::duration_cast<Clock::duration>(
+                                                   std::chrono::duration<double>(settings.timeLimit));
     // Every third frame first: a window of three frames is always met. Then every frame,
     // for levels that need a tap on one exact frame.
     bool timedOut = false;

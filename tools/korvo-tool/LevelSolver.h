@@ -15,12 +15,12 @@
 namespace korvotool {
 
 struct SolveSettings {
-    int diamonds = 3;         // the finish counts only with at least this many
-    double timeLimit = 120;   // seconds
-    int jobs = 1;             // processes running at once
-    int maxWait = 600;        // frames a node waits before its last tap is tried
-    int maxFlight = 900;      // frames after a tap before the hero must stand again
-    bool quiet = false;       // no progress lines on stderr
+    int diamonds = 3;       // the finish counts only with at least this many
+    double timeLimit = 120; // seconds
+    int jobs = 1;           // processes running at once
+    int maxWait = 600;      // frames a node waits before its last tap is tried
+    int maxFlight = 900;    // frames after a tap before the hero must stand again
+    bool quiet = false;     // no progress lines on stderr
 };
 
 struct SolveResult {

@@ -47,12 +47,13 @@ bool collectAll(const std::string& dir,
 } // namespace
 
 int runReplay(const Args& args) {
-    std::string resDir = KORVO_DEFAULT_RES_DIR, level, tapesDir = KORVO_DEFAULT_TAPES_DIR;
+    PlayOptions play;
+    std::string level, tapesDir = KORVO_DEFAULT_TAPES_DIR;
     bool all = false;
     std::vector<std::string> files;
     for (std::size_t i = 0; i < args.size(); ++i) {
-        if (args[i] == "--res-dir" && i + 1 < args.size()) {
-            resDir = args[++i];
+        if (takePlayOption(args, i, play)) {
+            continue;
         } else if (args[i] == "--level" && i + 1 < args.size()) {
             level = args[++i];
         } else if (args[i] == "--tapes" && i + 1 < args.size()) {
@@ -99,7 +100,8 @@ int runReplay(const Args& args) {
 
     // One tape named alone prints its result line and nothing else, as scripts expect.
     const bool many = all || jobs.size() > 1;
-    HeadlessGame game(resDir);
+    HeadlessGame game(play);
+    if (!game.ok()) return 2;
     uint64_t frames = 0;
     const auto start = std::chrono::steady_clock::now();
     for (const Job& job : jobs) {

@@ -33,10 +33,10 @@ class SearchPool {
 
     struct Shared {
         pthread_mutex_t lock;
-        sem_t tokens;  // one per process allowed to run
-        sem_t reports; // posted once per entry of the arrival queue
-        std::atomic<int> busy;      // processes running or about to
-        std::atomic<int> stop;      // everyone leaves as soon as they see it
+        sem_t tokens;          // one per process allowed to run
+        sem_t reports;         // posted once per entry of the arrival queue
+        std::atomic<int> busy; // processes running or about to
+        std::atomic<int> stop; // everyone leaves as soon as they see it
         std::atomic<uint32_t> nextId;
         std::atomic<uint64_t> frames;     // simulated by every process together
         std::atomic<uint64_t> candidates; // taps tried

@@ -52,8 +52,8 @@ std::string describeUnreached(const std::string& level, const SolveResult& r, in
         named = true;
     }
     if (!named) {
-        out << level << ": no run finishes with " << wanted << " diamonds (most in one run: " << r.bestDiamonds
-            << ")\n";
+        out << level << ": no run finishes with " << wanted
+            << " diamonds (most in one run: " << r.bestDiamonds << ")\n";
     }
     return out.str();
 }
@@ -122,10 +122,11 @@ int runSolve(const Args& args) {
         if (e.down) std::printf(" %llu", (unsigned long long)e.frame);
     }
     std::printf("\n%s\n", r.outcome.c_str());
-    std::printf("simulated %llu frames in %.2f s (%.0f frames/s per job, %d jobs; %llu nodes grown, %llu taps "
-                "tried)\n",
-                (unsigned long long)r.frames, r.seconds, perJob, settings.jobs, (unsigned long long)r.expansions,
-                (unsigned long long)r.candidates);
+    std::printf(
+        "simulated %llu frames in %.2f s (%.0f frames/s per job, %d jobs; %llu nodes grown, %llu taps "
+        "tried)\n",
+        (unsigned long long)r.frames, r.seconds, perJob, settings.jobs, (unsigned long long)r.expansions,
+        (unsigned long long)r.candidates);
     const bool finishedAsAsked = r.outcome.rfind("result: finish diamonds: ", 0) == 0;
     if (!finishedAsAsked) {
         std::printf("%s: the found taps do not replay to the finish (%s)\n", name.c_str(), r.outcome.c_str());

@@ -25,12 +25,13 @@ const Command kCommands[] = {
     {"autopilot", "autopilot --level L [--res-dir D] [--out TAPE] RULE...",
      "play a level by rules (R:X:Y, L:X:Y on the ground; r/l in the air) and write the taps as a tape",
      runAutopilot},
-    {"replay", "replay (--level L TAPE... | --all [--tapes DIR]) [--res-dir D]",
+    {"replay", "replay (--level L TAPE... | --all [--tapes DIR]) [--res-dir D] [--level-file F]",
      "play levels from tapes in one process and print each result line and the total speed", runReplay},
     {"levels", "levels [--check] [--doc MD] [--maps DIR] [--level L]... [--tapes DIR] [--jobs N]",
      "measure every level with its tapes (height, par, tap windows, difficulty); write docs/levels.md",
      runLevels},
-    {"solve", "solve LEVEL [--diamonds N] [--out TAPE] [--time-limit S] [--jobs J]",
+    {"solve",
+     "solve LEVEL [--diamonds N] [--out TAPE] [--time-limit S] [--jobs J] [--res-dir D] [--level-file F]",
      "search taps that finish the level with N diamonds (default 3) and write them as a tape", runSolve},
 };
 

@@ -1,0 +1,80 @@
+// korvo-tool solve finds taps that finish a level with its diamonds, and says which diamond no
+// run can reach; every shipped level is solved without its tape.
+#include "LevelFixture.h"
+#include "ToolRunner.h"
+
+#include <gtest/gtest.h>
+
+#include <regex>
+
+using tooltest::runTool;
+
+namespace {
+
+std::string resultLine(const std::string& out) {
+    std::smatch m;
+    static const std::regex line("result: [^\n]*");
+    return std::regex_search(out, m, line) ? m.str() : std::string();
+}
+
+TEST(SolveTool, FindsTapsOnAFixtureAndTheTapeReplaysToTheSameFinish) {
+    const std::string dir = tooltest::scratchDir();
+    const std::string levels =
+        tooltest::writeLevelFile(dir + "levels.plist", {{"W01 L01", tooltest::ledgeLevel()}});
+    const std::string tape = dir + "found.tape";
+    const auto solved = runTool(
+        {"solve", "W01 L01", "--level-file", levels, "--out", tape, "--jobs", "2", "--time-limit", "60"});
+    ASSERT_EQ(solved.status, 0) << solved.out << solved.err;
+    EXPECT_EQ(resultLine(solved.out).rfind("result: finish diamonds: 3 ", 0), 0u) << solved.out;
+    EXPECT_NE(solved.out.find("simulated "), std::string::npos) << "prints the search's figures";
+
+    const auto replayed = runTool({"replay", "--level", "W01 L01", "--level-file", levels, tape});
+    EXPECT_EQ(resultLine(replayed.out), resultLine(solved.out)) << replayed.err;
+    EXPECT_NE(tooltest::slurp(tape).find("# " + resultLine(solved.out)), std::string::npos);
+}
+
+TEST(SolveTool, NamesTheDiamondNoRunReaches) {
+    const std::string dir = tooltest::scratchDir();
+    const std::string levels =
+        tooltest::writeLevelFile(dir + "levels.plist", {{"W01 L01", tooltest::boxedDiamondLevel()}});
+    const auto r =
+        runTool({"solve", "W01 L01", "--level-file", levels, "--jobs", "2", "--time-limit", "120"});
+    EXPECT_EQ(r.status, 1) << r.out << r.err;
+    EXPECT_NE(r.out.find("W01 L01: diamond at (500, 360) cannot be reached"), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("(300, 15)"), std::string::npos)
+        << "the diamonds on the floor are reachable: " << r.out;
+
+    // Two diamonds are enough when the third is not asked for.
+    const auto two = runTool({"solve", "W01 L01", "--level-file", levels, "--diamonds", "2", "--jobs", "2"});
+    EXPECT_EQ(two.status, 0) << two.out << two.err;
+    EXPECT_EQ(resultLine(two.out).rfind("result: finish diamonds: 2 ", 0), 0u) << two.out;
+}
+
+TEST(SolveTool, RefusesBadArgumentsAndMissingLevelFiles) {
+    for (const auto& args : std::vector<std::vector<std::string>>{
+             {"solve"},
+             {"solve", "W01 L01", "--diamonds", "three"},
+             {"solve", "W01 L01", "--jobs", "0"},
+             {"solve", "W01 L01", "--time-limit", "-1"},
+             {"solve", "W01 L01", "--level-file", "/no/such/levels.plist"},
+         }) {
+        const auto r = runTool(args);
+        EXPECT_EQ(r.status, 2) << args.back() << ": " << r.out << r.err;
+    }
+}
+
+TEST(SolveTool, SolvesEveryShippedLevelWithoutItsTape) {
+    const std::string dir = tooltest::scratchDir();
+    for (int level = 1; level <= 10; ++level) {
+        char name[16];
+        std::snprintf(name, sizeof name, "W01 L%02d", level);
+        SCOPED_TRACE(name);
+        const std::string tape = dir + "solved.tape";
+        const auto solved = runTool({"solve", name, "--out", tape, "--time-limit", "120"});
+        ASSERT_EQ(solved.status, 0) << solved.out << solved.err;
+        const auto replayed = runTool({"replay", "--level", name, tape});
+        EXPECT_EQ(resultLine(replayed.out).rfind("result: finish diamonds: 3 ", 0), 0u) << replayed.out;
+    }
+}
+
+} // namespace
