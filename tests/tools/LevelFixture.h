@@ -43,6 +43,14 @@ inline std::vector<Rec> ledgeLevel(int ledgeLeft = 560) {
             {"star", 700, 125, 701, 125}, {"star", 850, 125, 851, 125}, {"finish", 880, 110, 881, 110}};
 }
 
+// A ceiling the hero runs under with a gap barely wider than the hero: on the way back left it
+// has to jump through on one exact frame to reach the diamonds and the finish above.
+inline std::vector<Rec> narrowGapLevel() {
+    return {{"hero", 100, 0, 200, 0},      {"star", 300, 15, 301, 15},   {"rect", 40, 80, 500, 100},
+            {"rect", 534, 80, 920, 100},   {"star", 700, 115, 701, 115}, {"star", 850, 115, 851, 115},
+            {"finish", 880, 100, 881, 100}};
+}
+
 // Two diamonds on the hero's way along the floor and one shut in a box of walls.
 inline std::vector<Rec> boxedDiamondLevel() {
     return {{"hero", 100, 0, 200, 0},     {"star", 300, 15, 301, 15},   {"star", 600, 15, 601, 15},

@@ -1,5 +1,5 @@
 // korvo-tool solve finds taps that finish a level with its diamonds, and says which diamond no
-// run can reach; every shipped level is solved without its tape.
+// run can reach. (Solving every shipped level takes minutes: tools/checks/solve-levels.)
 #include "LevelFixture.h"
 #include "ToolRunner.h"
 
@@ -60,20 +60,6 @@ TEST(SolveTool, RefusesBadArgumentsAndMissingLevelFiles) {
          }) {
         const auto r = runTool(args);
         EXPECT_EQ(r.status, 2) << args.back() << ": " << r.out << r.err;
-    }
-}
-
-TEST(SolveTool, SolvesEveryShippedLevelWithoutItsTape) {
-    const std::string dir = tooltest::scratchDir();
-    for (int level = 1; level <= 10; ++level) {
-        char name[16];
-        std::snprintf(name, sizeof name, "W01 L%02d", level);
-        SCOPED_TRACE(name);
-        const std::string tape = dir + "solved.tape";
-        const auto solved = runTool({"solve", name, "--out", tape, "--time-limit", "120"});
-        ASSERT_EQ(solved.status, 0) << solved.out << solved.err;
-        const auto replayed = runTool({"replay", "--level", name, tape});
-        EXPECT_EQ(resultLine(replayed.out).rfind("result: finish diamonds: 3 ", 0), 0u) << replayed.out;
     }
 }
 

@@ -37,6 +37,7 @@ struct Worker {
     uint32_t id = 0;
     std::vector<uint32_t> taps; // press frames of the taps that led here
     uint64_t frames = 0;        // simulated here, not yet counted in the pool
+    uint64_t stepNanos = 0;     // and the time they took
     std::string scratch;        // under it every process keeps the saves a finish writes
 };
 
@@ -52,11 +53,16 @@ bool stopping() {
 
 void flushFrames() {
     shared().frames.fetch_add(gWorker.frames, std::memory_order_relaxed);
+    shared().stepNanos.fetch_add(gWorker.stepNanos, std::memory_order_relaxed);
     gWorker.frames = 0;
+    gWorker.stepNanos = 0;
 }
 
 void stepProbe(bool down) {
+    const Clock::time_point before = Clock::now();
     gWorker.probe->step(down);
+    gWorker.stepNanos +=
+        uint64_t(std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now() - before).count());
     ++gWorker.frames;
     if (const uint32_t mask = gWorker.probe->diamondMask())
         shared().everTaken.fetch_or(mask, std::memory_order_relaxed);
@@ -90,6 +96,7 @@ bool forkWithToken() {
     const pid_t pid = fork();
     if (pid == 0) {
         gWorker.frames = 0;
+        gWorker.stepNanos = 0;
         ownSaves();
         return true;
     }
@@ -303,7 +310,7 @@ bool searchPass(SearchPool& pool, LevelProbe& probe, const SolveSettings& settin
         sem_post(&s.tokens);
 
     const std::string scratch = gWorker.scratch;
-    gWorker = Worker{&pool, &probe, &settings, step, 0, {}, 0, scratch};
+    gWorker = Worker{&pool, &probe, &settings, step, 0, {}, 0, 0, scratch};
     std::fflush(stdout);
     std::fflush(stderr);
     s.busy.fetch_add(1);
@@ -467,6 +474,7 @@ SolveResult solveRunningLevel(const SolveSettings& settings, const LevelRestart&
 
     SearchPool::Shared& s = pool.shared();
     result.frames = s.frames.load();
+    result.stepSeconds = double(s.stepNanos.load()) * 1e-9;
     result.candidates = s.candidates.load();
     result.expansions = s.expansions.load();
     result.everTaken = s.everTaken.load();

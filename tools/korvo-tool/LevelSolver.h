@@ -30,6 +30,7 @@ struct SolveResult {
     int tapCount = 0;
     uint64_t frames = 0; // simulated by the search, all processes together
     double seconds = 0;
+    double stepSeconds = 0; // time spent stepping frames, all processes together
     uint64_t candidates = 0, expansions = 0;
     bool timedOut = false;
     // For a failed search: the diamonds some explored run took, the most taken in one run.

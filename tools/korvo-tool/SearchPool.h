@@ -39,6 +39,7 @@ class SearchPool {
         std::atomic<int> stop; // everyone leaves as soon as they see it
         std::atomic<uint32_t> nextId;
         std::atomic<uint64_t> frames;     // simulated by every process together
+        std::atomic<uint64_t> stepNanos;  // time those frames took to step
         std::atomic<uint64_t> candidates; // taps tried
         std::atomic<uint64_t> expansions; // nodes whose waiting was explored
         std::atomic<uint32_t> everTaken;  // diamonds taken in some explored run

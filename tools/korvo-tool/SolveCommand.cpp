@@ -105,6 +105,7 @@ int runSolve(const Args& args) {
         return 1;
     }
     const double perJob = r.seconds > 0 ? double(r.frames) / r.seconds / settings.jobs : 0;
+    const double stepping = r.stepSeconds > 0 ? double(r.frames) / r.stepSeconds : 0;
     if (!r.found) {
         if (r.timedOut) {
             std::printf("%s: no run with %d diamonds found in %.0f s\n", name.c_str(), settings.diamonds,
@@ -112,8 +113,9 @@ int runSolve(const Args& args) {
         } else {
             std::printf("%s", describeUnreached(name, r, settings.diamonds).c_str());
         }
-        std::printf("simulated %llu frames in %.2f s (%.0f frames/s per job, %d jobs)\n",
-                    (unsigned long long)r.frames, r.seconds, perJob, settings.jobs);
+        std::printf(
+            "simulated %llu frames in %.2f s (%.0f frames/s per job, %d jobs; stepping %.0f frames/s)\n",
+            (unsigned long long)r.frames, r.seconds, perJob, settings.jobs, stepping);
         return 1;
     }
     std::printf("solved %s: %d taps\n", name.c_str(), r.tapCount);
@@ -123,10 +125,10 @@ int runSolve(const Args& args) {
     }
     std::printf("\n%s\n", r.outcome.c_str());
     std::printf(
-        "simulated %llu frames in %.2f s (%.0f frames/s per job, %d jobs; %llu nodes grown, %llu taps "
-        "tried)\n",
-        (unsigned long long)r.frames, r.seconds, perJob, settings.jobs, (unsigned long long)r.expansions,
-        (unsigned long long)r.candidates);
+        "simulated %llu frames in %.2f s (%.0f frames/s per job, %d jobs; stepping %.0f frames/s; %llu "
+        "nodes grown, %llu taps tried)\n",
+        (unsigned long long)r.frames, r.seconds, perJob, settings.jobs, stepping,
+        (unsigned long long)r.expansions, (unsigned long long)r.candidates);
     const bool finishedAsAsked = r.outcome.rfind("result: finish diamonds: ", 0) == 0;
     if (!finishedAsAsked) {
         std::printf("%s: the found taps do not replay to the finish (%s)\n", name.c_str(), r.outcome.c_str());

@@ -33,6 +33,14 @@ const Command kCommands[] = {
     {"solve",
      "solve LEVEL [--diamonds N] [--out TAPE] [--time-limit S] [--jobs J] [--res-dir D] [--level-file F]",
      "search taps that finish the level with N diamonds (default 3) and write them as a tape", runSolve},
+    {"difficulty",
+     "difficulty TAPE [--level L] [--jobs J] [--reach F] [--show N] [--res-dir D] [--level-file F]",
+     "the frames each tap of the tape could move by with the same ending; the narrowest; one score",
+     runDifficulty},
+    {"lint", "lint [LEVEL...] [--tapes DIR] [--time-limit S] [--jobs J] [--res-dir D] [--level-file F]",
+     "check levels: one hero and finish, three diamonds, all reachable, inside the walls, no tap under 3 "
+     "frames",
+     runLint},
 };
 
 int runHelp(const Args&) {
