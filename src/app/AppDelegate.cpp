@@ -15,6 +15,8 @@
 using namespace engine;
 
 AppDelegate::AppDelegate() {
+    // Saves and settings live in the system's data folder under this name.
+    FileUtils::getInstance()->setApplicationFolder("korvo");
     log(LogLevel::Debug, "AppDelegate: application object created");
 }
 

@@ -6,7 +6,7 @@
 #include "engine/base/Random.h"
 #include "engine/storage/UserDefault.h"
 #include "game/GameManager.h"
-#include "platform/RunOutcome.h"
+#include "game/RunOutcome.h"
 #include "play/HeroNode.h"
 #include "play/NewPlayLevelLayer.h"
 #include "services/LeaderboardManager.h"
@@ -29,6 +29,6 @@ void resetForNewRun(engine::View* view, std::optional<uint32_t> seed) {
     engine::AudioEngine::getInstance()->setBackend(std::make_unique<engine::NullAudioBackend>());
     HeroNode::resetSharedCounters();
     NewPlayLevelLayer::resetSharedCounters();
-    platform::takeRunOutcome();
+    takeRunOutcome();
     if (seed) engine::seedRandom(*seed);
 }

@@ -4,6 +4,7 @@
 #include "services/SoundManager.h"
 
 void GameManager::startSoundManager() {
+    SoundManager::setCurrentWorldSource([] { return GameManager::shared()->getCurrentWorldIndex(); });
     SoundManager::shared();
 }
 

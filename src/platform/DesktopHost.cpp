@@ -11,15 +11,16 @@
 #include "engine/render/EditBox.h"
 #include "engine/render/Renderer.h"
 #include "engine/storage/FileUtils.h"
+#include "game/RunOutcome.h"
 #include "platform/Application.h"
 #include "platform/FrameClock.h"
 #include "platform/InputMapper.h"
 #include "platform/InputTape.h"
 #include "platform/InstalledFonts.h"
-#include "platform/RunOutcome.h"
 #include "platform/TapeFeed.h"
 #include "platform/TapeRecorder.h"
 #include "platform/WindowShape.h"
+#include "platform/services/DesktopServiceClients.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -469,6 +470,7 @@ int runDesktop(int argc, char** argv, Application& app, const HostInfo& info) {
         seed = uint32_t(std::chrono::steady_clock::now().time_since_epoch().count());
     }
     engine::seedRandom(seed);
+    useDesktopServiceClients();
     engine::log(LogLevel::Debug, defaultSeedNote(seed));
 
     const bool headless = o.headless;

@@ -8,7 +8,7 @@
 #include "engine/render/Menu.h"
 #include "engine/render/Sprite.h"
 #include "game/GameManager.h"
-#include "platform/RunOutcome.h"
+#include "game/RunOutcome.h"
 #include "play/HeroNode.h"
 #include "play/NewPlayLevelLayer.h"
 #include "screens/CustomMenuItemImage.h"
@@ -131,8 +131,7 @@ void NewPlayInterfaceLayer::showGameOver() {
     slideHud(true);
     HeroNode* hero = playLayer ? playLayer->getHero() : nullptr;
     const int kind = hero ? hero->getDeathKind() : 0;
-    platform::reportRunOutcome("result: dead kind: " + std::to_string(kind) +
-                               " frames: " + framesSinceStart());
+    reportRunOutcome("result: dead kind: " + std::to_string(kind) + " frames: " + framesSinceStart());
     // Stand-in for the game-over screen until the pop-up screens land.
     if (PlayResultPopup* popup = PlayResultPopup::createGameOver()) addChild(popup);
 }
@@ -140,8 +139,8 @@ void NewPlayInterfaceLayer::showGameOver() {
 void NewPlayInterfaceLayer::showLevelComplete() {
     if (playLayer) playLayer->setIsEnd(true);
     slideHud(true);
-    platform::reportRunOutcome("result: finish diamonds: " + std::to_string(diamondsCount) +
-                               " frames: " + framesSinceStart());
+    reportRunOutcome("result: finish diamonds: " + std::to_string(diamondsCount) +
+                     " frames: " + framesSinceStart());
     // Stand-in for the level-complete screen until the pop-up screens land.
     if (PlayResultPopup* popup = PlayResultPopup::createLevelComplete(diamondsCount)) addChild(popup, 1000);
 }

@@ -3,7 +3,7 @@
 #include "engine/base/Director.h"
 #include "engine/events/InputQueue.h"
 #include "game/GameManager.h"
-#include "platform/RunOutcome.h"
+#include "game/RunOutcome.h"
 
 #include <optional>
 
@@ -23,7 +23,7 @@ TapeRunResult run(const std::function<std::optional<bool>(uint64_t)>& next, uint
     const Vec2 at = tapePoint();
     TapeRunResult result;
     bool held = false;
-    platform::takeRunOutcome();
+    takeRunOutcome();
     for (uint64_t f = 0; f < maxFrames; ++f) {
         if (stop && stop(f)) break;
         if (auto press = next(f); press && *press != held) {
@@ -36,7 +36,7 @@ TapeRunResult run(const std::function<std::optional<bool>(uint64_t)>& next, uint
             result.tape.events.push_back({f, held});
         }
         director->stepFrame();
-        if (auto line = platform::takeRunOutcome()) {
+        if (auto line = takeRunOutcome()) {
             result.outcome = *line;
             break;
         }

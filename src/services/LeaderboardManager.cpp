@@ -3,16 +3,14 @@
 #include "engine/base/Log.h"
 #include "engine/storage/UserDefault.h"
 #include "game/GameManager.h"
-#include "platform/services/ServiceClients.h"
-
-using platform::ServiceClients;
+#include "services/ServiceClients.h"
 
 namespace {
 
 LeaderboardManager* g_instance = nullptr;
 constexpr const char* kLeaderboard = "scores";
 
-platform::GameServicesClient& client() {
+GameServicesClient& client() {
     return ServiceClients::gameServices();
 }
 

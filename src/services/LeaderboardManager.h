@@ -2,11 +2,11 @@
 // The game's side of the game services: sign-in at start-up, the "scores" leaderboard (the
 // total of collected diamonds) and five achievements, each sent once. It is the client's
 // listener; its notices only write log lines. Nothing in the game waits for an answer.
-#include "platform/services/GameServicesClient.h"
+#include "services/GameServicesClient.h"
 
 #include <string>
 
-class LeaderboardManager : public platform::GameServicesListener {
+class LeaderboardManager : public GameServicesListener {
   public:
     // Made on first use: the client is initialised, then this object becomes its listener.
     static LeaderboardManager* shared();

@@ -4,11 +4,10 @@
 #include "engine/storage/FileUtils.h"
 #include "game/GameFiles.h"
 #include "game/GameManager.h"
-#include "platform/services/ServiceClients.h"
 #include "services/SafeFormat.h"
+#include "services/ServiceClients.h"
 
 using namespace engine;
-using platform::ServiceClients;
 
 namespace {
 OtherManager* g_instance = nullptr;

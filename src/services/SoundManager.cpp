@@ -3,7 +3,6 @@
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Random.h"
 #include "engine/storage/UserDefault.h"
-#include "game/GameManager.h"
 
 #include <iterator>
 
@@ -186,8 +185,19 @@ void SoundManager::stopMenuTheme() {
     _menuThemePlaying = false;
 }
 
+namespace {
+std::function<int()>& currentWorldSource() {
+    static std::function<int()> source;
+    return source;
+}
+} // namespace
+
+void SoundManager::setCurrentWorldSource(std::function<int()> source) {
+    currentWorldSource() = std::move(source);
+}
+
 void SoundManager::playGameTheme() {
-    playGameThemeForWorld(GameManager::shared()->getCurrentWorldIndex());
+    playGameThemeForWorld(currentWorldSource() ? currentWorldSource()() : 0);
 }
 
 void SoundManager::playGameThemeForWorld(int worldIndex) {

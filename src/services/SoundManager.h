@@ -7,6 +7,7 @@
 // the file could not be played; loops run until stopSound(id).
 #include "engine/nodes/Node.h"
 
+#include <functional>
 #include <string>
 
 class SoundManager : public engine::Node {
@@ -64,6 +65,9 @@ class SoundManager : public engine::Node {
     void stopMenuTheme();
     // The soundtrack of the current world (worlds 0..3; any other index plays nothing).
     void playGameTheme();
+    // Where playGameTheme learns the current world: the game state says so when it starts
+    // (the sound manager knows no game state). Without it the first world's music plays.
+    static void setCurrentWorldSource(std::function<int()> source);
     void playGameThemeForWorld(int worldIndex);
     void stopGameTheme();
     bool getMenuThemePlaying() const { return _menuThemePlaying; }

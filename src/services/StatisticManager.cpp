@@ -1,8 +1,6 @@
 #include "services/StatisticManager.h"
 
-#include "platform/services/ServiceClients.h"
-
-using platform::ServiceClients;
+#include "services/ServiceClients.h"
 
 namespace {
 StatisticManager* g_instance = nullptr;

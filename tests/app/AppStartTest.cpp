@@ -174,7 +174,7 @@ TEST_F(AppStart, SplashCoversTheScreenForTwoSecondsThenFadesIntoTheNextScene) {
     auto leftTheSplash = [&] { return d->getRunningScene() != logoScene; };
     harness->step(119);
     EXPECT_FALSE(leftTheSplash()) << "still showing after " << harness->frame() << " frames";
-    EXPECT_FALSE(platform::ServiceClients::gameServices().isSignedIn());
+    EXPECT_FALSE(ServiceClients::gameServices().isSignedIn());
     ASSERT_TRUE(harness->stepUntil(leftTheSplash, 3));
     EXPECT_LE(harness->frame(), 121u);
     auto* fade = dynamic_cast<engine::TransitionFade*>(d->getRunningScene());
@@ -182,8 +182,7 @@ TEST_F(AppStart, SplashCoversTheScreenForTwoSecondsThenFadesIntoTheNextScene) {
     EXPECT_NEAR(fade->getDuration(), 0.3f, 1e-6);
     const char* offline = std::getenv("KORVO_OFFLINE"); // an offline run never signs in
     if (!offline || std::string(offline) != "1")
-        EXPECT_TRUE(platform::ServiceClients::gameServices().isSignedIn())
-            << "sign-in starts as the splash leaves";
+        EXPECT_TRUE(ServiceClients::gameServices().isSignedIn()) << "sign-in starts as the splash leaves";
     engine::Scene* next = fade->getInScene();
     ASSERT_NE(next, nullptr);
 

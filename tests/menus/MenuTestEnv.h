@@ -8,7 +8,7 @@
 #include "engine/nodes/TransitionScene.h"
 #include "engine/storage/FileUtils.h"
 #include "platform/InputTape.h"
-#include "platform/services/HostServices.h"
+#include "platform/services/DesktopHostServices.h"
 #include "support/Harness.h"
 #include "support/ServicesTestEnv.h"
 

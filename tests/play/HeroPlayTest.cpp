@@ -117,7 +117,7 @@ TEST_F(HeroPlayTest, SpikeKillsAndTheOutcomeSaysHow) {
     ASSERT_TRUE(h.stepUntil([this] { return hero()->getIsDead(); }, 120));
     EXPECT_EQ(hero()->getDeathKind(), kDeathSpikes);
     EXPECT_TRUE(playLayer()->getIsEnd());
-    auto outcome = platform::takeRunOutcome();
+    auto outcome = takeRunOutcome();
     ASSERT_TRUE(outcome);
     EXPECT_EQ(outcome->rfind("result: dead kind: 69 frames: ", 0), 0u) << *outcome;
 }
@@ -128,7 +128,7 @@ TEST_F(HeroPlayTest, FinishWithDiamondsOpensTheResult) {
                   {"star", 400, 15, 401, 15},
                   {"finish", 600, 0, 601, 0}});
     ASSERT_TRUE(h.stepUntil([this] { return hero()->getIsFinished(); }, 120));
-    auto outcome = platform::takeRunOutcome();
+    auto outcome = takeRunOutcome();
     ASSERT_TRUE(outcome);
     EXPECT_EQ(outcome->rfind("result: finish diamonds: 3 frames: ", 0), 0u) << *outcome;
     EXPECT_TRUE(playLayer()->getIsEnd());

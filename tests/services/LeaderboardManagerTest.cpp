@@ -9,14 +9,14 @@ using servicestest::ServicesTest;
 namespace {
 
 // A client that records what the manager asked of it.
-class FakeGameServices : public platform::GameServicesClient {
+class FakeGameServices : public GameServicesClient {
   public:
     std::vector<std::string>* calls;
     bool signedIn = false;
-    platform::GameServicesListener* listener = nullptr;
+    GameServicesListener* listener = nullptr;
     explicit FakeGameServices(std::vector<std::string>* c) : calls(c) {}
-    void init(platform::GameServicesListener* l) override { calls->push_back(l ? "init+listener" : "init"); }
-    void setListener(platform::GameServicesListener* l) override {
+    void init(GameServicesListener* l) override { calls->push_back(l ? "init+listener" : "init"); }
+    void setListener(GameServicesListener* l) override {
         listener = l;
         calls->push_back(l ? "setListener" : "clearListener");
     }
@@ -43,7 +43,7 @@ class LeaderboardManagerTest : public ServicesTest {
         ServicesTest::SetUp();
         auto fake = std::make_unique<FakeGameServices>(&calls);
         client = fake.get();
-        platform::ServiceClients::setGameServices(std::move(fake));
+        ServiceClients::setGameServices(std::move(fake));
         lm = LeaderboardManager::shared();
     }
     void completeWorld(int world, int diamonds) {

@@ -1,4 +1,5 @@
 // Sharing and the more-games page: the message, its failure cases and the address settings.
+#include "platform/services/DesktopHostServices.h"
 #include "support/ServicesTestEnv.h"
 
 #include <filesystem>
@@ -8,7 +9,7 @@ using servicestest::ServicesTest;
 
 namespace {
 
-struct FakeShare : platform::ShareClient {
+struct FakeShare : ShareClient {
     std::vector<std::string>* out;
     explicit FakeShare(std::vector<std::string>* o) : out(o) {}
     bool share(const std::string& m) override {
@@ -16,7 +17,7 @@ struct FakeShare : platform::ShareClient {
         return true;
     }
 };
-struct FakeOpener : platform::UrlOpener {
+struct FakeOpener : UrlOpener {
     std::vector<std::string>* out;
     explicit FakeOpener(std::vector<std::string>* o) : out(o) {}
     bool openURL(const std::string& u) override {
@@ -29,8 +30,8 @@ class OtherManagerTest : public ServicesTest {
   protected:
     void SetUp() override {
         ServicesTest::SetUp();
-        platform::ServiceClients::setShare(std::make_unique<FakeShare>(&shared));
-        platform::ServiceClients::setUrlOpener(std::make_unique<FakeOpener>(&opened));
+        ServiceClients::setShare(std::make_unique<FakeShare>(&shared));
+        ServiceClients::setUrlOpener(std::make_unique<FakeOpener>(&opened));
     }
     // A resource root with the real data, where a test may change a file.
     std::string copyOfAssets() {

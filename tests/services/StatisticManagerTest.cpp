@@ -14,7 +14,7 @@ namespace {
 struct Record {
     std::vector<std::string> lines;
 };
-struct FakeWeb : platform::WebAnalyticsClient {
+struct FakeWeb : WebAnalyticsClient {
     Record* r;
     explicit FakeWeb(Record* rec) : r(rec) {}
     void startSession() override { r->lines.push_back("web session"); }
@@ -22,7 +22,7 @@ struct FakeWeb : platform::WebAnalyticsClient {
         r->lines.push_back("web " + c + "|" + a + "|" + l + "|" + std::to_string(v));
     }
 };
-struct FakeEvents : platform::EventAnalyticsClient {
+struct FakeEvents : EventAnalyticsClient {
     Record* r;
     explicit FakeEvents(Record* rec) : r(rec) {}
     void startSession() override { r->lines.push_back("events session"); }
@@ -41,8 +41,8 @@ class StatisticManagerTest : public ServicesTest {};
 
 TEST_F(StatisticManagerTest, EventGoesToBothClientsAfterSessionsStartedOnce) {
     Record rec;
-    platform::ServiceClients::setWebAnalytics(std::make_unique<FakeWeb>(&rec));
-    platform::ServiceClients::setEventAnalytics(std::make_unique<FakeEvents>(&rec));
+    ServiceClients::setWebAnalytics(std::make_unique<FakeWeb>(&rec));
+    ServiceClients::setEventAnalytics(std::make_unique<FakeEvents>(&rec));
     StatisticManager::shared()->event("LevelComplete 12");
     StatisticManager::shared()->event("LevelFailder 3");
     EXPECT_EQ(rec.lines, (std::vector<std::string>{

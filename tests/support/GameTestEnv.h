@@ -8,6 +8,7 @@
 #include "engine/storage/Plist.h"
 #include "engine/storage/UserDefault.h"
 #include "game/GameManager.h"
+#include "platform/services/DesktopServiceClients.h"
 #include "support/Sandbox.h"
 
 #include <gtest/gtest.h>
@@ -25,6 +26,7 @@ class GameTest : public korvo::test::Sandbox {
   protected:
     void SetUp() override {
         Sandbox::SetUp();
+        platform::useDesktopServiceClients();
         auto* fu = engine::FileUtils::getInstance();
         fu->setResourceRoot(sourceAssets());
         fu->setSearchPaths({""});

@@ -6,7 +6,8 @@
 #include "engine/physics/PhysicsBody.h"
 #include "engine/storage/FileUtils.h"
 #include "game/GameManager.h"
-#include "platform/RunOutcome.h"
+#include "game/RunOutcome.h"
+#include "platform/services/DesktopServiceClients.h"
 #include "play/HeroNode.h"
 #include "play/NewPlayInterfaceLayer.h"
 #include "play/NewPlayLevelLayer.h"
@@ -48,13 +49,14 @@ class PlayTest : public korvo::test::Sandbox {
     // `dir` holds levels/ (searched first) and data/ (the writable folder).
     void SetUp() override {
         Sandbox::SetUp();
+        platform::useDesktopServiceClients();
         std::filesystem::create_directories(dir + "levels/res/plists");
         std::filesystem::create_directories(dir + "data");
         auto* fu = engine::FileUtils::getInstance();
         fu->setResourceRoot(KORVO_TEST_RES_DIR);
         fu->setSearchPaths({dir + "levels", "", "res/ipad"});
         fu->setWritablePath(dir + "data/");
-        platform::takeRunOutcome();
+        takeRunOutcome();
     }
     void TearDown() override {
         engine::Director::getInstance()->reset();

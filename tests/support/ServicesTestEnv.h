@@ -8,9 +8,10 @@
 #include "engine/storage/FileUtils.h"
 #include "engine/storage/UserDefault.h"
 #include "game/GameManager.h"
-#include "platform/services/ServiceClients.h"
+#include "platform/services/DesktopServiceClients.h"
 #include "services/LeaderboardManager.h"
 #include "services/OtherManager.h"
+#include "services/ServiceClients.h"
 #include "services/SoundManager.h"
 #include "services/StatisticManager.h"
 #include "support/Sandbox.h"
@@ -44,7 +45,8 @@ class ServicesTest : public korvo::test::Sandbox {
         OtherManager::resetSharedForTests();
         GameManager::resetSharedForTests();
         SoundManager::resetSharedForTests();
-        platform::ServiceClients::reset();
+        ServiceClients::reset();
+        platform::useDesktopServiceClients();
     }
     // Settings as a new launch reads them from disk.
     bool storedBool(const std::string& key, bool def) {

@@ -9,6 +9,7 @@
 #include "engine/storage/FileUtils.h"
 #include "game/GameFiles.h"
 #include "game/GameManager.h"
+#include "platform/services/DesktopServiceClients.h"
 #include "play/NewPlayInterfaceLayer.h"
 
 #include <cstdio>
@@ -46,6 +47,7 @@ HeadlessGame::HeadlessGame(const std::string& resDir, const std::string& levelFi
     files->addSearchPath(setup.searchPath);
     if (!levelFile.empty()) useLevelFile(levelFile);
     engine::Director::getInstance()->setView(_view.get());
+    platform::useDesktopServiceClients();
 }
 
 void HeadlessGame::useLevelFile(const std::string& levelFile) {

@@ -37,9 +37,9 @@ std::string joinPath(const std::string& a, const std::string& b) {
 }
 
 // The fallback when SDL cannot name a folder: the XDG data home, then the current folder.
-std::string xdgDataDir() {
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return joinPath(xdg, "korvo");
-    if (const char* home = std::getenv("HOME"); home && *home) return joinPath(home, ".local/share/korvo");
+std::string xdgDataDir(const std::string& app) {
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return joinPath(xdg, app);
+    if (const char* home = std::getenv("HOME"); home && *home) return joinPath(home, ".local/share/" + app);
     return ".";
 }
 
@@ -177,11 +177,15 @@ std::string FileUtils::getWritablePath() const {
     std::string dir;
     if (const char* env = std::getenv("KORVO_DATA_DIR"); env && *env) {
         dir = env;
-    } else if (char* pref = SDL_GetPrefPath("korvo", "korvo")) {
+    } else if (_applicationFolder.empty()) {
+        // Never guess a folder of another program's: stay where we were started.
+        dir = ".";
+        log(LogLevel::Warning, "no application folder named; saving to the current folder");
+    } else if (char* pref = SDL_GetPrefPath(_applicationFolder.c_str(), _applicationFolder.c_str())) {
         dir = pref;
         SDL_free(pref);
     } else {
-        dir = xdgDataDir();
+        dir = xdgDataDir(_applicationFolder);
         logf(LogLevel::Warning, "no preferred path from SDL (%s); saving to %s", SDL_GetError(), dir.c_str());
     }
     makeDataFolder(dir);

@@ -46,10 +46,13 @@ class FileUtils {
     bool writeValueMapToFile(const ValueMap& map, const std::string& fullPath) const;
     bool writeValueVectorToFile(const ValueVector& vec, const std::string& fullPath) const;
 
-    // With a trailing '/'. SDL's preferred path for the game unless KORVO_DATA_DIR or
-    // setWritablePath says otherwise; created when missing.
+    // With a trailing '/'. The system's data folder for the application (SDL's preferred
+    // path, named by setApplicationFolder) unless KORVO_DATA_DIR or setWritablePath says
+    // otherwise; created when missing.
     std::string getWritablePath() const;
     void setWritablePath(const std::string& path);
+    // The name of the application's own data folder; set by the application at start-up.
+    void setApplicationFolder(const std::string& name) { _applicationFolder = name; }
 
     bool writeStringToFile(const std::string& data, const std::string& fullPath) const;
     bool writeDataToFile(const std::vector<uint8_t>& data, const std::string& fullPath) const;
@@ -70,6 +73,7 @@ class FileUtils {
     std::vector<std::string> _searchPaths{""};
     uint64_t _searchGeneration = 1;
     mutable std::string _writablePath;
+    std::string _applicationFolder;
 };
 
 } // namespace engine

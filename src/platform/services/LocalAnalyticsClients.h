@@ -2,8 +2,8 @@
 // Desktop stand-ins for the analytics clients: each appends its sessions and events to its
 // own log file in the writable directory ("analytics_web.log", "analytics_events.log").
 // A session is started once per run; later calls are ignored.
-#include "platform/services/AnalyticsClients.h"
 #include "platform/services/EventLogFile.h"
+#include "services/AnalyticsClients.h"
 
 namespace platform {
 

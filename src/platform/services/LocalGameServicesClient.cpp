@@ -4,7 +4,7 @@
 #include "engine/storage/FileUtils.h"
 #include "engine/storage/SafeLoad.h"
 #include "platform/services/EventLogFile.h"
-#include "platform/services/HostServices.h"
+#include "platform/services/DesktopHostServices.h"
 
 #include <cstdlib>
 #include <cstring>

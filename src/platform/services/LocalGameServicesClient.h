@@ -4,7 +4,7 @@
 // "GameServices.plist" in the writable directory; the "show" screens are summaries in the
 // log. Notices go to the listener at once.
 #include "engine/base/Value.h"
-#include "platform/services/GameServicesClient.h"
+#include "services/GameServicesClient.h"
 
 namespace platform {
 

@@ -11,7 +11,7 @@ using servicestest::ServicesTest;
 
 namespace {
 
-struct Notices : platform::GameServicesListener {
+struct Notices : GameServicesListener {
     std::vector<std::string> seen;
     void onConnectionStatusChanged(int status) override {
         seen.push_back("status " + std::to_string(status));

@@ -1,10 +1,8 @@
 #pragma once
 // The game-services client the game talks to (player sign-in, leaderboards, achievements),
-// and the listener that receives its notices. A phone build puts the platform's client
-// behind this; the desktop uses LocalGameServicesClient.
+// and the listener that receives its notices. The host implements it: a phone host with its
+// platform's client, the desktop with a local stand-in.
 #include <string>
-
-namespace platform {
 
 class GameServicesListener {
   public:
@@ -37,5 +35,3 @@ class GameServicesClient {
     virtual void showAchievements() = 0;
     virtual void unlockAchievement(const std::string& achievement) = 0;
 };
-
-} // namespace platform

@@ -1,6 +1,5 @@
-#include "platform/RunOutcome.h"
+#include "game/RunOutcome.h"
 
-namespace platform {
 namespace {
 std::optional<std::string>& pending() {
     static std::optional<std::string> line;
@@ -18,5 +17,3 @@ std::optional<std::string> takeRunOutcome() {
     pending().reset();
     return line;
 }
-
-} // namespace platform

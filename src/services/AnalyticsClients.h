@@ -4,8 +4,6 @@
 // its tracking identifier from its own configuration.
 #include <string>
 
-namespace platform {
-
 class WebAnalyticsClient {
   public:
     virtual ~WebAnalyticsClient() = default;
@@ -20,5 +18,3 @@ class EventAnalyticsClient {
     virtual void startSession() = 0;
     virtual void logEvent(const std::string& name) = 0;
 };
-
-} // namespace platform

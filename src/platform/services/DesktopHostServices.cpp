@@ -1,4 +1,4 @@
-#include "platform/services/HostServices.h"
+#include "platform/services/DesktopHostServices.h"
 
 #include "engine/base/Log.h"
 #include "platform/Application.h"
