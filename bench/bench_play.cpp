@@ -6,9 +6,9 @@
 // The resource root is the build folder (KORVO_RES_DIR overrides); the tapes are found in the
 // first "tapes" folder above the program (KORVO_TAPES_DIR overrides).
 #include "BenchGame.h"
+#include "app/TapePlayer.h"
 #include "engine/base/Random.h"
 #include "platform/InputTape.h"
-#include "play/TapePlayer.h"
 
 #include <benchmark/benchmark.h>
 

@@ -5,9 +5,9 @@
 
 #include "HeadlessGame.h"
 #include "app/DeveloperStart.h"
+#include "app/TapePlayer.h"
 #include "play/HeroNode.h"
 #include "play/NewPlayInterfaceLayer.h"
-#include "play/TapePlayer.h"
 
 #include "engine/base/Director.h"
 

@@ -5,7 +5,7 @@
 
 #include "HeadlessGame.h"
 #include "app/DeveloperStart.h"
-#include "play/TapePlayer.h"
+#include "app/TapePlayer.h"
 
 #include <algorithm>
 #include <chrono>

@@ -1,4 +1,4 @@
-#include "play/TapePlayer.h"
+#include "app/TapePlayer.h"
 
 #include "engine/base/Director.h"
 #include "engine/events/InputQueue.h"
