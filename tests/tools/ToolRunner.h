@@ -1,5 +1,5 @@
 #pragma once
-// Runs the built korvo-tool with arguments and captures what it prints.
+// Runs the built korvo-tool (or another program) with arguments and captures what it prints.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -35,23 +35,28 @@ inline std::string scratchDir() {
     return std::string(mkdtemp(tmpl.data())) + "/";
 }
 
-inline ToolRun runTool(const std::vector<std::string>& args) {
+// Runs `program` with `args`, capturing its exit code and both streams.
+inline ToolRun runProgram(const std::string& program, const std::vector<std::string>& args) {
     static const std::string dir = scratchDir();
-    const std::string tool = std::string(KORVO_BINARY_DIR) + "/korvo-tool";
-    ToolRun r;
-    if (!std::filesystem::exists(tool)) {
-        ADD_FAILURE() << "build korvo-tool first: " << tool << " is missing";
-        return r;
-    }
-    std::string cmd = shellQuote(tool);
+    std::string cmd = shellQuote(program);
     for (const std::string& a : args)
         cmd += " " + shellQuote(a);
     cmd += " >" + shellQuote(dir + "out") + " 2>" + shellQuote(dir + "err");
     int raw = std::system(cmd.c_str());
+    ToolRun r;
     r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
     r.out = slurp(dir + "out");
     r.err = slurp(dir + "err");
     return r;
+}
+
+inline ToolRun runTool(const std::vector<std::string>& args) {
+    const std::string tool = std::string(KORVO_BINARY_DIR) + "/korvo-tool";
+    if (!std::filesystem::exists(tool)) {
+        ADD_FAILURE() << "build korvo-tool first: " << tool << " is missing";
+        return {};
+    }
+    return runProgram(tool, args);
 }
 
 } // namespace tooltest
