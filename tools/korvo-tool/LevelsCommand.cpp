@@ -16,6 +16,7 @@
 
 #include "HeadlessGame.h"
 #include "app/DeveloperStart.h"
+#include "app/TapePlayer.h"
 #include "engine/base/Director.h"
 #include "engine/base/Random.h"
 #include "engine/base/Value.h"
@@ -24,7 +25,6 @@
 #include "game/GameManager.h"
 #include "play/HeroNode.h"
 #include "play/NewPlayInterfaceLayer.h"
-#include "play/TapePlayer.h"
 
 #include <cairo.h>
 #include <sys/wait.h>

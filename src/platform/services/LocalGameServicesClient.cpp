@@ -3,8 +3,8 @@
 #include "engine/base/Log.h"
 #include "engine/storage/FileUtils.h"
 #include "engine/storage/SafeLoad.h"
-#include "platform/services/EventLogFile.h"
 #include "platform/services/DesktopHostServices.h"
+#include "platform/services/EventLogFile.h"
 
 #include <cstdlib>
 #include <cstring>
