@@ -2,9 +2,9 @@
 // of play is a dropped frame in a window.
 #include "support/PlayTestEnv.h"
 
+#include "app/TapePlayer.h"
 #include "engine/render/TextureCache.h"
 #include "platform/InputTape.h"
-#include "play/TapePlayer.h"
 
 #include <filesystem>
 

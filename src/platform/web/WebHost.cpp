@@ -10,12 +10,13 @@
 #include "engine/render/Renderer.h"
 #include "engine/storage/AtomicFile.h"
 #include "engine/storage/FileUtils.h"
+#include "game/RunOutcome.h"
 #include "platform/Application.h"
 #include "platform/FrameClock.h"
 #include "platform/InputMapper.h"
 #include "platform/InputTape.h"
-#include "platform/RunOutcome.h"
 #include "platform/TapeFeed.h"
+#include "platform/services/DesktopServiceClients.h"
 #include "platform/web/PageQuery.h"
 
 #include <SDL.h>
@@ -281,6 +282,8 @@ int runWeb(Application& app, const HostInfo& info) {
     }
     uint32_t seed = o.seed ? *o.seed : run->replay ? run->replay->seed() : uint32_t(nowSeconds() * 1000.0);
     engine::seedRandom(seed);
+    // The page has no phone services: the desktop's stand-ins answer for them.
+    useDesktopServiceClients();
     engine::logf(LogLevel::Debug, "random seed %u", seed);
 
     if (o.headless) SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
