@@ -1,5 +1,6 @@
 #include "LevelProbe.h"
 
+#include "app/TapePlayer.h"
 #include "elements/ArrowElementNode.h"
 #include "elements/EscalatorElementNode.h"
 #include "elements/FinishElementNode.h"
@@ -18,7 +19,6 @@
 #include "game/GameManager.h"
 #include "play/HeroNode.h"
 #include "play/NewPlayInterfaceLayer.h"
-#include "play/TapePlayer.h"
 
 #include <cmath>
 

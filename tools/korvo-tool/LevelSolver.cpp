@@ -2,9 +2,9 @@
 
 #include "LevelProbe.h"
 #include "SearchPool.h"
+#include "app/TapePlayer.h"
 #include "engine/base/Log.h"
 #include "engine/storage/FileUtils.h"
-#include "play/TapePlayer.h"
 
 #include <cerrno>
 #include <chrono>
