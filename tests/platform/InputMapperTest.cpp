@@ -1,6 +1,7 @@
 // Raw SDL events through the host's input mapping into the engine: what a listener hears on
 // the next step, and which keys the window keeps for itself.
 #include "platform/InputMapper.h"
+#include "platform/TapeRecorder.h"
 
 #include "engine/base/Director.h"
 #include "engine/base/View.h"
@@ -257,6 +258,32 @@ TEST_F(InputMapperTest, MixedInputArrivesOnTheNextStepInArrivalOrder) {
     EXPECT_EQ(stepAndTake(), (Heard{"pressed 146", "began 0 480.0,270.4", "released 146", "pressed 146",
                                     "ended 0 480.0,270.4"}));
     EXPECT_EQ(Director::getInstance()->getTotalFrames(), before + 1);
+}
+
+} // namespace
+
+namespace {
+
+TEST(TapeRecorder, WritesTouchesWithTheirPlaceKeysByNameAndTapKeysAsTaps) {
+    platform::TapeRecorder rec([](float x, float y) { return engine::Vec2(x, 640 - y); }, 960, 640);
+    rec.observe(mouseButton(SDL_MOUSEBUTTONDOWN, 100, 540), 10);
+    rec.observe(mouseMotion(120, 540), 11);
+    rec.observe(mouseMotion(130, 540), 11); // one move a frame
+    rec.observe(mouseButton(SDL_MOUSEBUTTONUP, 130, 540), 12);
+    rec.observe(key(SDL_KEYDOWN, SDLK_ESCAPE), 20);
+    rec.observe(key(SDL_KEYUP, SDLK_ESCAPE), 21);
+    rec.observe(key(SDL_KEYDOWN, SDLK_w), 30);
+    rec.observe(mouseButton(SDL_MOUSEBUTTONDOWN, 500, 300), 31); // part of the key's tap
+    rec.observe(key(SDL_KEYUP, SDLK_w), 32);
+    rec.observe(mouseButton(SDL_MOUSEBUTTONUP, 500, 300), 33);
+    rec.observe(pad(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_B), 40);
+    rec.observe(key(SDL_KEYDOWN, SDLK_LEFT, KMOD_NONE, 1), 41); // a held key's repeat
+    const std::string text = rec.tape().toText();
+    EXPECT_EQ(
+        text,
+        "10 down 100 100\n11 move 130 100\n12 up 130 100\n20 key Escape\n30 down\n32 up\n40 key PadB\n");
+    std::string error;
+    EXPECT_TRUE(platform::InputTape::parse(text, &error)) << error;
 }
 
 } // namespace
