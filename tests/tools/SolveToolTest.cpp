@@ -33,6 +33,16 @@ TEST(SolveTool, FindsTapsOnAFixtureAndTheTapeReplaysToTheSameFinish) {
     EXPECT_NE(tooltest::slurp(tape).find("# " + resultLine(solved.out)), std::string::npos);
 }
 
+TEST(SolveTool, KeepsOnlyTheTapsTheRunNeeds) {
+    // The search first jumps in place under the ceiling; only the jump through the gap counts.
+    const std::string dir = tooltest::scratchDir();
+    const std::string levels =
+        tooltest::writeLevelFile(dir + "levels.plist", {{"W01 L01", tooltest::narrowGapLevel()}});
+    const auto r = runTool({"solve", "W01 L01", "--level-file", levels, "--jobs", "2"});
+    ASSERT_EQ(r.status, 0) << r.out << r.err;
+    EXPECT_NE(r.out.find("solved W01 L01: 1 taps\nframes: 190\n"), std::string::npos) << r.out;
+}
+
 TEST(SolveTool, NamesTheDiamondNoRunReaches) {
     const std::string dir = tooltest::scratchDir();
     const std::string levels =

@@ -403,6 +403,60 @@ bool searchPass(SearchPool& pool, LevelProbe& probe, const SolveSettings& settin
     return s.found != 0;
 }
 
+// Plays `taps` on from the probe's frame, from tap `next` on, and says whether the run
+// finishes with enough diamonds.
+bool finishesWith(const std::vector<uint32_t>& taps, std::size_t next, uint64_t limit) {
+    LevelProbe& probe = *gWorker.probe;
+    while (probe.frame() < limit) {
+        const uint64_t f = probe.frame();
+        while (next < taps.size() && taps[next] + uint64_t(kSolverTapFrames) <= f)
+            ++next;
+        const bool down = next < taps.size() && taps[next] <= f;
+        stepProbe(down);
+        if (probe.dead()) return false;
+        if (probe.finished()) return probe.diamonds() >= gWorker.settings->diamonds;
+    }
+    return false;
+}
+
+// The first tap the run can do without, or -1. One process walks the taps and, before each,
+// leaves a child that plays on without it.
+int firstNeedlessTap(SearchPool& pool, const std::vector<uint32_t>& taps, uint64_t limit) {
+    SearchPool::Shared& s = pool.shared();
+    for (std::size_t i = 0; i < taps.size(); ++i)
+        s.withoutTap[i] = 0;
+    s.busy = 0;
+    std::fflush(stdout);
+    std::fflush(stderr);
+    s.busy.fetch_add(1);
+    waitToken();
+    if (fork() == 0) {
+        engine::setLogLevel(engine::LogLevel::Error);
+        ownSaves();
+        LevelProbe& probe = *gWorker.probe;
+        for (std::size_t k = 0; k < taps.size(); ++k) {
+            while (probe.frame() < taps[k]) {
+                const bool down = k > 0 && probe.frame() < taps[k - 1] + uint64_t(kSolverTapFrames);
+                stepProbe(down);
+            }
+            if (forkWithToken()) {
+                std::vector<uint32_t> rest(taps.begin() + long(k) + 1, taps.end());
+                s.withoutTap[k] = finishesWith(rest, 0, limit) ? 1 : 2;
+                leave();
+            }
+        }
+        leave();
+    }
+    int status = 0;
+    while (wait(&status) > 0 || errno == EINTR) {
+    }
+    sem_post(&s.tokens);
+    for (std::size_t i = 0; i < taps.size(); ++i) {
+        if (s.withoutTap[i] == 1) return int(i);
+    }
+    return -1;
+}
+
 // Replays `tape` from a restart in a child and returns its result line.
 std::string replayLine(SearchPool& pool, const platform::InputTape& tape, const LevelRestart& restart) {
     SearchPool::Shared& s = pool.shared();
@@ -470,9 +524,20 @@ SolveResult solveRunningLevel(const SolveSettings& settings, const LevelRestart&
         if (Clock::now() >= deadline) break;
         timedOut = false;
     }
+    SearchPool::Shared& s = pool.shared();
+    // The search may keep a tap that only jumps in place; leave out what the run can do without.
+    std::vector<uint32_t> taps(s.taps, s.taps + (found ? s.tapCount : 0));
+    if (found) {
+        s.stop = 0;
+        const uint64_t limit = uint64_t(s.finishFrame) + 60 * 20;
+        while (!taps.empty() && Clock::now() < deadline) {
+            const int needless = firstNeedlessTap(pool, taps, limit);
+            if (needless < 0) break;
+            taps.erase(taps.begin() + needless);
+        }
+    }
     prctl(PR_SET_CHILD_SUBREAPER, 0);
 
-    SearchPool::Shared& s = pool.shared();
     result.frames = s.frames.load();
     result.stepSeconds = double(s.stepNanos.load()) * 1e-9;
     result.candidates = s.candidates.load();
@@ -483,10 +548,10 @@ SolveResult solveRunningLevel(const SolveSettings& settings, const LevelRestart&
     result.timedOut = timedOut;
     if (found) {
         result.found = true;
-        result.tapCount = s.tapCount;
-        for (int i = 0; i < s.tapCount; ++i) {
-            result.tape.events.push_back({s.taps[i], true});
-            result.tape.events.push_back({uint64_t(s.taps[i]) + kSolverTapFrames, false});
+        result.tapCount = int(taps.size());
+        for (uint32_t t : taps) {
+            result.tape.events.push_back({t, true});
+            result.tape.events.push_back({uint64_t(t) + kSolverTapFrames, false});
         }
         result.outcome = replayLine(pool, result.tape, restart);
     }

@@ -55,6 +55,8 @@ class SearchPool {
         int finishDiamonds;
         int tapCount;
         uint32_t taps[kMaxTaps];
+        // Whether the run still finishes as asked without tap i (1 yes, 2 no).
+        int8_t withoutTap[kMaxTaps];
         // The tape's check, written by the replaying process.
         char outcome[128];
         Slot slots[kMaxSlots];
