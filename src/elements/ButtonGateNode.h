@@ -30,6 +30,7 @@ class ButtonGateNode : public BaseElementNode {
     void updateShapes();
     // While the tiles move, the solid part follows them every frame.
     void update(float dt) override;
+    bool getSleepsFarFromView() const override { return false; } // counts frames
 
     bool getIsOpen() const { return isOpen; }
     engine::Node* getTilesNode() const { return tilesNode; }

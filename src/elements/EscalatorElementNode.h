@@ -28,6 +28,7 @@ class EscalatorElementNode : public BaseElementNode {
     void eventEndContact() override;
     // While carrying, re-applies the belt's speed to the hero every frame.
     void update(float dt) override;
+    bool getSleepsFarFromView() const override { return false; } // counts frames
 
     bool getIsLeft() const { return isLeft; }
     bool getIsHeroOn() const { return isHeroOn; }

@@ -28,6 +28,7 @@ class FirePlatformElementNode : public BaseElementNode {
     void eventEndContact() override;
     // One heat step per frame; the frame time is not used.
     void update(float dt) override;
+    bool getSleepsFarFromView() const override { return false; } // counts frames
 
     bool getIsHeating() const { return isHeating; }
     float getSpeedHotCold() const { return speedHotCold; }

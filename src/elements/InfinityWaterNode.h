@@ -14,6 +14,7 @@ class InfinityWaterNode : public BaseElementNode {
     bool init() override;
     // Scrolls the strip by `speed` units (per frame, not per second) and recycles tiles.
     void update(float dt) override;
+    bool getSleepsFarFromView() const override { return false; } // counts frames
     // The water is placed by its element, never by points.
     void initWithPoints(const engine::Vec2& p1, const engine::Vec2& p2) override {}
     bool eventBeginContact(bool heroOnGround) override;

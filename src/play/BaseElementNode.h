@@ -55,6 +55,11 @@ class BaseElementNode : public engine::Node {
     void setPosition(float x, float y) { setPosition(engine::Vec2(x, y)); }
     void setContentSize(const engine::Size& size) override { Node::setContentSize(size); }
     void update(float dt) override;
+    // Whether the per-frame update may stop while the element is more than a screen away from
+    // the view (the play layer starts it again before it comes into sight). True for kinds
+    // whose update only keeps track of their last position; kinds whose behaviour counts
+    // frames must say false, or a replay would change.
+    virtual bool getSleepsFarFromView() const { return true; }
 
     // Body set-ups: sensed bodies count as ground and walls for the hero's sensors; unsensed
     // ones meet only its main box. Both are static and tagged as element bodies.

@@ -11,10 +11,12 @@
 #include "engine/storage/FileUtils.h"
 #include "game/BlockFormat.h"
 #include "game/GameManager.h"
+#include "play/BaseElementNode.h"
 #include "play/BlockNode.h"
 #include "play/HeroNode.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 using namespace engine;
@@ -87,6 +89,12 @@ bool NewPlayLevelLayer::init() {
     block->initWithArray(elements, false, name);
     hero = block->getHero();
     addChild(block, 10);
+    for (Node* child : block->getChildren()) {
+        auto* element = dynamic_cast<BaseElementNode*>(child);
+        if (!element || element == hero || !element->getSleepsFarFromView()) continue;
+        const Rect box = element->getBoundingBox();
+        sleepers.push_back({element, box.getMinY(), box.getMaxY(), true});
+    }
     isTouched = false;
 
     backgroundNode = Node::create();
@@ -153,9 +161,34 @@ void NewPlayLevelLayer::update(float) {
         if (hero->getPositionY() < float(deathLineY)) hero->dead(kDeathFall);
         followCamera();
     }
+    wakeElementsNearView();
     if (++gTileFrameCounter % kTileEveryFrames == 0) {
         tryAddTexture();
         gTileFrameCounter = 0;
+    }
+}
+
+void NewPlayLevelLayer::wakeElementsNearView() {
+    // The view is cut into bands of one screen; only when it enters another band are the
+    // elements looked at again, so a frame costs nothing for elements far away. An element
+    // within a screen of the view (above or below) runs its update; the others wait.
+    if (sleepers.empty()) return;
+    const float scale = getScale();
+    const float screen = winSize.height / scale;
+    const float viewBottom = -getPositionY() / scale;
+    const int band = int(std::floor(viewBottom / screen));
+    if (band == sleepBand) return;
+    sleepBand = band;
+    const float from = float(band - 1) * screen, to = float(band + 3) * screen;
+    for (Sleeper& s : sleepers) {
+        const bool awake = s.top >= from && s.bottom <= to;
+        if (awake == s.awake) continue;
+        s.awake = awake;
+        if (awake) {
+            s.element->scheduleUpdate();
+        } else {
+            s.element->unscheduleUpdate();
+        }
     }
 }
 

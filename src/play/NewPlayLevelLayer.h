@@ -5,6 +5,7 @@
 #include "engine/events/KeyCode.h"
 #include "engine/nodes/Scene.h"
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@ class MotionStreak;
 class Touch;
 } // namespace engine
 
+class BaseElementNode;
 class BlockNode;
 class HeroNode;
 
@@ -69,6 +71,15 @@ class NewPlayLevelLayer : public engine::Layer {
     HeroNode* hero = nullptr;
     bool isTouched = false;
     BlockNode* block = nullptr;
+    // Elements whose update stops far from the view, by their vertical extent in the block.
+    struct Sleeper {
+        BaseElementNode* element;
+        float bottom, top;
+        bool awake;
+    };
+    std::vector<Sleeper> sleepers;
+    int sleepBand = std::numeric_limits<int>::min(); // the view's band when last looked at
+    void wakeElementsNearView();
     engine::EventListenerTouchAllAtOnce* touchListener = nullptr;
     engine::EventListenerKeyboard* keyboardListener = nullptr;
     engine::Node* backgroundNode = nullptr;

@@ -99,8 +99,13 @@ void HeadlessGame::beginRun(std::optional<uint32_t> seed) {
     // A tool run must never touch the player's saves.
     if (!std::getenv("KORVO_DATA_DIR")) {
         dropScratchFolder();
+        // In memory unless TMPDIR says otherwise: a finished level saves its progress with
+        // fsync, which on a busy disk costs more than playing the level.
         const char* tmp = std::getenv("TMPDIR");
-        std::string tmpl = std::string(tmp && *tmp ? tmp : "/tmp") + "/korvo-tool-XXXXXX";
+        const std::string base = tmp && *tmp                                 ? tmp
+                                 : std::filesystem::is_directory("/dev/shm") ? "/dev/shm"
+                                                                             : "/tmp";
+        std::string tmpl = base + "/korvo-tool-XXXXXX";
         if (char* dir = mkdtemp(tmpl.data())) {
             _scratch = dir;
             files->setWritablePath(_scratch + "/");
