@@ -96,6 +96,28 @@ TEST(PlistTool, ReadsBinaryAndReSerialisesAsXml) {
     EXPECT_EQ(again.out, run.out);
 }
 
+TEST(PlistTool, ExportersFilesReadAsTheySay) {
+    const std::string path =
+        writeFixture("exported.plist",
+                     "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>"
+                     "<key>max</key><integer>18446744073709551615</integer>"
+                     "<key>minus</key><integer>-1</integer>"
+                     "<key/><string>empty key</string>"
+                     "<key>a<!-- note -->b</key><string>commented key</string>"
+                     "</dict></plist>\n");
+    auto run = runTool({"plist", path});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, R"({
+  "max": 18446744073709551615,
+  "minus": -1,
+  "": "empty key",
+  "ab": "commented key"
+}
+)");
+    auto xml = runTool({"plist", path, "--xml"});
+    EXPECT_NE(xml.out.find("<integer>18446744073709551615</integer>"), std::string::npos) << xml.out;
+}
+
 TEST(PlistTool, ABrokenFileGivesOneErrorLineAndStatusOne) {
     const struct {
         const char* name;

@@ -57,6 +57,7 @@ Json toJson(const Value& v) {
     case Value::Type::NONE:
         return nullptr;
     case Value::Type::INTEGER:
+        if (v.isUnsigned()) return v.asUint64();
         return v.asInt64();
     case Value::Type::DOUBLE:
         return v.asDouble(); // not finite prints as null

@@ -1,10 +1,8 @@
 // korvo-tool spritesheet FILE: the frames of a sprite-sheet property list as the game's frame
-// cache reads them (rectangles in the sheet's pixels, top-left origin).
+// cache reads them (rectangles in the sheet's pixels, top-left origin), one frame a line.
 #include "Commands.h"
 
-#include "engine/render/SpriteFrame.h"
 #include "engine/render/SpriteFrameCache.h"
-#include "engine/render/Texture.h"
 #include "engine/storage/Plist.h"
 
 #include <SDL.h>
@@ -12,11 +10,43 @@
 #include <nlohmann/json.hpp>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 
 namespace korvotool {
 
+namespace {
+
 using Json = nlohmann::ordered_json;
+namespace fs = std::filesystem;
+
+// The shortest decimal that reads back as the same float, so 0.1 prints as 0.1 and whole
+// numbers as integers: the output then changes only when what was read changes.
+Json number(float v) {
+    if (v == static_cast<float>(static_cast<long long>(v))) return static_cast<long long>(v);
+    char buf[32];
+    for (int precision = 1; precision <= 9; ++precision) {
+        std::snprintf(buf, sizeof buf, "%.*g", precision, static_cast<double>(v));
+        if (std::strtof(buf, nullptr) == v) break;
+    }
+    return std::strtod(buf, nullptr);
+}
+
+Json points(const std::vector<engine::Vec2>& list) {
+    Json out = Json::array();
+    for (const engine::Vec2& p : list) {
+        out.push_back(number(p.x));
+        out.push_back(number(p.y));
+    }
+    return out;
+}
+
+std::string metaString(const engine::ValueMap& meta, const char* key) {
+    const engine::Value* v = meta.find(key);
+    return v ? v->asString() : std::string();
+}
+
+} // namespace
 
 int runSpritesheet(const Args& args) {
     if (args.size() != 1) {
@@ -24,7 +54,7 @@ int runSpritesheet(const Args& args) {
         return 2;
     }
     const std::string& path = args[0];
-    if (!std::filesystem::is_regular_file(path)) {
+    if (!fs::is_regular_file(path)) {
         std::fprintf(stderr, "korvo-tool spritesheet: cannot read %s\n", path.c_str());
         return 1;
     }
@@ -38,51 +68,63 @@ int runSpritesheet(const Args& args) {
                      path.c_str(), parsed.error.empty() ? "" : ": ", parsed.error.c_str());
         return 1;
     }
+    const engine::ValueMap& meta = parsed.root.asValueMap().at("metadata").asValueMap();
+    const int format = meta.contains("format") ? meta.at("format").asInt() : 0;
+    if (format < 0 || format > 3) {
+        std::fprintf(stderr, "korvo-tool spritesheet: %s: sheet format %d is not supported\n", path.c_str(),
+                     format);
+        return 1;
+    }
+
     // The frames are checked against the sheet's picture (next to the file); without it, against
-    // a blank stand-in of the size the metadata states. Scale 1: units are the sheet's pixels.
-    const engine::Value* meta = parsed.root.asValueMap().find("metadata");
-    auto metaString = [&](const char* key) {
-        const engine::Value* v =
-            meta && meta->getType() == engine::Value::Type::MAP ? meta->asValueMap().find(key) : nullptr;
-        return v ? v->asString() : std::string();
-    };
-    std::filesystem::path picture = std::filesystem::path(path).replace_extension(".png");
-    if (!metaString("textureFileName").empty())
-        picture = std::filesystem::path(path).parent_path() / metaString("textureFileName");
-    engine::Texture* texture = nullptr;
+    // the size the metadata declares, and without that, not at all.
+    fs::path picture = fs::path(path).replace_extension(".png");
+    for (const char* key : {"realTextureFileName", "textureFileName"}) {
+        if (!metaString(meta, key).empty()) {
+            picture = fs::path(path).parent_path() / metaString(meta, key);
+            break;
+        }
+    }
+    engine::Size sheet(1e9f, 1e9f);
     if (SDL_Surface* image = IMG_Load(picture.c_str())) {
-        texture = engine::Texture::createWithSurface(image);
+        sheet = engine::Size(static_cast<float>(image->w), static_cast<float>(image->h));
+        SDL_FreeSurface(image);
     } else {
         int w = 0, h = 0;
-        if (std::sscanf(metaString("size").c_str(), "{%d,%d}", &w, &h) != 2 || w <= 0 || h <= 0 || w > 8192 ||
-            h > 8192) {
-            std::fprintf(stderr, "korvo-tool spritesheet: %s: cannot read its picture %s\n", path.c_str(),
-                         picture.c_str());
-            return 1;
-        }
-        texture = engine::Texture::createWithSurface(
-            SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32));
+        const bool declared =
+            std::sscanf(metaString(meta, "size").c_str(), "{%d,%d}", &w, &h) == 2 && w > 0 && h > 0;
+        if (declared) sheet = engine::Size(static_cast<float>(w), static_cast<float>(h));
+        std::fprintf(stderr, "korvo-tool spritesheet: %s: its picture %s is missing; %s\n", path.c_str(),
+                     picture.c_str(),
+                     declared ? "frames are checked against the size the sheet declares"
+                              : "the sheet declares no size, so frames are not checked");
     }
-    engine::SpriteFrameCache* cache = engine::SpriteFrameCache::getInstance();
-    cache->addSpriteFramesWithDictionary(parsed.root.asValueMap(), texture);
-    Json out;
-    out["texture"] = picture.filename().string();
-    Json list = Json::array();
+
+    std::string out = "{\n  \"texture\": " + Json(picture.filename().string()).dump() + ",\n  \"frames\": [";
+    bool first = true;
     for (const auto& [name, value] : frames->asValueMap()) {
-        engine::SpriteFrame* f = cache->getSpriteFrameByName(name);
+        std::optional<engine::SheetFrame> f = engine::readSheetFrame(name, value.asValueMap(), format, sheet);
         if (!f) continue;
-        const engine::Rect& r = f->getRect();
-        list.push_back({{"name", name},
-                        {"rect", {r.origin.x, r.origin.y, r.size.width, r.size.height}},
-                        {"rotated", f->isRotated()},
-                        {"offset", {f->getOffset().x, f->getOffset().y}},
-                        {"originalSize", {f->getOriginalSize().width, f->getOriginalSize().height}}});
+        Json line = {{"name", name},
+                     {"rect",
+                      {number(f->rect.origin.x), number(f->rect.origin.y), number(f->rect.size.width),
+                       number(f->rect.size.height)}},
+                     {"rotated", f->rotated},
+                     {"offset", {number(f->offset.x), number(f->offset.y)}},
+                     {"originalSize", {number(f->source.width), number(f->source.height)}}};
+        if (!f->aliases.empty()) line["aliases"] = f->aliases;
+        if (!f->polygon.empty()) {
+            line["vertices"] = points(f->polygon.vertices);
+            line["verticesUV"] = points(f->polygon.verticesUV);
+            line["triangles"] = f->polygon.triangles;
+        }
+        out += std::string(first ? "\n    " : ",\n    ") +
+               line.dump(-1, ' ', false, Json::error_handler_t::replace);
+        first = false;
     }
-    out["frames"] = list;
-    std::printf("%s\n", out.dump(2).c_str());
-    cache->removeSpriteFrames();
-    // The texture is autoreleased; korvo-tool lets go of it after the command.
-    return 0;
+    out += first ? "]\n}\n" : "\n  ]\n}\n";
+    std::fputs(out.c_str(), stdout);
+    return std::fflush(stdout) == 0 ? 0 : 1;
 }
 
 } // namespace korvotool

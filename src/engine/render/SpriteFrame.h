@@ -4,9 +4,22 @@
 #include "engine/base/Ref.h"
 #include "engine/base/Types.h"
 
+#include <cstdint>
+#include <utility>
+#include <vector>
+
 namespace engine {
 
 class Texture;
+
+// The outline a packer may cut a frame to: points in the untrimmed picture (pixels, y down),
+// the same points in the sheet (pixels), and triangles as indices into them, three a triangle.
+struct SpritePolygon {
+    std::vector<Vec2> vertices;
+    std::vector<Vec2> verticesUV;
+    std::vector<uint32_t> triangles;
+    bool empty() const { return triangles.empty(); }
+};
 
 class SpriteFrame : public Ref {
   public:
@@ -24,6 +37,9 @@ class SpriteFrame : public Ref {
     bool isRotated() const { return _rotated; }
     const Vec2& getOffset() const { return _offset; }
     const Size& getOriginalSize() const { return _originalSize; }
+    // Empty unless the sheet gave one; drawing uses the rectangle either way.
+    const SpritePolygon& getPolygon() const { return _polygon; }
+    void setPolygon(SpritePolygon polygon) { _polygon = std::move(polygon); }
 
     SpriteFrame(); // use createWithTexture
   protected:
@@ -35,6 +51,7 @@ class SpriteFrame : public Ref {
     bool _rotated = false;
     Vec2 _offset;
     Size _originalSize;
+    SpritePolygon _polygon;
 };
 
 } // namespace engine

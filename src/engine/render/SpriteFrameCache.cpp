@@ -6,7 +6,10 @@
 #include "engine/render/TextureCache.h"
 #include "engine/storage/FileUtils.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdlib>
+#include <initializer_list>
 #include <vector>
 
 namespace engine {
@@ -48,12 +51,129 @@ Size sizeFrom(const Value& v) {
     return {n[0], n[1]};
 }
 
+// "1 2 3 4" -> the numbers in order.
+std::vector<float> listOfNumbers(const std::string& text) {
+    std::vector<float> out;
+    const char* p = text.c_str();
+    while (*p) {
+        char* end = nullptr;
+        const float v = std::strtof(p, &end);
+        if (end == p) {
+            ++p;
+            continue;
+        }
+        out.push_back(v);
+        p = end;
+    }
+    return out;
+}
+
+std::vector<Vec2> pointsIn(const Value& v) {
+    const std::vector<float> n = listOfNumbers(v.asString());
+    std::vector<Vec2> out;
+    for (std::size_t i = 0; i + 1 < n.size(); i += 2)
+        out.emplace_back(n[i], n[i + 1]);
+    return out;
+}
+
+// The first of the keys the frame has: exporters write format-2 names into format-3 sheets.
+const Value* firstOf(const ValueMap& f, std::initializer_list<const char*> keys) {
+    for (const char* k : keys)
+        if (const Value* v = f.find(k)) return v;
+    return nullptr;
+}
+
+SpritePolygon polygonOf(const std::string& name, const ValueMap& f) {
+    SpritePolygon poly;
+    const Value* triangles = f.find("triangles");
+    if (!triangles) return poly;
+    poly.vertices = pointsIn(f.at("vertices"));
+    poly.verticesUV = pointsIn(f.at("verticesUV"));
+    for (float i : listOfNumbers(triangles->asString()))
+        poly.triangles.push_back(i >= 0 ? static_cast<uint32_t>(i) : UINT32_MAX);
+    const bool indicesFit = std::all_of(poly.triangles.begin(), poly.triangles.end(),
+                                        [&](uint32_t i) { return i < poly.vertices.size(); });
+    if (poly.triangles.size() % 3 != 0 || poly.vertices.size() != poly.verticesUV.size() || !indicesFit) {
+        logf(LogLevel::Warning, "SpriteFrameCache: frame '%s' has a broken outline; its rectangle is used",
+             name.c_str());
+        return {};
+    }
+    return poly;
+}
+
 std::string directoryOf(const std::string& path) {
     auto slash = path.find_last_of('/');
     return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
 }
 
 } // namespace
+
+std::optional<SheetFrame> readSheetFrame(const std::string& name, const ValueMap& f, int format,
+                                         const Size& sheet) {
+    SheetFrame out;
+    if (format == 0 || f.contains("x")) {
+        out.rect =
+            Rect(f.at("x").asFloat(), f.at("y").asFloat(), f.at("width").asFloat(), f.at("height").asFloat());
+        out.offset = Vec2(f.at("offsetX").asFloat(), f.at("offsetY").asFloat());
+        out.source = Size(f.at("originalWidth").asFloat(), f.at("originalHeight").asFloat());
+    } else {
+        const Value* rect = firstOf(f, {"textureRect", "frame"});
+        out.rect = rect ? rectFrom(*rect) : Rect();
+        if (const Value* size = f.find("spriteSize")) {
+            const Size s = sizeFrom(*size);
+            if (s.width > 0 && s.height > 0) out.rect.size = s;
+        }
+        const Value* source = firstOf(f, {"spriteSourceSize", "sourceSize"});
+        out.source = source ? sizeFrom(*source) : Size();
+        if (const Value* offset = firstOf(f, {"spriteOffset", "offset"})) {
+            out.offset = pointFrom(*offset);
+        } else if (const Value* colour = f.find("sourceColorRect")) {
+            // Where the trimmed picture sat in the untrimmed one, turned into its centre's offset.
+            const Rect c = rectFrom(*colour);
+            out.offset = Vec2(c.origin.x + c.size.width / 2 - out.source.width / 2,
+                              out.source.height / 2 - (c.origin.y + c.size.height / 2));
+        }
+        const Value* rotated = firstOf(f, {"textureRotated", "rotated"});
+        out.rotated = rotated && rotated->asBool();
+        for (const Value& alias : f.at("aliases").asValueVector())
+            if (!alias.asString().empty()) out.aliases.push_back(alias.asString());
+        out.polygon = polygonOf(name, f);
+    }
+    if (out.rect.size.width <= 0 || out.rect.size.height <= 0) {
+        logf(LogLevel::Warning, "SpriteFrameCache: frame '%s' has no area; skipped", name.c_str());
+        return std::nullopt;
+    }
+    // The frame as stored in the sheet: turned frames occupy their height across.
+    const float w = out.rotated ? out.rect.size.height : out.rect.size.width;
+    const float h = out.rotated ? out.rect.size.width : out.rect.size.height;
+    const float x0 = std::max(out.rect.origin.x, 0.f), y0 = std::max(out.rect.origin.y, 0.f);
+    const float x1 = std::min(out.rect.origin.x + w, sheet.width),
+                y1 = std::min(out.rect.origin.y + h, sheet.height);
+    constexpr float kSlack = 0.5f; // exporters round
+    if (x1 - x0 <= 0 || y1 - y0 <= 0) {
+        logf(LogLevel::Warning, "SpriteFrameCache: frame '%s' lies outside its %gx%g sheet; skipped",
+             name.c_str(), sheet.width, sheet.height);
+        return std::nullopt;
+    }
+    if (out.rect.origin.x < 0 || out.rect.origin.y < 0 || out.rect.origin.x + w > sheet.width + kSlack ||
+        out.rect.origin.y + h > sheet.height + kSlack) {
+        // Only the part inside the sheet can be drawn; an upright frame keeps its place in the
+        // untrimmed picture, so the cut part is simply missing.
+        logf(LogLevel::Warning,
+             "SpriteFrameCache: frame '%s' reaches outside its %gx%g sheet; only the part inside is used",
+             name.c_str(), sheet.width, sheet.height);
+        if (!out.rotated) {
+            out.offset += Vec2((x0 + x1) / 2 - (out.rect.origin.x + w / 2),
+                               (out.rect.origin.y + h / 2) - (y0 + y1) / 2);
+            if (out.source.width <= 0 || out.source.height <= 0) out.source = out.rect.size;
+            out.rect = Rect(x0, y0, x1 - x0, y1 - y0);
+        } else {
+            out.rect = Rect(x0, y0, y1 - y0, x1 - x0);
+        }
+    }
+    if (out.source.width <= 0 || out.source.height <= 0) out.source = out.rect.size;
+    return out;
+}
 
 SpriteFrameCache* SpriteFrameCache::getInstance() {
     static SpriteFrameCache instance;
@@ -129,57 +249,31 @@ int SpriteFrameCache::addSpriteFramesWithDictionary(const ValueMap& dictionary, 
     }
     // The file counts pixels; frames count design units.
     const float toUnits = 1.f / texture->getContentScale();
+    const Size sheet(static_cast<float>(texture->getPixelsWide()),
+                     static_cast<float>(texture->getPixelsHigh()));
     int added = 0;
     for (const auto& [name, value] : frames) {
-        const ValueMap& f = value.asValueMap();
-        Rect rect;
-        Vec2 offset;
-        Size source;
-        bool rotated = false;
-        if (format == 0) {
-            rect = Rect(f.at("x").asFloat(), f.at("y").asFloat(), f.at("width").asFloat(),
-                        f.at("height").asFloat());
-            offset = Vec2(f.at("offsetX").asFloat(), f.at("offsetY").asFloat());
-            source = Size(f.at("originalWidth").asFloat(), f.at("originalHeight").asFloat());
-        } else if (format == 1 || format == 2) {
-            rect = rectFrom(f.at("frame"));
-            offset = pointFrom(f.at("offset"));
-            source = sizeFrom(f.at("sourceSize"));
-            if (format == 2) rotated = f.at("rotated").asBool();
-        } else {
-            Size spriteSize = sizeFrom(f.at("spriteSize"));
-            Rect textureRect = rectFrom(f.at("textureRect"));
-            rect = Rect(textureRect.origin, spriteSize.width > 0 ? spriteSize : textureRect.size);
-            offset = pointFrom(f.at("spriteOffset"));
-            source = sizeFrom(f.at("spriteSourceSize"));
-            rotated = f.at("textureRotated").asBool();
-            for (const Value& alias : f.at("aliases").asValueVector()) {
-                std::string a = alias.asString();
-                if (!a.empty() && a != name) _aliases[a] = name;
-            }
-        }
-        if (rect.size.width <= 0 || rect.size.height <= 0) {
-            logf(LogLevel::Warning, "SpriteFrameCache: frame '%s' has no area; skipped", name.c_str());
-            continue;
-        }
-        // A frame that reaches outside the texture would sample garbage; keep it out.
-        const float w = rotated ? rect.size.height : rect.size.width;
-        const float h = rotated ? rect.size.width : rect.size.height;
-        if (rect.origin.x < 0 || rect.origin.y < 0 || rect.origin.x + w > texture->getPixelsWide() + 0.5f ||
-            rect.origin.y + h > texture->getPixelsHigh() + 0.5f) {
-            logf(LogLevel::Warning, "SpriteFrameCache: frame '%s' lies outside its texture; skipped",
-                 name.c_str());
-            continue;
-        }
-        if (source.width <= 0 || source.height <= 0) source = rect.size;
-        Rect units(rect.origin * toUnits, rect.size * toUnits);
-        SpriteFrame* frame =
-            SpriteFrame::createWithTexture(texture, units, rotated, offset * toUnits, source * toUnits);
+        std::optional<SheetFrame> read = readSheetFrame(name, value.asValueMap(), format, sheet);
+        if (!read) continue;
+        Rect units(read->rect.origin * toUnits, read->rect.size * toUnits);
+        SpriteFrame* frame = SpriteFrame::createWithTexture(texture, units, read->rotated,
+                                                            read->offset * toUnits, read->source * toUnits);
         if (!frame) continue;
+        frame->setPolygon(std::move(read->polygon));
         addSpriteFrame(frame, name);
+        for (const std::string& a : read->aliases)
+            if (a != name) _aliases[a] = name;
         ++added;
     }
     return added;
+}
+
+std::vector<std::string> SpriteFrameCache::getAliasesOf(const std::string& frameName) const {
+    std::vector<std::string> out;
+    for (const auto& [alias, target] : _aliases)
+        if (target == frameName) out.push_back(alias);
+    std::sort(out.begin(), out.end());
+    return out;
 }
 
 void SpriteFrameCache::addSpriteFrame(SpriteFrame* frame, const std::string& name) {

@@ -145,11 +145,14 @@ TEST_F(SpriteSheet, BrokenSheetsAddNothingAndSayWhy) {
     cache->addSpriteFramesWithFile(writeText("bad.plist", "this is not a property list"));
     cache->addSpriteFramesWithFile(writeText("notex.plist", plistWith(kFormat2, 2, "missing.png")));
     EXPECT_EQ(cache->getSpriteFrameCount(), 0u);
-    // A frame outside its texture is refused, the good ones stay.
+    // A frame reaching outside its texture keeps the part inside, and says so.
     cache->addSpriteFramesWithFile(writeText("s.plist", plistWith(kFormat2, 2, "sheet.png")));
-    EXPECT_EQ(cache->getSpriteFrameByName("outside.png"), nullptr);
+    ASSERT_NE(cache->getSpriteFrameByName("outside.png"), nullptr);
+    EXPECT_EQ(cache->getSpriteFrameByName("outside.png")->getRect(), Rect(60, 0, 4, 32));
     EXPECT_NE(cache->getSpriteFrameByName("a.png"), nullptr);
-    EXPECT_TRUE(h.logged("outside.png"));
+    EXPECT_TRUE(
+        h.logged("SpriteFrameCache: frame 'outside.png' reaches outside its 64x32 sheet; only the part "
+                 "inside is used"));
     EXPECT_EQ(Sprite::createWithSpriteFrameName("nothing.png"), nullptr);
 }
 
@@ -256,3 +259,106 @@ TEST_F(SpriteSheet, BatchHoldsSpritesOfItsTextureInOneDraw) {
 }
 
 } // namespace
+
+namespace {
+
+ValueMap frameDict(std::initializer_list<std::pair<const char*, Value>> entries) {
+    ValueMap m;
+    for (const auto& [k, v] : entries)
+        m.insert(k, v);
+    return m;
+}
+
+} // namespace
+
+// How one frame of a sheet is read, on a 64 x 32 sheet, whatever the exporter's habits.
+TEST_F(SpriteSheet, FramesAreReadWhateverKeyNamesAndFieldsTheExporterWrote) {
+    const Size sheet(64, 32);
+    const struct {
+        const char* what;
+        int format;
+        ValueMap frame;
+        std::optional<Rect> rect; // null: refused
+        Vec2 offset;
+        Size source;
+        bool rotated;
+    } cases[] = {
+        {"format 3 written with format-2 names", 3,
+         frameDict({{"frame", Value("{{2,4},{10,12}}")},
+                    {"offset", Value("{1,-1}")},
+                    {"rotated", Value(true)},
+                    {"sourceSize", Value("{14,16}")}}),
+         Rect(2, 4, 10, 12), Vec2(1, -1), Size(14, 16), true},
+        {"format 3's own names", 3,
+         frameDict({{"textureRect", Value("{{2,4},{10,12}}")},
+                    {"spriteSize", Value("{10,12}")},
+                    {"spriteOffset", Value("{0,2}")},
+                    {"spriteSourceSize", Value("{10,16}")},
+                    {"textureRotated", Value(false)}}),
+         Rect(2, 4, 10, 12), Vec2(0, 2), Size(10, 16), false},
+        {"trimmed, with only the colour rectangle", 2,
+         frameDict({{"frame", Value("{{0,0},{20,10}}")},
+                    {"sourceColorRect", Value("{{8,2},{20,10}}")},
+                    {"sourceSize", Value("{40,20}")}}),
+         Rect(0, 0, 20, 10), Vec2(-2, 3), Size(40, 20), false},
+        {"partly outside, upright: the part inside, in its place", 2,
+         frameDict({{"frame", Value("{{56,0},{16,8}}")},
+                    {"offset", Value("{0,0}")},
+                    {"sourceSize", Value("{16,8}")}}),
+         Rect(56, 0, 8, 8), Vec2(-4, 0), Size(16, 8), false},
+        {"partly outside, turned", 2,
+         frameDict({{"frame", Value("{{60,0},{10,8}}")}, {"rotated", Value(true)}}), Rect(60, 0, 10, 4),
+         Vec2(), Size(10, 4), true},
+        {"wholly outside", 2, frameDict({{"frame", Value("{{70,0},{8,8}}")}}), std::nullopt, Vec2(), Size(),
+         false},
+        {"no area", 2, frameDict({{"frame", Value("{{0,0},{0,8}}")}}), std::nullopt, Vec2(), Size(), false},
+        {"format 0", 0,
+         frameDict({{"x", Value(1)},
+                    {"y", Value(2)},
+                    {"width", Value(3)},
+                    {"height", Value(4)},
+                    {"offsetX", Value(1)},
+                    {"offsetY", Value(0)},
+                    {"originalWidth", Value(5)},
+                    {"originalHeight", Value(4)}}),
+         Rect(1, 2, 3, 4), Vec2(1, 0), Size(5, 4), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::optional<SheetFrame> f = readSheetFrame("f.png", c.frame, c.format, sheet);
+        ASSERT_EQ(f.has_value(), c.rect.has_value());
+        if (!f) continue;
+        EXPECT_EQ(f->rect, *c.rect);
+        EXPECT_EQ(f->offset, c.offset);
+        EXPECT_EQ(f->source, c.source);
+        EXPECT_EQ(f->rotated, c.rotated);
+    }
+}
+
+TEST_F(SpriteSheet, OutlinesAndAliasesAreRead) {
+    ValueMap f = frameDict({{"textureRect", Value("{{0,0},{32,32}}")},
+                            {"aliases", Value(ValueVector{Value("other.png"), Value("third.png")})},
+                            {"vertices", Value("0 0 32 0 32 32 0 32")},
+                            {"verticesUV", Value("0 0 32 0 32 32 0 32")},
+                            {"triangles", Value("0 1 2 0 2 3")}});
+    std::optional<SheetFrame> read = readSheetFrame("p.png", f, 3, Size(64, 32));
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->aliases, (std::vector<std::string>{"other.png", "third.png"}));
+    EXPECT_EQ(read->polygon.vertices.size(), 4u);
+    EXPECT_EQ(read->polygon.verticesUV[2], Vec2(32, 32));
+    EXPECT_EQ(read->polygon.triangles, (std::vector<uint32_t>{0, 1, 2, 0, 2, 3}));
+
+    f.insert("triangles", Value("0 1 7"));
+    read = readSheetFrame("p.png", f, 3, Size(64, 32));
+    ASSERT_TRUE(read) << "a broken outline leaves the rectangle";
+    EXPECT_TRUE(read->polygon.empty());
+    EXPECT_TRUE(h.logged("SpriteFrameCache: frame 'p.png' has a broken outline; its rectangle is used"));
+
+    ValueMap dict;
+    dict.insert("frames", Value(frameDict({{"p.png", Value(f)}})));
+    dict.insert("metadata", Value(frameDict({{"format", Value(3)}})));
+    auto* cache = SpriteFrameCache::getInstance();
+    cache->addSpriteFramesWithDictionary(dict, TextureCache::getInstance()->addImage(writeSheetPng("p.png")));
+    EXPECT_EQ(cache->getSpriteFrameByName("third.png"), cache->getSpriteFrameByName("p.png"));
+    EXPECT_EQ(cache->getAliasesOf("p.png"), (std::vector<std::string>{"other.png", "third.png"}));
+}
