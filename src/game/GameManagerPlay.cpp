@@ -10,7 +10,7 @@ void GameManager::showGameOver() {
 }
 
 void GameManager::shake() {
-    // Only the endless test play registers this layer. Its view shake (three 0.05 s moves to
-    // (0, -10) and back) belongs with that layer and is added together with it.
+    // The view shakes only in the endless test play, whose layer shakes itself; normal play
+    // registers no such layer, so a death there moves nothing.
     if (!_playLevelLayer) return;
 }

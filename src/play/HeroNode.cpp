@@ -75,12 +75,6 @@ bool HeroNode::init() {
     contactListener = EventListenerPhysicsContact::create();
     contactListener->retain();
     contactListener->onContactBegin = [this](PhysicsContact& c) { return onContactBegin(c); };
-    contactListener->onContactPreSolve = [this](PhysicsContact& c, PhysicsContactPreSolve& s) {
-        return onContactPreSolve(c, s);
-    };
-    contactListener->onContactPostSolve = [this](PhysicsContact& c, const PhysicsContactPostSolve& s) {
-        onContactPostSolve(c, s);
-    };
     contactListener->onContactSeparate = [this](PhysicsContact& c) { onContactSeparate(c); };
     getEventDispatcher().addEventListenerWithSceneGraphPriority(contactListener, this);
     return true;
@@ -255,12 +249,6 @@ bool HeroNode::onContactBegin(PhysicsContact& c) {
     return element->eventBeginContact(groundCount > 0);
 }
 
-bool HeroNode::onContactPreSolve(PhysicsContact&, PhysicsContactPreSolve&) {
-    return true;
-}
-
-void HeroNode::onContactPostSolve(PhysicsContact&, const PhysicsContactPostSolve&) {}
-
 void HeroNode::onContactSeparate(PhysicsContact& c) {
     auto drop = [](int& counter) { counter = counter > 0 ? counter - 1 : 0; };
     if (hasTag(c, kRightSensorTag)) {
@@ -335,7 +323,8 @@ void HeroNode::dead(int kind) {
 }
 
 void HeroNode::showDeadUnknown() {
-    if (PhysicsBody* body = getPhysicsBody()) body->removeFromWorld();
+    // A fall shows nothing: the hero has left the screen, and dead() has already taken its
+    // body out of the world.
 }
 
 void HeroNode::showDeadSpike() {

@@ -49,8 +49,6 @@ class HeroNode : public BaseElementNode {
     void setHeroSpeed(float speed) { heroSpeed = speed; }
 
     bool onContactBegin(engine::PhysicsContact& contact);
-    bool onContactPreSolve(engine::PhysicsContact& contact, engine::PhysicsContactPreSolve& solve);
-    void onContactPostSolve(engine::PhysicsContact& contact, const engine::PhysicsContactPostSolve& solve);
     void onContactSeparate(engine::PhysicsContact& contact);
 
     // The angle brought into 0..360, then rounded to the nearest multiple of 90.

@@ -5,14 +5,6 @@
 
 namespace assetgen {
 
-namespace art {
-// Stand-in while the menu group is not linked into this build; its real definition wins.
-__attribute__((weak)) bool generateMenuArt(ArtContext&) {
-    std::fprintf(stderr, "korvo-assetgen: menu pictures not built in; none written\n");
-    return true;
-}
-} // namespace art
-
 bool generateArt(const Options& opt) {
     art::ArtContext ctx(opt.outRoot, opt.assetsDir);
     bool ok = true;
