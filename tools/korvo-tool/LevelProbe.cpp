@@ -63,12 +63,14 @@ LevelProbe::LevelProbe() {
     for (Node* child : block->getChildren()) {
         auto* e = dynamic_cast<BaseElementNode*>(child);
         if (!e || e == _hero) continue;
+        if (!isTimeless(e)) _timeMatters = true;
         if (dynamic_cast<StarElementNode*>(e)) {
             _diamonds.push_back(e);
         } else if (!isFixed(e)) {
             _changing.push_back(e);
+        } else {
+            continue;
         }
-        if (!isTimeless(e)) _timeMatters = true;
         e->retain(); // kept readable even when the level lets it go
     }
 }
