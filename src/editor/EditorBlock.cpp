@@ -60,8 +60,7 @@ void newBlock(Node* surface) {
 bool openBlock(Node* surface, const std::string& name) {
     if (!surface) return false;
     newBlock(surface);
-    const PlistDict* dict = GameManager::shared()->getDataDict();
-    const ValueVector* elements = dict ? blockformat::findBlockElements(dict->get(), name) : nullptr;
+    const ValueVector* elements = GameManager::shared()->getLevelBlock(name);
     if (!elements) {
         logf(LogLevel::Warning, "Editor: no block named \"%s\" in the level dictionary", name.c_str());
         return false;

@@ -6,6 +6,7 @@
 #include "engine/actions/Action.h"
 #include "engine/base/Log.h"
 #include "engine/events/Event.h"
+#include "engine/nodes/HitTest.h"
 #include "engine/physics/PhysicsBody.h"
 #include "engine/render/Sprite.h"
 #include "game/GameManager.h"
@@ -37,10 +38,6 @@ Sprite* bottomAnchored(const std::string& file) {
     Sprite* s = Sprite::create(file);
     if (s) s->setAnchorPoint(Vec2(0.5f, 0));
     return s;
-}
-
-bool inRect(const Vec2& p, const Rect& r) {
-    return p.x >= r.getMinX() && p.x <= r.getMaxX() && p.y >= r.getMinY() && p.y <= r.getMaxY();
 }
 } // namespace
 
@@ -151,15 +148,14 @@ void ActiveButtonElementNode::reset() {
 }
 
 bool ActiveButtonElementNode::touchInElement(Touch* touch) {
-    if (!touch) return false;
-    const Vec2 p = convertToNodeSpace(touch->getLocation());
-    if (inRect(p, kButtonPick)) {
+    if (isTouchOnNode(*this, touch, kButtonPick)) {
         moveButton = true;
         return true;
     }
     if (gateNode) {
         const Vec2 g = gateNode->getPosition();
-        if (inRect(p, Rect(g.x - kGatePick.width / 2, g.y, kGatePick.width, kGatePick.height))) {
+        if (isTouchOnNode(*this, touch,
+                          Rect(g.x - kGatePick.width / 2, g.y, kGatePick.width, kGatePick.height))) {
             moveButton = false;
             return true;
         }

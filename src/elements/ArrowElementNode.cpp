@@ -2,10 +2,10 @@
 
 #include "elements/ElementGeometry.h"
 #include "elements/ElementKinds.h"
-#include "elements/ElementTouch.h"
 #include "engine/actions/Action.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
+#include "engine/nodes/HitTest.h"
 #include "engine/physics/PhysicsBody.h"
 #include "engine/render/Sprite.h"
 #include "engine/skeleton/SkeletonAnimation.h"
@@ -41,7 +41,7 @@ void ArrowElementNode::releaseHero() {
 bool ArrowElementNode::init() {
     if (!BaseElementNode::init()) return false;
     takeKindIdentity(*this, elementcode::kArrow);
-    isUp = isDown = isLeft = isRight = false;
+    direction.reset();
     return true;
 }
 
@@ -49,23 +49,19 @@ void ArrowElementNode::initWithPoints(const Vec2& p1, const Vec2& p2) {
     removeAllChildren();
     arrowNode = nullptr;
     stopAllActionsByTag(kParticleRearmTag); // a rebuilt arrow keeps one stream, not two
-    isUp = isDown = isLeft = isRight = false;
     const Direction dir = elementgeometry::directionFromPoints(p1, p2);
+    direction = dir;
     float rotation = 0; // the picture points left
     switch (dir) {
     case Direction::Left:
-        isLeft = true;
         break;
     case Direction::Up:
-        isUp = true;
         rotation = 90;
         break;
     case Direction::Right:
-        isRight = true;
         rotation = 180;
         break;
     case Direction::Down:
-        isDown = true;
         rotation = 270;
         break;
     }
@@ -127,7 +123,7 @@ void ArrowElementNode::animScale() {
     SkeletonAnimation* burst =
         SkeletonAnimation::createWithFile("res/json/effectArrow.json", "effects/effectArrow.atlas", 0.35f);
     if (!burst) return;
-    if (isRight) burst->setScaleX(-burst->getScaleX());
+    if (getIsRight()) burst->setScaleX(-burst->getScaleX());
     addChild(burst);
     burst->setAnimation(0, "animation", false);
     burst->runAction(Sequence::create(DelayTime::create(kEffectLifetime), RemoveSelf::create()));
@@ -145,5 +141,5 @@ void ArrowElementNode::eventEndContact() {
 
 bool ArrowElementNode::touchInElement(Touch* touch) {
     const Size& s = getContentSize();
-    return elementtouch::touchInRect(*this, touch, Vec2(-s.width / 2, -s.height / 2), s);
+    return isTouchOnNode(*this, touch, Rect(Vec2(-s.width / 2, -s.height / 2), s));
 }

@@ -1,7 +1,10 @@
 #pragma once
 // A pass-through arrow: while the hero overlaps it the hero may jump once more in mid-air,
 // and a left or right arrow turns the hero that way when it jumps.
+#include "elements/ElementGeometry.h"
 #include "play/BaseElementNode.h"
+
+#include <optional>
 
 class ArrowElementNode : public BaseElementNode {
   public:
@@ -17,10 +20,11 @@ class ArrowElementNode : public BaseElementNode {
     // The arrow's rectangle, centred on its anchor.
     bool touchInElement(engine::Touch* touch) override;
 
-    bool getIsUp() const { return isUp; }
-    bool getIsDown() const { return isDown; }
-    bool getIsLeft() const { return isLeft; }
-    bool getIsRight() const { return isRight; }
+    // Which way the element points; all false until initWithPoints.
+    bool getIsUp() const { return direction == elementgeometry::Direction::Up; }
+    bool getIsDown() const { return direction == elementgeometry::Direction::Down; }
+    bool getIsLeft() const { return direction == elementgeometry::Direction::Left; }
+    bool getIsRight() const { return direction == elementgeometry::Direction::Right; }
 
     // One particle flowing the way the arrow points; re-arms itself every 0.05 s.
     void addParticle();
@@ -32,6 +36,6 @@ class ArrowElementNode : public BaseElementNode {
 
   private:
     void releaseHero();
-    bool isUp = false, isDown = false, isLeft = false, isRight = false;
+    std::optional<elementgeometry::Direction> direction;
     engine::Node* arrowNode = nullptr;
 };

@@ -26,4 +26,16 @@ inline Direction directionFromPoints(const engine::Vec2& p1, const engine::Vec2&
     return p1.y > p2.y ? Direction::Down : Direction::Up;
 }
 
+// One design unit the way `dir` points (y up).
+inline engine::Vec2 unitVector(Direction dir) {
+    constexpr engine::Vec2 kUnits[] = {{0, 1}, {0, -1}, {-1, 0}, {1, 0}}; // up, down, left, right
+    return kUnits[int(dir)];
+}
+
+// Degrees, clockwise, that turn a picture drawn pointing up to point the way `dir` does.
+inline float rotationFromUp(Direction dir) {
+    constexpr float kRotations[] = {0, 180, 270, 90}; // up, down, left, right
+    return kRotations[int(dir)];
+}
+
 } // namespace elementgeometry

@@ -1,9 +1,9 @@
 #include "elements/JumpElementNode.h"
 
 #include "elements/ElementKinds.h"
-#include "elements/ElementTouch.h"
 #include "engine/actions/Action.h"
 #include "engine/base/Log.h"
+#include "engine/nodes/HitTest.h"
 #include "engine/physics/PhysicsBody.h"
 #include "engine/render/Sprite.h"
 #include "game/GameManager.h"
@@ -67,5 +67,5 @@ bool JumpElementNode::eventBeginContact(bool) {
 
 bool JumpElementNode::touchInElement(Touch* touch) {
     const Size& s = getContentSize();
-    return elementtouch::touchInRect(*this, touch, Vec2(-s.width / 2, 0), s);
+    return isTouchOnNode(*this, touch, Rect(Vec2(-s.width / 2, 0), s));
 }

@@ -4,10 +4,12 @@
 #include "elements/ElementKinds.h"
 #include "elements/MidLightningNode.h"
 #include "elements/PairedPartDrag.h"
+#include "elements/TuningValue.h"
 #include "engine/actions/Action.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
 #include "engine/events/Event.h"
+#include "engine/nodes/HitTest.h"
 #include "engine/render/Sprite.h"
 #include "game/GameManager.h"
 
@@ -23,10 +25,6 @@ constexpr int kLampZ = 5;
 constexpr int kAddMidActionTag = 0x11a0;
 // A factor that keeps the spark moving when the configuration has none (or nonsense).
 constexpr float kFallbackSpeedMove = 1;
-
-bool inRect(const Vec2& p, float x, float y, float w, float h) {
-    return p.x >= x && p.x <= x + w && p.y >= y && p.y <= y + h;
-}
 } // namespace
 
 LightningElementNode::~LightningElementNode() {
@@ -42,13 +40,8 @@ bool LightningElementNode::init() {
     if (!BaseElementNode::init()) return false;
     takeKindIdentity(*this, elementcode::kLightning);
     moveFirstLamp = true;
-    speedMove = GameManager::shared()->getValueFromConfig("lightning", "speedMove");
     // Zero would make a leg endless (the spark frozen at lamp A), a negative one meaningless.
-    if (!(speedMove > 0) || !std::isfinite(speedMove)) {
-        logf(LogLevel::Warning, "lightning: config speedMove %g is not a positive number, using %g",
-             double(speedMove), double(kFallbackSpeedMove));
-        speedMove = kFallbackSpeedMove;
-    }
+    speedMove = positiveTuningValue("lightning", "speedMove", kFallbackSpeedMove);
     return true;
 }
 
@@ -135,16 +128,14 @@ void LightningElementNode::flipMid() {
 }
 
 bool LightningElementNode::touchInElement(Touch* touch) {
-    if (!touch) return false;
-    const Vec2 p = convertToNodeSpace(touch->getLocation());
     const float w = getContentSize().width, h = getContentSize().height;
-    if (inRect(p, -w / 2, -h / 2, w, h)) {
+    if (isTouchOnNode(*this, touch, Rect(-w / 2, -h / 2, w, h))) {
         moveFirstLamp = true;
         return true;
     }
     if (lampB) {
         const Vec2 b = lampB->getPosition();
-        if (inRect(p, b.x - w / 2, b.y - h / 2, w, h)) {
+        if (isTouchOnNode(*this, touch, Rect(b.x - w / 2, b.y - h / 2, w, h))) {
             moveFirstLamp = false;
             return true;
         }

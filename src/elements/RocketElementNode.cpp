@@ -6,6 +6,7 @@
 #include "elements/TuningValue.h"
 #include "engine/actions/Action.h"
 #include "engine/events/Event.h"
+#include "engine/nodes/HitTest.h"
 #include "engine/render/Sprite.h"
 #include "game/GameManager.h"
 
@@ -25,7 +26,7 @@ constexpr float kTouchHalf = 30;
 bool RocketElementNode::init() {
     if (!BaseElementNode::init()) return false;
     takeKindIdentity(*this, elementcode::kRocket);
-    isUp = isDown = isLeft = isRight = false;
+    direction.reset();
     delayAddRocket = positiveTuningValue("rocket", "delayAddRocket", kDefaultDelayAddRocket);
     speedRocket = positiveTuningValue("rocket", "speedRocket", kDefaultSpeedRocket);
     runAction(RepeatForever::create(
@@ -36,26 +37,9 @@ bool RocketElementNode::init() {
 
 void RocketElementNode::initWithPoints(const Vec2& p1, const Vec2& p2) {
     removeAllChildren();
-    isUp = isDown = isLeft = isRight = false;
     const Direction dir = elementgeometry::directionFromPoints(p1, p2);
-    float rotation = 0;
-    switch (dir) {
-    case Direction::Up:
-        isUp = true;
-        break;
-    case Direction::Down:
-        isDown = true;
-        rotation = 180;
-        break;
-    case Direction::Left:
-        isLeft = true;
-        rotation = 270;
-        break;
-    case Direction::Right:
-        isRight = true;
-        rotation = 90;
-        break;
-    }
+    direction = dir;
+    const float rotation = elementgeometry::rotationFromUp(dir);
     setPosition(p1);
     extent = p2 - p1;
 
@@ -80,9 +64,7 @@ void RocketElementNode::initWithPoints(const Vec2& p1, const Vec2& p2) {
 }
 
 bool RocketElementNode::touchInElement(Touch* touch) {
-    if (!touch) return false;
-    const Vec2 p = convertToNodeSpace(touch->getLocation());
-    return p.x >= -kTouchHalf && p.x <= kTouchHalf && p.y >= -kTouchHalf && p.y <= kTouchHalf;
+    return isTouchOnNode(*this, touch, Rect(-kTouchHalf, -kTouchHalf, 2 * kTouchHalf, 2 * kTouchHalf));
 }
 
 FlyRocketNode* RocketElementNode::addRocket() {
@@ -94,21 +76,12 @@ FlyRocketNode* RocketElementNode::addRocket() {
     rocket->setStarPosition(getPosition());
     block->addChild(rocket, kRocketDrawOrder);
 
-    Vec2 direction(0, 1);
-    float rotation = 0;
-    if (isDown) {
-        direction = Vec2(0, -1);
-        rotation = 180;
-    } else if (isLeft) {
-        direction = Vec2(-1, 0);
-        rotation = 270;
-    } else if (isRight) {
-        direction = Vec2(1, 0);
-        rotation = 90;
-    }
-    rocket->setRotation(rotation);
-    rocket->setPointAngle(direction);
+    // A launcher not built yet fires upwards.
+    const Direction dir = direction.value_or(Direction::Up);
+    const Vec2 way = elementgeometry::unitVector(dir);
+    rocket->setRotation(elementgeometry::rotationFromUp(dir));
+    rocket->setPointAngle(way);
     rocket->runAction(
-        Sequence::create(MoveBy::create(getFlightTime(), direction * kFlightLength), RemoveSelf::create()));
+        Sequence::create(MoveBy::create(getFlightTime(), way * kFlightLength), RemoveSelf::create()));
     return rocket;
 }

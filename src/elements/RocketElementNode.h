@@ -1,7 +1,10 @@
 #pragma once
 // A rocket launcher: a harmless pad with a pulsing glow that fires a rocket from its first
 // point towards its second at a fixed interval, for as long as it is in the level.
+#include "elements/ElementGeometry.h"
 #include "play/BaseElementNode.h"
+
+#include <optional>
 
 class FlyRocketNode;
 
@@ -19,17 +22,18 @@ class RocketElementNode : public BaseElementNode {
     // Fires one rocket into the launcher's block; the launcher's timer calls it.
     FlyRocketNode* addRocket();
 
-    bool getIsUp() const { return isUp; }
-    bool getIsDown() const { return isDown; }
-    bool getIsLeft() const { return isLeft; }
-    bool getIsRight() const { return isRight; }
+    // Which way the element points; all false until initWithPoints.
+    bool getIsUp() const { return direction == elementgeometry::Direction::Up; }
+    bool getIsDown() const { return direction == elementgeometry::Direction::Down; }
+    bool getIsLeft() const { return direction == elementgeometry::Direction::Left; }
+    bool getIsRight() const { return direction == elementgeometry::Direction::Right; }
     float getDelayAddRocket() const { return delayAddRocket; }
     float getSpeedRocket() const { return speedRocket; }
     // Seconds a rocket takes for its whole flight.
     float getFlightTime() const { return 5 / speedRocket; }
 
   private:
-    bool isUp = false, isDown = false, isLeft = false, isRight = false;
+    std::optional<elementgeometry::Direction> direction;
     float delayAddRocket = 0;
     float speedRocket = 0;
 };

@@ -2,9 +2,9 @@
 
 #include "elements/ElementGeometry.h"
 #include "elements/ElementKinds.h"
-#include "elements/ElementTouch.h"
 #include "elements/SpikeSurpriseContactElementNode.h"
 #include "engine/actions/Action.h"
+#include "engine/nodes/HitTest.h"
 #include "engine/physics/PhysicsBody.h"
 #include "engine/render/ClippingRectNode.h"
 #include "engine/render/Sprite.h"
@@ -16,12 +16,6 @@ using elementgeometry::Direction;
 
 namespace {
 constexpr float kSize = SpikeSurpriseElementNode::kSize;
-
-// Degrees, clockwise: the pictures point up.
-float rotationFor(Direction dir) {
-    constexpr float kRotations[] = {0, 180, 270, 90}; // up, down, left, right
-    return kRotations[int(dir)];
-}
 
 // The square the extended spike occupies, as the body's offset from the content centre.
 Vec2 bodyOffsetFor(Direction dir) {
@@ -37,7 +31,7 @@ SpikeSurpriseElementNode* SpikeSurpriseElementNode::create() {
 bool SpikeSurpriseElementNode::init() {
     if (!BaseElementNode::init()) return false;
     takeKindIdentity(*this, elementcode::kSpikeSurprise);
-    isUp = isDown = isLeft = isRight = false;
+    direction.reset();
     isShown = false;
     return true;
 }
@@ -47,10 +41,7 @@ void SpikeSurpriseElementNode::initWithPoints(const Vec2& p1, const Vec2& p2) {
     stopAllActions();
     isShown = false;
     const Direction dir = elementgeometry::directionFromPoints(p1, p2);
-    isUp = dir == Direction::Up;
-    isDown = dir == Direction::Down;
-    isLeft = dir == Direction::Left;
-    isRight = dir == Direction::Right;
+    direction = dir;
     clipNode = ClippingRectNode::create(clipRectAt(Vec2::ZERO));
     addChild(clipNode);
     spikeNode = Node::create();
@@ -66,7 +57,7 @@ void SpikeSurpriseElementNode::initWithPoints(const Vec2& p1, const Vec2& p2) {
         spikeNode->addChild(sprite);
     }
     spikeNode->setPosition(getHidePoint());
-    spikeNode->setRotation(rotationFor(dir));
+    spikeNode->setRotation(elementgeometry::rotationFromUp(dir));
     setContentSize(Size(kSize, kSize));
 
     if (PhysicsBody* old = getPhysicsBody()) {
@@ -92,14 +83,14 @@ bool SpikeSurpriseElementNode::eventBeginContact(bool) {
 
 bool SpikeSurpriseElementNode::touchInElement(Touch* touch) {
     const Size& s = getContentSize();
-    return elementtouch::touchInRect(*this, touch, Vec2(-s.width / 2, 0), s);
+    return isTouchOnNode(*this, touch, Rect(Vec2(-s.width / 2, 0), s));
 }
 
 Vec2 SpikeSurpriseElementNode::getHidePoint() const {
     // Straight behind the base, opposite to where the spike points.
-    if (isDown) return Vec2(0, kHideDistance);
-    if (isLeft) return Vec2(kHideDistance, 0);
-    if (isRight) return Vec2(-kHideDistance, 0);
+    if (getIsDown()) return Vec2(0, kHideDistance);
+    if (getIsLeft()) return Vec2(kHideDistance, 0);
+    if (getIsRight()) return Vec2(-kHideDistance, 0);
     return Vec2(0, -kHideDistance);
 }
 
@@ -137,8 +128,8 @@ Rect SpikeSurpriseElementNode::clipRectAt(const Vec2& world) const {
     // is seen only where it has come out. The element is never turned: its own space and the
     // world differ by a shift only.
     const float half = kClipWidth / 2;
-    if (isDown) return Rect(world.x - half, world.y - kClipLength, kClipWidth, kClipLength);
-    if (isLeft) return Rect(world.x - kClipLength, world.y - half, kClipLength, kClipWidth);
-    if (isRight) return Rect(world.x, world.y - half, kClipLength, kClipWidth);
+    if (getIsDown()) return Rect(world.x - half, world.y - kClipLength, kClipWidth, kClipLength);
+    if (getIsLeft()) return Rect(world.x - kClipLength, world.y - half, kClipLength, kClipWidth);
+    if (getIsRight()) return Rect(world.x, world.y - half, kClipLength, kClipWidth);
     return Rect(world.x - half, world.y, kClipWidth, kClipLength);
 }

@@ -2,7 +2,10 @@
 // A spike hidden behind its base that shoots out while the hero is in the zone above it and
 // slides back a second after the hero has left; lethal only once fully out. It is drawn
 // through a clip in front of its base, so the retracted spike cannot be seen.
+#include "elements/ElementGeometry.h"
 #include "play/BaseElementNode.h"
+
+#include <optional>
 
 namespace engine {
 class ClippingRectNode;
@@ -39,10 +42,11 @@ class SpikeSurpriseElementNode : public BaseElementNode {
     // Where the sliding part waits while retracted, by orientation.
     engine::Vec2 getHidePoint() const;
 
-    bool getIsUp() const { return isUp; }
-    bool getIsDown() const { return isDown; }
-    bool getIsLeft() const { return isLeft; }
-    bool getIsRight() const { return isRight; }
+    // Which way the element points; all false until initWithPoints.
+    bool getIsUp() const { return direction == elementgeometry::Direction::Up; }
+    bool getIsDown() const { return direction == elementgeometry::Direction::Down; }
+    bool getIsLeft() const { return direction == elementgeometry::Direction::Left; }
+    bool getIsRight() const { return direction == elementgeometry::Direction::Right; }
     bool getIsShown() const { return isShown; }
     engine::Node* getSpikeNode() const { return spikeNode; }
     // The band the spike is drawn in, in world units, for a node origin at `world`.
@@ -51,6 +55,6 @@ class SpikeSurpriseElementNode : public BaseElementNode {
   private:
     engine::ClippingRectNode* clipNode = nullptr; // holds the sliding part
     engine::Node* spikeNode = nullptr;
-    bool isUp = false, isDown = false, isLeft = false, isRight = false;
+    std::optional<elementgeometry::Direction> direction;
     bool isShown = false;
 };

@@ -1,8 +1,8 @@
 #include "elements/TeleportElementNode.h"
 
 #include "elements/ElementKinds.h"
-#include "elements/ElementTouch.h"
 #include "engine/actions/Action.h"
+#include "engine/nodes/HitTest.h"
 #include "engine/physics/PhysicsBody.h"
 #include "engine/skeleton/SkeletonAnimation.h"
 #include "game/GameManager.h"
@@ -96,11 +96,11 @@ void TeleportElementNode::openTeleport() {
 bool TeleportElementNode::touchInElement(Touch* touch) {
     const Size& s = getContentSize();
     const Vec2 corner(-s.width / 2, -s.height / 2);
-    if (elementtouch::touchInRect(*this, touch, corner, s)) {
+    if (isTouchOnNode(*this, touch, Rect(corner, s))) {
         moveEntry = true;
         return true;
     }
-    if (exitPortal && elementtouch::touchInRect(*this, touch, corner + exitPortal->getPosition(), s)) {
+    if (exitPortal && isTouchOnNode(*this, touch, Rect(corner + exitPortal->getPosition(), s))) {
         moveEntry = false;
         return true;
     }

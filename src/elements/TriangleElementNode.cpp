@@ -4,6 +4,7 @@
 #include "elements/ElementKinds.h"
 #include "engine/actions/Action.h"
 #include "engine/events/Event.h"
+#include "engine/nodes/HitTest.h"
 #include "engine/physics/PhysicsBody.h"
 #include "engine/render/Animate.h"
 #include "engine/render/Animation.h"
@@ -30,7 +31,7 @@ constexpr float kBlinkPause = 0.5f;
 bool TriangleElementNode::init() {
     if (!BaseElementNode::init()) return false;
     takeKindIdentity(*this, elementcode::kTriangle);
-    isUp = isDown = isLeft = isRight = false;
+    direction.reset();
     return true;
 }
 
@@ -59,22 +60,8 @@ Node* TriangleElementNode::addBlink() {
 
 void TriangleElementNode::initWithPoints(const Vec2& p1, const Vec2& p2) {
     removeAllChildren();
-    isUp = isDown = isLeft = isRight = false;
     const Direction dir = elementgeometry::directionFromPoints(p1, p2);
-    switch (dir) {
-    case Direction::Up:
-        isUp = true;
-        break;
-    case Direction::Down:
-        isDown = true;
-        break;
-    case Direction::Left:
-        isLeft = true;
-        break;
-    case Direction::Right:
-        isRight = true;
-        break;
-    }
+    direction = dir;
     setPosition(p1);
     extent = p2 - p1;
 
@@ -127,8 +114,6 @@ bool TriangleElementNode::eventBeginContact(bool) {
 }
 
 bool TriangleElementNode::touchInElement(Touch* touch) {
-    if (!touch) return false;
-    const Vec2 p = convertToNodeSpace(touch->getLocation());
     const Size& s = getContentSize();
-    return p.x >= -s.width / 2 && p.x <= s.width / 2 && p.y >= 0 && p.y <= s.height;
+    return isTouchOnNode(*this, touch, Rect(-s.width / 2, 0, s.width, s.height));
 }

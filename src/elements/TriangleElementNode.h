@@ -1,7 +1,10 @@
 #pragma once
 // A 24 x 24 spike pointing from its first point towards its second; it kills on touch and
 // blinks now and then.
+#include "elements/ElementGeometry.h"
 #include "play/BaseElementNode.h"
+
+#include <optional>
 
 class TriangleElementNode : public BaseElementNode {
   public:
@@ -12,12 +15,13 @@ class TriangleElementNode : public BaseElementNode {
     // The square above the anchor, whatever the orientation.
     bool touchInElement(engine::Touch* touch) override;
 
-    bool getIsUp() const { return isUp; }
-    bool getIsDown() const { return isDown; }
-    bool getIsLeft() const { return isLeft; }
-    bool getIsRight() const { return isRight; }
+    // Which way the element points; all false until initWithPoints.
+    bool getIsUp() const { return direction == elementgeometry::Direction::Up; }
+    bool getIsDown() const { return direction == elementgeometry::Direction::Down; }
+    bool getIsLeft() const { return direction == elementgeometry::Direction::Left; }
+    bool getIsRight() const { return direction == elementgeometry::Direction::Right; }
 
   private:
     engine::Node* addBlink();
-    bool isUp = false, isDown = false, isLeft = false, isRight = false;
+    std::optional<elementgeometry::Direction> direction;
 };

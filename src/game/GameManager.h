@@ -142,8 +142,12 @@ class GameManager : public engine::Node {
     bool isAllLevelsIsComplete(bool withAllDiamonds) const;
     // The last world of the unbroken run, from the first, whose first level is reachable.
     int getIndexLastWorldOpen() const;
-    // "W%02d L%02d" with 1-based numbers.
+    // "W%02d L%02d" with 1-based numbers: the level's key in the save and its block's name.
     static std::string getLevelName(int worldNumber, int levelNumber);
+    // The "elements" of the block `name` in the game state's level dictionary; null when
+    // there is none. How a level name finds its block, for everyone but the play layer, which
+    // reads the file afresh and looks the same name up with blockformat::findBlockElements.
+    const engine::ValueVector* getLevelBlock(const std::string& name) const;
     std::string getCurrentLevelName();
     // The level after the current one, or "" past world 5.
     std::string getNextLevelName() const;

@@ -69,6 +69,10 @@ Node* GameManager::getMaxElement() const {
     return floorPieceWithTop(false);
 }
 
+const ValueVector* GameManager::getLevelBlock(const std::string& name) const {
+    return _dataDict ? blockformat::findBlockElements(_dataDict->get(), name) : nullptr;
+}
+
 std::string GameManager::getTypeBorderBlock(const Node* element) {
     if (!element) return "unknown";
     const float x = element->getPositionX();

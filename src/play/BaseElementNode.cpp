@@ -1,6 +1,7 @@
 #include "play/BaseElementNode.h"
 
 #include "engine/events/Event.h"
+#include "engine/nodes/HitTest.h"
 #include "engine/physics/PhysicsBody.h"
 #include "game/GameManager.h"
 #include "play/BlockNode.h"
@@ -53,10 +54,7 @@ Vec2 BaseElementNode::getP2() {
 }
 
 bool BaseElementNode::touchInElement(Touch* touch) {
-    if (!touch) return false;
-    const Vec2 p = convertToNodeSpace(touch->getLocation());
-    const Size& s = getContentSize();
-    return p.x >= 0 && p.y >= 0 && p.x <= s.width && p.y <= s.height;
+    return isTouchOnNode(*this, touch);
 }
 
 bool BaseElementNode::eventBeginContact(bool) {

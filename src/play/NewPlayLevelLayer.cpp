@@ -76,8 +76,7 @@ bool NewPlayLevelLayer::init() {
     cameraTargetY = cameraY = 0;
     isEnd = isPause = false;
 
-    const std::string name =
-        GameManager::getLevelName(gm->getCurrentWorldIndex() + 1, gm->getCurrentLevelIndex() + 1);
+    const std::string name = gm->getCurrentLevelName();
     const ValueMap levelDict = FileUtils::getInstance()->getValueMapFromFile(kLevelDictFile);
     const ValueVector* elements = blockformat::findBlockElements(levelDict, name);
     if (!elements) {

@@ -6,7 +6,6 @@
 #include "engine/render/LayerColor.h"
 #include "engine/render/Menu.h"
 #include "engine/render/TransitionFade.h"
-#include "game/BlockFormat.h"
 #include "game/GameManager.h"
 #include "menus/NewSelectLevelLayer.h"
 #include "play/NewPlayInterfaceLayer.h"
@@ -53,9 +52,8 @@ PlayResultPopup* PlayResultPopup::createLevelComplete(int diamonds) {
 
 bool PlayResultPopup::hasNextLevel() {
     GameManager* gm = GameManager::shared();
-    const PlistDict* levels = gm->getDataDict();
     const std::string next = gm->getNextLevelName();
-    return !next.empty() && levels && blockformat::findBlockElements(levels->get(), next);
+    return !next.empty() && gm->getLevelBlock(next);
 }
 
 bool PlayResultPopup::init(Kind k, int diamonds, std::function<void()> resume) {

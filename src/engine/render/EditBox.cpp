@@ -3,6 +3,7 @@
 #include "engine/base/Log.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/EventListener.h"
+#include "engine/nodes/HitTest.h"
 #include "engine/render/ClippingRectNode.h"
 #include "engine/render/Label.h"
 #include "engine/render/LayerColor.h"
@@ -96,8 +97,7 @@ bool EditBox::init(const Size& size, Scale9Sprite* background) {
 }
 
 bool EditBox::hit(const Vec2& worldPoint) const {
-    Vec2 p = convertToNodeSpace(worldPoint);
-    return Rect(0, 0, _contentSize.width, _contentSize.height).containsPoint(p);
+    return isOnNode(*this, worldPoint);
 }
 
 void EditBox::refresh() {

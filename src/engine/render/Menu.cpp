@@ -2,6 +2,7 @@
 
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/EventListener.h"
+#include "engine/nodes/HitTest.h"
 #include "engine/render/MenuItem.h"
 
 namespace engine {
@@ -49,9 +50,7 @@ MenuItem* Menu::itemForTouch(Touch* touch) const {
     for (std::size_t i = children.size(); i-- > 0;) {
         auto* item = dynamic_cast<MenuItem*>(children[i]);
         if (!item || !item->isVisible() || !item->isEnabled()) continue;
-        Vec2 local = item->convertToNodeSpace(touch->getLocation());
-        const Size& s = item->getContentSize();
-        if (Rect(0, 0, s.width, s.height).containsPoint(local)) return item;
+        if (isTouchOnNode(*item, touch)) return item;
     }
     return nullptr;
 }
