@@ -3,6 +3,7 @@
 #include "engine/base/Director.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/EventListener.h"
+#include "engine/nodes/HitTest.h"
 #include "engine/render/ClippingRectNode.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/TransitionFade.h"
@@ -101,7 +102,7 @@ void SkinsScrollNode::initItems() {
 
 bool SkinsScrollNode::onTouchBegan(Touch* touch, Event*) {
     isMoved = false;
-    if (!visibleRect().containsPoint(convertToNodeSpace(touch->getLocation()))) return false;
+    if (!isTouchOnNode(*this, touch, visibleRect())) return false;
     unschedule(kAutoScroll);
     // A new touch measures its own speed: a sample left from an earlier drag would make a tap
     // after a glide fling the grid.
