@@ -2,11 +2,12 @@
 // A pass-through arrow: while the hero overlaps it the hero may jump once more in mid-air,
 // and a left or right arrow turns the hero that way when it jumps.
 #include "elements/ElementGeometry.h"
+#include "play/AirJump.h"
 #include "play/BaseElementNode.h"
 
 #include <optional>
 
-class ArrowElementNode : public BaseElementNode {
+class ArrowElementNode : public BaseElementNode, public AirJump {
   public:
     // Both release the hero's binding when it still points here, so the hero never jumps
     // with an arrow that has left the level.
@@ -30,6 +31,10 @@ class ArrowElementNode : public BaseElementNode {
     void addParticle();
     // The "used" pulse and burst, played by the hero when it jumps with this arrow.
     void animScale();
+
+    // A left arrow turns the hero left, a right one right; up and down keep its run.
+    int turnsHeroTo() const override { return getIsLeft() ? -1 : getIsRight() ? 1 : 0; }
+    void usedForJump() override { animScale(); }
 
     // The rotated child that carries the pictures and particles (null before initWithPoints).
     engine::Node* getArrowNode() const { return arrowNode; }

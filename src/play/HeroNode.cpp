@@ -1,6 +1,5 @@
 #include "play/HeroNode.h"
 
-#include "elements/ArrowElementNode.h"
 #include "elements/ElementKinds.h"
 #include "engine/actions/Action.h"
 #include "engine/base/Log.h"
@@ -18,7 +17,6 @@
 #include "game/GameManager.h"
 #include "play/HeroDeadParticleNode.h"
 #include "play/HeroSkinFallback.h"
-#include "play/NewPlayLevelLayer.h"
 #include "services/SoundManager.h"
 
 #include <algorithm>
@@ -199,21 +197,15 @@ void HeroNode::jump(int impulse) {
     }
     if (accessJumpNode) {
         // A side arrow turns the hero the way it points; up and down arrows keep its run.
-        if (accessJumpNode->getIsLeft()) {
-            heroSpeed = -kRunSpeed;
-        } else if (accessJumpNode->getIsRight()) {
-            heroSpeed = kRunSpeed;
-        }
-        accessJumpNode->animScale();
+        if (const int turn = accessJumpNode->turnsHeroTo()) heroSpeed = turn * kRunSpeed;
+        accessJumpNode->usedForJump();
     }
     for (int dx = -60; dx < 60; dx += 6)
         addParticle(dx);
     if (impulse == kJumpImpulse) SoundManager::shared()->jump();
     if (impulse > kJumpImpulse) {
-        if (NewPlayLevelLayer* layer = GameManager::shared()->getNewPlayLevelLayer()) {
-            tale =
-                layer->addTale(getPosition() + Vec2(getContentSize().width / 2, getContentSize().height / 2));
-        }
+        if (taleMaker)
+            tale = taleMaker(getPosition() + Vec2(getContentSize().width / 2, getContentSize().height / 2));
     }
 }
 

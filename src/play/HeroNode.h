@@ -2,18 +2,17 @@
 // The player's cube or disc: runs sideways, turns at walls, jumps on taps, tumbles or rolls,
 // leaves dust, and dies in one of six ways. It owns the one physics-contact listener through
 // which every element hears about contacts.
+#include "play/AirJump.h"
 #include "play/BaseElementNode.h"
+
+#include <functional>
 
 namespace engine {
 class EventListenerPhysicsContact;
 class MotionStreak;
 class PhysicsContact;
-class PhysicsContactPostSolve;
-class PhysicsContactPreSolve;
 class Sprite;
 } // namespace engine
-
-class ArrowElementNode;
 
 class HeroNode : public BaseElementNode {
   public:
@@ -39,8 +38,12 @@ class HeroNode : public BaseElementNode {
     virtual void setIsDead(bool dead) { isDead = dead; }
     virtual float getAddedSpeedX() const { return addedSpeedX; }
     virtual void setAddedSpeedX(float speed) { addedSpeedX = speed; }
-    virtual ArrowElementNode* getAccessJumpNode() const { return accessJumpNode; }
-    virtual void setAccessJumpNode(ArrowElementNode* arrow) { accessJumpNode = arrow; }
+    virtual AirJump* getAccessJumpNode() const { return accessJumpNode; }
+    virtual void setAccessJumpNode(AirJump* arrow) { accessJumpNode = arrow; }
+    // Where a pad's high jump gets its trail (the play layer adds it); without one the
+    // jump leaves none.
+    using TaleMaker = std::function<engine::MotionStreak*(const engine::Vec2& at)>;
+    void setTaleMaker(TaleMaker make) { taleMaker = std::move(make); }
 
     void jump(int impulse);
     void resetIsJumpAfterCallJumpFunc() { isJump = false; }
@@ -97,7 +100,8 @@ class HeroNode : public BaseElementNode {
     int rightCount = 0;
     float heroSpeed = kRunSpeed;
     float addedSpeedX = 0;
-    ArrowElementNode* accessJumpNode = nullptr;
+    AirJump* accessJumpNode = nullptr;
+    TaleMaker taleMaker;
     engine::EventListenerPhysicsContact* contactListener = nullptr;
     engine::MotionStreak* tale = nullptr;
     engine::Vec2 deathVelocity;

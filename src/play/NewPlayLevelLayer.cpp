@@ -87,6 +87,7 @@ bool NewPlayLevelLayer::init() {
     block->setPosition(Vec2::ZERO);
     block->initWithArray(elements, false, name);
     hero = block->getHero();
+    if (hero) hero->setTaleMaker([this](const Vec2& at) { return addTale(at); });
     addChild(block, 10);
     for (Node* child : block->getChildren()) {
         auto* element = dynamic_cast<BaseElementNode*>(child);
