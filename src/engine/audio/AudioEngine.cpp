@@ -5,6 +5,8 @@
 #include "engine/audio/SdlMixerBackend.h"
 #include "engine/base/Log.h"
 
+#include <SDL.h>
+
 #include <cmath>
 
 namespace engine {
@@ -15,7 +17,7 @@ AudioEngine* AudioEngine::getInstance() {
 }
 
 AudioEngine::~AudioEngine() {
-    if (_opening.joinable()) _opening.join();
+    joinOpening();
 }
 
 AudioBackend& AudioEngine::getBackend() {
@@ -43,27 +45,42 @@ void AudioEngine::setBackend(std::unique_ptr<AudioBackend> backend) {
 }
 
 void AudioEngine::end() {
-    if (_opening.joinable()) _opening.join();
+    joinOpening();
     _openingDone = false;
     _opened.reset();
     setBackend(nullptr);
 }
 
 void AudioEngine::openDeviceInBackground() {
-    if (_opening.joinable() || dynamic_cast<SdlMixerBackend*>(_backend.get())) return;
+    if (_opening || dynamic_cast<SdlMixerBackend*>(_backend.get())) return;
     // Meanwhile a recording stand-in keeps track of what should be playing.
     setBackend(std::make_unique<RecordingAudioBackend>());
     _openingDone = false;
-    _opening = std::thread([this] {
-        auto sdl = std::make_unique<SdlMixerBackend>();
-        _openedOk = sdl->open();
-        _opened = std::move(sdl);
-        _openingDone.store(true, std::memory_order_release);
-    });
+    // An SDL thread, so that SDL's per-thread data (its error text) goes with it.
+    _opening = SDL_CreateThread(
+        [](void* self) {
+            auto* engine = static_cast<AudioEngine*>(self);
+            auto sdl = std::make_unique<SdlMixerBackend>();
+            engine->_openedOk = sdl->open();
+            engine->_opened = std::move(sdl);
+            engine->_openingDone.store(true, std::memory_order_release);
+            return 0;
+        },
+        "audio-open", this);
+    if (!_opening) {
+        logf(LogLevel::Warning, "audio: cannot start a thread to open the sound device: %s", SDL_GetError());
+        setBackend(nullptr); // the next sound opens it on the spot
+    }
+}
+
+void AudioEngine::joinOpening() {
+    if (!_opening) return;
+    SDL_WaitThread(_opening, nullptr);
+    _opening = nullptr;
 }
 
 void AudioEngine::adoptOpenedDevice() {
-    _opening.join();
+    joinOpening();
     _openingDone = false;
     auto* standIn = dynamic_cast<RecordingAudioBackend*>(_backend.get());
     std::unique_ptr<AudioBackend> device;
@@ -101,7 +118,7 @@ void AudioEngine::adoptOpenedDevice() {
 }
 
 bool AudioEngine::abandonDeviceForExit() {
-    if (_opening.joinable()) _opening.join();
+    joinOpening();
     if (_openingDone) adoptOpenedDevice();
     auto* sdl = dynamic_cast<SdlMixerBackend*>(_backend.get());
     if (!sdl || !sdl->isOpen()) return false;

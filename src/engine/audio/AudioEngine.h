@@ -9,8 +9,9 @@
 #include <atomic>
 #include <memory>
 #include <string>
-#include <thread>
 #include <unordered_map>
+
+struct SDL_Thread;
 
 namespace engine {
 
@@ -34,7 +35,7 @@ class AudioEngine {
     // a device the game runs silent.
     void openDeviceInBackground();
     // True while the worker is still opening the device.
-    bool isOpeningDevice() const { return _opening.joinable(); }
+    bool isOpeningDevice() const { return _opening != nullptr; }
     // For a process about to exit: stops every sound at once and leaves the device to the
     // system instead of closing it, which waits for the device's thread (tens of
     // milliseconds). Afterwards the engine is silent; SDL's audio must not be shut down.
@@ -72,6 +73,7 @@ class AudioEngine {
     AudioEngine() = default;
     ~AudioEngine();
     void adoptOpenedDevice();
+    void joinOpening();
     enum class MusicState { Stopped, Playing, Paused };
     int voiceOf(int id) const;
 
@@ -85,7 +87,7 @@ class AudioEngine {
     bool _musicPausedByAll = false;
     bool _musicLoop = true;
 
-    std::thread _opening;
+    SDL_Thread* _opening = nullptr;
     std::atomic<bool> _openingDone{false};
     std::unique_ptr<AudioBackend> _opened; // handed over by the worker
     bool _openedOk = false;
