@@ -1,15 +1,13 @@
 // korvo-tool strings FILE: a localisation table as the game reads it, to check a translation.
 #include "Commands.h"
 
+#include "engine/storage/FileRead.h"
+
 #include "services/LocalizedString.h"
 
 #include <nlohmann/json.hpp>
 
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
-#include <fstream>
-#include <iterator>
 
 namespace korvotool {
 
@@ -19,12 +17,12 @@ int runStrings(const Args& args) {
         return 2;
     }
     const std::string& file = args[0];
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        std::fprintf(stderr, "korvo-tool strings: %s: cannot open: %s\n", file.c_str(), std::strerror(errno));
+    engine::fileread::Result read = engine::fileread::readAll(file);
+    if (!read.ok) {
+        std::fprintf(stderr, "korvo-tool strings: %s: %s\n", file.c_str(), read.error.c_str());
         return 1;
     }
-    const std::string contents((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string contents(read.bytes.begin(), read.bytes.end());
     nlohmann::ordered_json out = nlohmann::ordered_json::object();
     for (const auto& [key, text] : localized::parseTable(contents))
         out[key] = text;
