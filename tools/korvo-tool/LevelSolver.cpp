@@ -296,7 +296,7 @@ void reapChildren() {
 
 // One pass of the search with taps tried every `step` frames. Returns whether it found a run.
 bool searchPass(SearchPool& pool, LevelProbe& probe, const SolveSettings& settings, int step,
-                Clock::time_point deadline, bool& timedOut) {
+                Clock::time_point deadline, bool& timedOut, bool& letGo) {
     SearchPool::Shared& s = pool.shared();
     pool.clearStates();
     s.stop = 0;
@@ -378,6 +378,7 @@ bool searchPass(SearchPool& pool, LevelProbe& probe, const SolveSettings& settin
         // Make room before the slots run out: the poorest nodes go.
         const int free = SearchPool::kMaxSlots - s.usedSlots;
         for (int room = free; room < 4 * settings.jobs + 8 && !open.empty(); ++room) {
+            letGo = true; // what remains unexplored proves nothing now
             auto worst = std::prev(open.end());
             command(pool, worst->slot, SearchPool::kQuit);
             open.erase(worst);
@@ -516,10 +517,12 @@ SolveResult solveRunningLevel(const SolveSettings& settings, const LevelRestart&
     // for levels that need a tap on one exact frame.
     bool timedOut = false;
     bool found = false;
+    bool letGo = false;
     for (int step : {3, 1}) {
         const Clock::time_point now = Clock::now();
         const Clock::time_point passEnd = step == 3 ? now + (deadline - now) / 2 : deadline;
-        found = searchPass(pool, probe, settings, step, passEnd, timedOut);
+        letGo = false;
+        found = searchPass(pool, probe, settings, step, passEnd, timedOut, letGo);
         if (found || (timedOut && step == 1)) break;
         if (Clock::now() >= deadline) break;
         timedOut = false;
@@ -546,6 +549,7 @@ SolveResult solveRunningLevel(const SolveSettings& settings, const LevelRestart&
     result.bestDiamonds = s.bestDiamonds;
     result.bestY = s.bestY;
     result.timedOut = timedOut;
+    result.exhausted = !found && !timedOut && !letGo;
     if (found) {
         result.found = true;
         result.tapCount = int(taps.size());

@@ -33,6 +33,9 @@ struct SolveResult {
     double stepSeconds = 0; // time spent stepping frames, all processes together
     uint64_t candidates = 0, expansions = 0;
     bool timedOut = false;
+    // Every state reachable with a tap on any frame was explored: a diamond no run took
+    // cannot be taken.
+    bool exhausted = false;
     // For a failed search: the diamonds some explored run took, the most taken in one run.
     uint32_t everTaken = 0;
     int bestDiamonds = 0;

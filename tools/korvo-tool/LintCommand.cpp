@@ -183,9 +183,11 @@ int runLint(const Args& args) {
                 bool named = false;
                 for (std::size_t i = 0; i < r.diamondsAt.size() && i < 32; ++i) {
                     if (r.everTaken & (1u << i)) continue;
-                    report(name, "diamond at " + at(r.diamondsAt[i].x, r.diamondsAt[i].y) +
-                                     (r.timedOut ? ": not reached by the solver in the time given"
-                                                 : ": cannot be reached"));
+                    report(name,
+                           "diamond at " + at(r.diamondsAt[i].x, r.diamondsAt[i].y) +
+                               (r.timedOut    ? ": not reached by the solver in the time given"
+                                : r.exhausted ? ": cannot be reached"
+                                              : ": not reached (the search had to let go of some states)"));
                     named = true;
                 }
                 if (!named) report(name, "no run takes all three diamonds to the finish");

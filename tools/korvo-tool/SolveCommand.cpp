@@ -47,8 +47,10 @@ std::string describeUnreached(const std::string& level, const SolveResult& r, in
     bool named = false;
     for (std::size_t i = 0; i < r.diamondsAt.size() && i < 32; ++i) {
         if (r.everTaken & (1u << i)) continue;
-        out << level << ": diamond at (" << r.diamondsAt[i].x << ", " << r.diamondsAt[i].y
-            << ") cannot be reached\n";
+        out << level << ": diamond at (" << r.diamondsAt[i].x << ", " << r.diamondsAt[i].y << ") "
+            << (r.exhausted ? "cannot be reached"
+                            : "was not reached (the search had to let go of some states)")
+            << "\n";
         named = true;
     }
     if (!named) {
