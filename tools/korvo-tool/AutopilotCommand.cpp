@@ -43,7 +43,7 @@ bool parseRule(const std::string& text, Rule& rule) {
 int runAutopilot(const Args& args) {
     std::string resDir = KORVO_DEFAULT_RES_DIR, level, out;
     std::vector<Rule> rules;
-    uint64_t maxFrames = 60 * 120;
+    uint64_t maxFrames = 60 * 300; // the longest levels take two minutes and more
     bool trace = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];

@@ -10,8 +10,9 @@
 //   difficulty  the sum over the taps of 10 / window: a tap with a 10-frame window adds 1, one
 //               that has to hit a single frame adds 10;
 //   survival    the hero, with nobody tapping, must still be alive 2 s after the start.
-// A shifted tap ends "the same way" when, by the tape's next tap, the hero is back where the
-// tape had it (place, speed, diamonds), or, for the last tap, when the result line is the same.
+// A shifted tap ends "the same way" when the run still ends with the tape's result; a run that
+// has the hero back where the tape had it (place, speed, diamonds) by the tape's next tap on the
+// ground is taken to do so without playing it to the end.
 #include "Commands.h"
 
 #include "HeadlessGame.h"
@@ -266,7 +267,9 @@ Figures measure(const std::string& resDir, const LevelInfo& lv, const fs::path& 
                 }
                 return false;
             });
-            return converged;
+            // Belts and gum move the hero by how long it stood on them, so a shifted tap can leave
+            // it a little elsewhere and still on its way: then only the whole run can tell.
+            return converged || player.play(t, limit).outcome.rfind(ref.outcome.substr(0, 26), 0) == 0;
         };
         int lo = 0, hi = 0;
         bool earlier = true, later = true;

@@ -151,6 +151,12 @@ def zig(level, dy=100, gap=None, tap_offset=70, drop_diamond=False, diamond=Fals
     level.y = top
 
 
+def need_fresh_ledge(level, what):
+    """Spikes, sparks, buttons and pads each need a ledge of their own."""
+    if level.sections[-1] in ("spike", "spark", "button"):
+        raise ValueError(f"{level.name}: {what} on a ledge that already has a {level.sections[-1]}")
+
+
 def need_outward(level):
     level.sections.append("other")
     if level.running_inward:
@@ -228,6 +234,7 @@ def stairs(level, steps=1, dy=100, width=120, pitch=200, step_kind="rect"):
 def corner_spike(level, kind="triangle", diamond=False):
     """A spike in the corner of the hero's ledge: jump before it, bounce off the wall in the
     air and come down past it."""
+    need_fresh_ledge(level, "a spike")
     need_outward(level)
     level.sections[-1] = "spike"
     s = level.hi - 40
@@ -240,6 +247,7 @@ def corner_spike(level, kind="triangle", diamond=False):
 def ledge_spike(level, kind="triangle"):
     """A spike on the outer part of the ledge: jump it on the way out and again on the way
     back from the wall."""
+    need_fresh_ledge(level, "a spike")
     need_outward(level)
     level.sections[-1] = "spike"
     s = level.hi - 120
@@ -252,6 +260,7 @@ def pad_jump(level, rise=250, diamond=False):
     """A jump pad at the outer end of the ledge throws the hero up along the wall; it turns off
     the wall in the air and comes down on a short ledge `rise` higher that stops short of the
     wall, running inward (so a zig must follow)."""
+    need_fresh_ledge(level, "a pad")
     need_outward(level)
     p = level.hi - 100
     level.add("jump", side_x(level, p), level.y, side_x(level, p) + 1, level.y)
@@ -286,8 +295,7 @@ def arrow_jump(level, rise=220, diamond=False):
 def teleport_up(level, rise=300, diamond=False):
     """A portal near the wall of the hero's ledge sends it to a ledge `rise` higher on the same
     side, still running outward (no tap)."""
-    if level.sections[-1] == "spike":
-        raise ValueError(f"{level.name}: a portal right after a spike would catch the spike's jump")
+    need_fresh_ledge(level, "a portal")
     need_outward(level)
     p = level.hi - 90
     top = level.y + rise
@@ -303,6 +311,64 @@ def step_stairs(level, kind, steps=1):
     """Stairs whose steps are `kind` ("ice" shatters soon after landing, "gum" stops the hero
     until it jumps, "firePlatform" heats up)."""
     stairs(level, steps, step_kind=kind)
+
+
+def split_ledge(level, inner, outer, width=150, diamond=False):
+    """Turns the ledge the last zig laid into two: `inner` (a kind, or None for the ledge's own
+    rock) for `width` units at the gap, `outer` up to the wall."""
+    kind, x1, y1, x2, y2 = level.records.pop(-2 if diamond else -1)
+    split = side_x(level, level.right_edge() + width)
+    lo_x, hi_x = min(x1, x2), max(x1, x2)
+    parts = [(inner or kind, outer or kind)] if level.side == "R" else [(outer or kind, inner or kind)]
+    left, right = parts[0]
+    level.add(left, lo_x, y1, split, y2)
+    level.add(right, split, y1, hi_x, y2)
+
+
+def fire_zig(level, diamond=False):
+    """A zig onto a ledge whose inner part is a fire platform: the hero crosses it on the way
+    out and back, never long enough to burn; the outer part is plain."""
+    zig(level, diamond=diamond)
+    split_ledge(level, "firePlatform", None, diamond=diamond)
+
+
+def belt_zig(level, kind, diamond=False):
+    """A zig onto a ledge whose outer part is an escalator. The hero lands on rock and walks
+    onto the belt, so the belt always takes it (a belt first touched in mid-air does not)."""
+    zig(level, diamond=diamond)
+    split_ledge(level, None, kind, width=120, diamond=diamond)
+
+
+def lightning_ceiling(level):
+    """A spark shuttles just above the outer part of the hero's ledge: running under it is
+    safe, a jump there is not."""
+    need_fresh_ledge(level, "a spark")
+    need_outward(level)
+    level.sections[-1] = "spark"
+    a, b = side_x(level, level.right_edge() + 110), side_x(level, level.hi - 50)
+    level.add("lightning", a, level.y + 75, b, level.y + 75)
+
+
+def gate_zig(level, diamond=False):
+    """A button near the wall of the hero's ledge opens a gate standing on the next ledge,
+    where the hero lands; the gate closes again a few seconds later."""
+    need_fresh_ledge(level, "a button")
+    need_outward(level)
+    bx = side_x(level, level.hi - 60)
+    # The gate stands on the next ledge (the other side), 60 in from its inner edge.
+    gate_x = level.left_edge() - 60 if level.side == "R" else level.right_edge() + 60
+    level.add("activeButton", bx, level.y, gate_x, level.y + 100)
+    zig(level, diamond=diamond)
+
+
+def rocket_ceiling(level, height=55):
+    """A launcher over the middle of the hero's ledge fires rockets towards the wall just above
+    the hero's head: it runs under them; a jump on the outer part meets one."""
+    need_fresh_ledge(level, "a launcher")
+    need_outward(level)
+    level.sections[-1] = "spark"
+    x = side_x(level, level.right_edge() + 140)
+    level.add("rocket", x, level.y + height, side_x(level, level.right_edge() + 240), level.y + height)
 
 
 def finish(level):

@@ -4,7 +4,8 @@ Each world begins gently, brings its new kinds one level at a time and then mixe
 the earlier ones; level 10 is the world's long showpiece.
 """
 from make_levels import (Level, start, zig, finish, stairs, corner_spike, ledge_spike, pad_jump,
-                         arrow_jump, teleport_up, step_stairs)
+                         arrow_jump, teleport_up, step_stairs, fire_zig, lightning_ceiling, gate_zig,
+                         rocket_ceiling, belt_zig)
 
 
 def zigs(lv, n, **kw):
@@ -284,7 +285,7 @@ ESC_IN = {"L": "escalatorRight", "R": "escalatorLeft"}
 def belt(lv, outward=True, **kw):
     """A zig onto an escalator ledge, carrying the hero towards its wall or towards the gap."""
     target = "R" if lv.side == "L" else "L"
-    zig(lv, kind=(ESC_OUT if outward else ESC_IN)[target], **kw)
+    belt_zig(lv, (ESC_OUT if outward else ESC_IN)[target], **kw)
 
 
 def w2l1():
@@ -538,15 +539,290 @@ def w2l10():
     return lv
 
 
+# --- world 3: fire platforms, lightning, buttons and gates ----------------------------------
+
+
+def w3l1():
+    lv = Level("W03 L01", "fire platforms: cross them, never stand on them", gap=80)
+    start(lv)
+    zigs(lv, 3)
+    fire_zig(lv)
+    zigs(lv, 2)
+    step_stairs(lv, "firePlatform"); stairs(lv)
+    fire_zig(lv, diamond=True)
+    zigs(lv, 2)
+    fire_zig(lv)
+    zig(lv)
+    step_stairs(lv, "firePlatform"); step_stairs(lv, "firePlatform")
+    zigs(lv, 2)
+    zig(lv, drop_diamond=True)
+    fire_zig(lv)
+    zig(lv)
+    step_stairs(lv, "firePlatform"); stairs(lv)
+    fire_zig(lv, diamond=True)
+    zigs(lv, 2)
+    finish(lv)
+    return lv
+
+
+def w3l2():
+    lv = Level("W03 L02", "lightning: a spark runs over the ledge, keep your feet down", gap=80)
+    start(lv)
+    zigs(lv, 3)
+    lightning_ceiling(lv)
+    zigs(lv, 2)
+    lightning_ceiling(lv)
+    fire_zig(lv, diamond=True)
+    lightning_ceiling(lv)
+    zig(lv)
+    stairs(lv); step_stairs(lv, "firePlatform")
+    lightning_ceiling(lv)
+    zigs(lv, 3)
+    zig(lv, drop_diamond=True)
+    lightning_ceiling(lv)
+    fire_zig(lv)
+    lightning_ceiling(lv)
+    zig(lv)
+    step_stairs(lv, "firePlatform"); stairs(lv)
+    lightning_ceiling(lv)
+    zig(lv, diamond=True)
+    zigs(lv, 2)
+    finish(lv)
+    return lv
+
+
+def w3l3():
+    lv = Level("W03 L03", "buttons and gates: the button near the wall opens the gate above", gap=80)
+    start(lv)
+    zigs(lv, 3)
+    gate_zig(lv)
+    zigs(lv, 2)
+    gate_zig(lv, diamond=True)
+    zig(lv)
+    gate_zig(lv)
+    fire_zig(lv)
+    lightning_ceiling(lv)
+    zigs(lv, 3)
+    zig(lv, drop_diamond=True)
+    gate_zig(lv)
+    stairs(lv); stairs(lv)
+    gate_zig(lv)
+    fire_zig(lv, diamond=True)
+    gate_zig(lv)
+    zigs(lv, 2)
+    finish(lv)
+    return lv
+
+
+def w3_mix(name, intro, parts, water=None):
+    lv = Level(name, intro, gap=80)
+    start(lv, water=water)
+    for part in parts:
+        if lv.sections[-1] in ("spike", "spark"):
+            zig(lv)  # a hazard's ledge takes nothing more: move on a floor first
+        part(lv)
+    finish(lv)
+    return lv
+
+
+def _z(lv):
+    zig(lv)
+
+
+def _zd(lv):
+    zig(lv, diamond=True)
+
+
+def _drop(lv):
+    zigs(lv, 2)
+    zig(lv, drop_diamond=True)
+
+
+def _fire(lv):
+    fire_zig(lv)
+
+
+def _fire_steps(lv):
+    step_stairs(lv, "firePlatform"); step_stairs(lv, "firePlatform")
+
+
+def _spark(lv):
+    lightning_ceiling(lv)
+    zig(lv)
+
+
+def _gate(lv):
+    gate_zig(lv)
+
+
+def _ice(lv):
+    step_stairs(lv, "ice"); step_stairs(lv, "ice")
+
+
+def _gum(lv):
+    step_stairs(lv, "gum"); stairs(lv)
+
+
+def _portal(lv):
+    teleport_up(lv)
+
+
+def _pad(lv):
+    pad_jump(lv)
+    zig(lv)
+
+
+def _arrow(lv):
+    arrow_jump(lv)
+
+
+def _spike(lv):
+    corner_spike(lv)
+
+
+def _hidden(lv):
+    ledge_spike(lv, kind="spikeSurprise")
+    zig(lv)
+
+
+def _belt(lv):
+    belt(lv)
+
+
+def w3l4():
+    return w3_mix("W03 L04", "fire, sparks and gates one after another",
+                  [_z, _z, _fire, _spark, _gate, _zd, _fire_steps, _z, _spark, _gate, _drop, _fire, _spark,
+                   _gate, _fire_steps, _z, _spark, _zd, _z, _z])
+
+
+def w3l5():
+    return w3_mix("W03 L05", "world 3 with the steps and spikes of world 1",
+                  [_z, _z, _spike, _fire, _gate, _z, _zd, _fire_steps, _spark, _hidden, _drop, _gate, _pad,
+                   _fire, _spike, _spark, _zd, _z, _z])
+
+
+def w3l6():
+    return w3_mix("W03 L06", "gates and portals",
+                  [_z, _z, _gate, _portal, _fire, _zd, _gate, _z, _spark, _portal, _drop, _gate, _fire_steps,
+                   _portal, _gate, _spark, _zd, _z, _z])
+
+
+def w3l7():
+    return w3_mix("W03 L07", "fire and ice: hot steps, then shattering ones",
+                  [_z, _z, _fire_steps, _ice, _z, _zd, _fire, _spark, _ice, _fire_steps, _drop, _gate, _ice,
+                   _fire, _spark, _gum, _zd, _z, _z, _fire_steps, _z])
+
+
+def w3l8():
+    return w3_mix("W03 L08", "belts, gum and gates under sparks",
+                  [_z, _z, _belt, _spark, _gum, _gate, _zd, _fire, _belt, _spark, _drop, _gate, _arrow, _fire,
+                   _gum, _spark, _belt, _zd, _fire_steps, _z, _gate, _z, _z])
+
+
+def w3l9():
+    return w3_mix("W03 L09", "rising water over fire and gates",
+                  [_z, _z, _pad, _fire_steps, _gate, _zd, _portal, _spark, _fire, _drop, _pad, _fire_steps,
+                   _gate, _portal, _arrow, _zd, _fire, _z, _z], water=-700)
+
+
+def w3l10():
+    return w3_mix("W03 L10", "showpiece: fire, lightning and gates with everything before",
+                  [_z, _z, _fire, _spark, _gate, _fire_steps, _zd, _portal, _ice, _pad, _spike, _spark, _gate,
+                   _fire, _drop, _belt, _gum, _hidden, _fire_steps, _portal, _gate, _spark, _arrow, _ice,
+                   _fire, _pad, _zd, _gate, _fire_steps, _spark, _portal, _z, _z], water=-1000)
+
+
+# --- world 4: rockets and every kind together, with rising water -----------------------------
+
+
+def _rocket(lv):
+    rocket_ceiling(lv)
+    zig(lv)
+
+
+def w4(name, intro, parts, water):
+    return w3_mix(name, intro, parts, water=water)
+
+
+def w4l1():
+    return w4("W04 L01", "rockets: launchers in the wall fire across the level", [
+        _z, _z, _rocket, _z, _zd, _rocket, _z, _fire, _rocket, _drop, _gate, _rocket, _z, _z, _rocket,
+        _pad, _rocket, _zd, _z, _rocket, _z, _z, _rocket, _z, _z, _rocket, _z, _z, _rocket, _z, _z, _z, _z,
+        _rocket, _z, _z, _z], water=-800)
+
+
+def w4l2():
+    return w4("W04 L02", "rockets and water: no time to wait", [
+        _z, _z, _rocket, _pad, _zd, _rocket, _fire_steps, _rocket, _portal, _rocket, _drop, _z, _rocket,
+        _arrow, _rocket, _fire, _rocket, _pad, _zd, _rocket, _portal, _rocket, _z, _z, _rocket, _z, _z,
+        _rocket, _z, _z], water=-800)
+
+
+def w4l3():
+    return w4("W04 L03", "rockets over ice and belts", [
+        _z, _z, _rocket, _ice, _belt, _rocket, _zd, _ice, _rocket, _belt, _drop, _rocket, _ice, _pad,
+        _rocket, _belt, _zd, _rocket, _ice, _z, _rocket, _belt, _z, _rocket, _z, _z, _z], water=-800)
+
+
+def w4l4():
+    return w4("W04 L04", "rockets, gates and sparks", [
+        _z, _z, _rocket, _gate, _spark, _zd, _rocket, _gate, _fire, _spark, _drop, _rocket, _gate, _portal,
+        _spark, _rocket, _fire_steps, _zd, _gate, _rocket, _spark, _z, _z, _rocket, _gate, _z, _z],
+        water=-800)
+
+
+def w4l5():
+    return w4("W04 L05", "every kind, one after another", [
+        _z, _z, _spike, _pad, _rocket, _arrow, _hidden, _zd, _portal, _belt, _ice, _gum, _rocket, _fire,
+        _spark, _gate, _drop, _fire_steps, _rocket, _portal, _ice, _spike, _zd, _rocket, _pad, _gate,
+        _z, _z], water=-800)
+
+
+def w4l6():
+    return w4("W04 L06", "a fast climb: pads, portals and arrows against the water", [
+        _z, _z, _pad, _portal, _rocket, _arrow, _zd, _pad, _portal, _rocket, _arrow, _drop, _pad, _portal,
+        _rocket, _arrow, _zd, _pad, _portal, _rocket, _z, _z, _arrow, _pad, _z], water=-600)
+
+
+def w4l7():
+    return w4("W04 L07", "hot steps and shattering steps under rockets", [
+        _z, _z, _fire_steps, _rocket, _ice, _zd, _fire, _rocket, _ice, _gum, _drop, _rocket, _fire_steps,
+        _ice, _spark, _rocket, _fire, _zd, _ice, _rocket, _fire_steps, _z, _rocket, _z, _z], water=-700)
+
+
+def w4l8():
+    return w4("W04 L08", "gates, belts and hidden spikes under fire", [
+        _z, _z, _gate, _belt, _z, _hidden, _rocket, _zd, _gate, _fire, _belt, _rocket, _drop, _hidden, _gate,
+        _spark, _rocket, _belt, _zd, _fire_steps, _gate, _rocket, _hidden, _z, _z, _rocket, _z, _z],
+        water=-700)
+
+
+def w4l9():
+    return w4("W04 L09", "the long climb before the last", [
+        _z, _z, _rocket, _pad, _gate, _fire, _zd, _ice, _rocket, _portal, _spark, _belt, _drop, _gum,
+        _rocket, _arrow, _fire_steps, _gate, _hidden, _zd, _rocket, _portal, _ice, _spark, _pad, _rocket,
+        _fire, _gate, _z, _z, _rocket, _z, _z], water=-700)
+
+
+def w4l10():
+    return w4("W04 L10", "showpiece: the whole game on the tallest climb", [
+        _z, _z, _spike, _pad, _rocket, _arrow, _hidden, _zd, _portal, _belt, _ice, _gum, _rocket, _fire,
+        _spark, _gate, _fire_steps, _rocket, _portal, _ice, _drop, _spike, _pad, _rocket, _arrow, _gate,
+        _spark, _belt, _fire, _rocket, _portal, _ice, _fire_steps, _gum, _hidden, _zd, _rocket, _pad,
+        _gate, _spark, _arrow, _portal, _rocket, _fire, _ice, _z, _z, _rocket, _z, _z], water=-900)
+
+
 WORLD1 = [w1l1, w1l2, w1l3, w1l4, w1l5, w1l6, w1l7, w1l8, w1l9, w1l10]
 WORLD2 = [w2l1, w2l2, w2l3, w2l4, w2l5, w2l6, w2l7, w2l8, w2l9, w2l10]
+WORLD3 = [w3l1, w3l2, w3l3, w3l4, w3l5, w3l6, w3l7, w3l8, w3l9, w3l10]
+WORLD4 = [w4l1, w4l2, w4l3, w4l4, w4l5, w4l6, w4l7, w4l8, w4l9, w4l10]
 
 
-SHIPPED = WORLD1
+SHIPPED = WORLD1 + WORLD2
 
 
 def by_number(numbers):
-    table = {1: WORLD1, 2: WORLD2}
+    table = {1: WORLD1, 2: WORLD2, 3: WORLD3, 4: WORLD4}
     return [make for n in numbers for make in table[n]]
 
 

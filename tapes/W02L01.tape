@@ -1,0 +1,47 @@
+# level W02 L01
+# made by korvo-tool autopilot R:350:0 L:590:100 R:340:200 L:590:600 R:340:700 L:590:800 R:340:1200 L:590:1300 R:340:1400 R:560:1500 L:790:1600 L:570:1700 R:340:2100 L:590:2200 R:340:2300 R:340:2300 L:590:2400 R:340:2800 L:590:2900 L:190:3000 R:340:3000 L:590:3100
+# result: finish diamonds: 3 frames: 2995
+42 down
+44 up
+181 down
+183 up
+320 down
+322 up
+514 down
+516 up
+655 down
+657 up
+794 down
+796 up
+988 down
+990 up
+1129 down
+1131 up
+1268 down
+1270 up
+1305 down
+1307 up
+1375 down
+1377 up
+1412 down
+1414 up
+1602 down
+1604 up
+1743 down
+1745 up
+1882 down
+1884 up
+2162 down
+2164 up
+2303 down
+2305 up
+2496 down
+2498 up
+2637 down
+2639 up
+2703 down
+2705 up
+2776 down
+2778 up
+2917 down
+2919 up

@@ -1,0 +1,39 @@
+# level W02 L05
+# made by korvo-tool autopilot R:350:0 L:590:100 R:340:200 L:590:600 R:340:700 L:590:1100 R:340:1200 L:590:1300 L:590:1300 R:340:1400 L:590:1800 R:340:1900 R:580:2000 L:880:2000 L:590:2000 R:340:2400 L:590:2500 R:340:2600
+# result: finish diamonds: 3 frames: 2600
+42 down
+44 up
+181 down
+183 up
+320 down
+322 up
+508 down
+510 up
+656 down
+658 up
+849 down
+851 up
+997 down
+999 up
+1138 down
+1140 up
+1418 down
+1420 up
+1557 down
+1559 up
+1751 down
+1753 up
+1899 down
+1901 up
+1939 down
+1941 up
+1991 down
+1993 up
+2040 down
+2042 up
+2233 down
+2235 up
+2381 down
+2383 up
+2522 down
+2524 up
