@@ -1,0 +1,47 @@
+# level W03 L06
+# made by korvo-tool autopilot R:350:0 L:590:100 R:340:200 L:590:600 R:340:700 L:590:800 R:340:900 L:590:1000 R:340:1400 L:590:1500 L:590:1500 R:340:1600 L:590:1700 R:340:1800 R:560:1900 L:790:2000 L:570:2100 R:340:2500 L:590:2600 R:340:2700 L:590:2800 R:340:2900
+# result: finish diamonds: 3 frames: 3081
+42 down
+44 up
+181 down
+183 up
+320 down
+322 up
+514 down
+516 up
+655 down
+657 up
+794 down
+796 up
+935 down
+937 up
+1074 down
+1076 up
+1268 down
+1270 up
+1409 down
+1411 up
+1689 down
+1691 up
+1828 down
+1830 up
+1969 down
+1971 up
+2108 down
+2110 up
+2145 down
+2147 up
+2215 down
+2217 up
+2252 down
+2254 up
+2442 down
+2444 up
+2583 down
+2585 up
+2722 down
+2724 up
+2863 down
+2865 up
+3002 down
+3004 up
