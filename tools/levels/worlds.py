@@ -818,7 +818,7 @@ WORLD3 = [w3l1, w3l2, w3l3, w3l4, w3l5, w3l6, w3l7, w3l8, w3l9, w3l10]
 WORLD4 = [w4l1, w4l2, w4l3, w4l4, w4l5, w4l6, w4l7, w4l8, w4l9, w4l10]
 
 
-SHIPPED = WORLD1 + WORLD2 + WORLD3
+SHIPPED = WORLD1 + WORLD2 + WORLD3 + WORLD4
 
 
 def by_number(numbers):
