@@ -7,8 +7,9 @@
 //   par         frames of its three-diamond tape to the finish;
 //   window      for each tap of that tape, how many press frames (earlier or later, the other
 //               taps where they are) still end the level the same way; the narrowest counts;
-//   difficulty  the sum over the taps of 10 / window: a tap with a 10-frame window adds 1, one
-//               that has to hit a single frame adds 10;
+//   difficulty  the sum over the taps of 10 / window (a tap with a 10-frame window adds 1, one
+//               that has to hit a single frame adds 10), plus 2 for every element that kills,
+//               1 for every other element with a behaviour, and 10 for rising water;
 //   survival    the hero, with nobody tapping, must still be alive 2 s after the start.
 // A shifted tap ends "the same way" when the run still ends with the tape's result; a run that
 // has the hero back where the tape had it (place, speed, diamonds) by the tape's next tap on the
@@ -37,6 +38,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -374,10 +376,22 @@ int narrowest(const Figures& f) {
     return f.taps.empty() ? 0 : n;
 }
 
-double difficulty(const Figures& f) {
+// Precision plus exposure: every tap adds 10 / its window, every element that kills adds 2,
+// every other element the hero has to deal with (pads, arrows, portals, belts, ice, gum,
+// buttons) adds 1, and rising water adds 10.
+double difficulty(const LevelInfo& lv, const Figures& f) {
+    static const std::set<std::string> kLethal = {"triangle", "spikeSurprise", "firePlatform", "lightning",
+                                                  "rocket"};
+    static const std::set<std::string> kTricky = {"jump",           "arrow", "teleport", "escalatorLeft",
+                                                  "escalatorRight", "ice",   "gum",      "activeButton"};
     double d = 0;
     for (const Tap& t : f.taps)
         d += 10.0 / std::max(1, t.window);
+    for (const Record& r : lv.records) {
+        if (kLethal.count(r.kind)) d += 2;
+        if (kTricky.count(r.kind)) d += 1;
+        if (r.kind == "water") d += 10;
+    }
     return d;
 }
 
@@ -417,8 +431,8 @@ std::vector<std::string> problems(const std::vector<LevelInfo>& levels, const st
         heights.push_back(lv.height);
         pars.push_back(secs);
         worldHeights[lv.world].push_back(lv.height);
-        scores[lv.world].push_back(difficulty(f));
-        scoreOf[{lv.world, lv.level}] = difficulty(f);
+        scores[lv.world].push_back(difficulty(lv, f));
+        scoreOf[{lv.world, lv.level}] = difficulty(lv, f);
         if (diamondsOf(f.result) != 3) add(lv.name, "three-diamond tape ends '" + f.result + "'");
         if (!f.safeResult.empty()) {
             const int d = diamondsOf(f.safeResult);
@@ -606,7 +620,10 @@ std::string docText(const std::vector<LevelInfo>& levels, const std::vector<Figu
          "Windows are searched up to "
       << kWindowCap
       << " frames each side.\n"
-         "- **Difficulty**: the sum over the tape's taps of 10 / window (a 10-frame tap adds 1).\n"
+         "- **Difficulty**: the sum over the tape's taps of 10 / window (a 10-frame tap adds 1), plus 2 "
+         "for each element that kills (spikes, hidden spikes, fire, lightning, rocket launchers), 1 for "
+         "each other element with a behaviour (pads, arrows, portals, belts, ice, gum, buttons) and 10 "
+         "for rising water.\n"
          "- **Safe**: diamonds of the second tape in `tapes/safe/`, which leaves out the diamonds "
          "off the main path.\n\n"
          "| Level | Introduces | Elements | Height | Par | Taps | Window | Difficulty | Safe | Map |\n"
@@ -619,7 +636,7 @@ std::string docText(const std::vector<LevelInfo>& levels, const std::vector<Figu
         std::snprintf(row, sizeof row,
                       "| %s | %s | %zu | %d | %.1f s | %zu | %d | %.1f | %s | [map](%s/%s) |\n",
                       lv.name.c_str(), lv.introduces.c_str(), lv.records.size(), lv.height,
-                      double(f.par) / kFps, f.taps.size(), narrowest(f), difficulty(f), safe.c_str(),
+                      double(f.par) / kFps, f.taps.size(), narrowest(f), difficulty(lv, f), safe.c_str(),
                       mapDir.c_str(), (tapeFileName(lv).substr(0, 6) + ".png").c_str());
         o << row;
     }
@@ -694,7 +711,7 @@ int runLevels(const Args& args) {
         std::printf(
             "%s  height %5d  par %6.1f s  taps %3zu  window %2d  difficulty %6.1f  survives %s  %s%s%s\n",
             levels[i].name.c_str(), levels[i].height, double(f.par) / kFps, f.taps.size(), narrowest(f),
-            difficulty(f), f.survives ? "yes" : "no", f.result.c_str(),
+            difficulty(levels[i], f), f.survives ? "yes" : "no", f.result.c_str(),
             f.safeResult.empty() ? "" : "  safe: ", f.safeResult.c_str());
     }
     if (!maps.empty()) {
