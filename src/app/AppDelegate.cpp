@@ -8,8 +8,10 @@
 #include "engine/base/Log.h"
 #include "engine/base/View.h"
 #include "engine/storage/FileUtils.h"
+#include "game/GameManager.h"
 #include "menus/NewSelectWorldLayer.h"
 #include "platform/DesktopHost.h"
+#include "play/NewPlayInterfaceLayer.h"
 #include "services/SoundManager.h"
 
 using namespace engine;
@@ -56,6 +58,9 @@ bool AppDelegate::applicationDidFinishLaunching() {
 }
 
 void AppDelegate::applicationDidEnterBackground() {
+    // Whatever was happening in a level waits on the pause screen for the player's return.
+    if (NewPlayInterfaceLayer* play = GameManager::shared()->getNewPlayInterfaceLayer())
+        play->pauseForFocusLoss();
     Director::getInstance()->stopAnimation();
     SoundManager::shared()->pauseAll();
 }

@@ -4,7 +4,9 @@
 #include "engine/base/Director.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/EventListener.h"
+#include "engine/nodes/TransitionScene.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/render/Label.h"
 #include "engine/render/Menu.h"
 #include "engine/render/Sprite.h"
 #include "game/GameManager.h"
@@ -12,7 +14,10 @@
 #include "play/HeroNode.h"
 #include "play/NewPlayLevelLayer.h"
 #include "screens/CustomMenuItemImage.h"
-#include "screens/PlayResultPopup.h"
+#include "screens/LevelCompleteLayer.h"
+#include "screens/NewGameOverLayer.h"
+#include "screens/PauseLayer.h"
+#include "screens/PopupParts.h"
 
 #include <string>
 
@@ -67,7 +72,9 @@ bool NewPlayInterfaceLayer::init() {
     gm->delTestElements();
     pauseItem = nullptr;
     pauseLayer = nullptr;
+    diamondsLabel = nullptr;
     diamondsCount = 0;
+    started = false;
 
     if (Sprite* bg = Sprite::create(gm->getFilenameForTheme("bg.png"))) {
         const Size s = bg->getContentSize();
@@ -83,6 +90,7 @@ bool NewPlayInterfaceLayer::init() {
     hudNode = Node::create();
     addChild(hudNode, 1000);
     addPause();
+    addDiamondsCount();
 
     keyboardListener = EventListenerKeyboard::create();
     keyboardListener->retain();
@@ -104,6 +112,53 @@ void NewPlayInterfaceLayer::addPause() {
     hudNode->addChild(menu, 100);
 }
 
+void NewPlayInterfaceLayer::addDiamondsCount() {
+    // Beside the pause button: what this attempt has collected so far.
+    const float y = winSize.height - 50;
+    if (Sprite* icon = Sprite::create("diamond/finish_menu_cristall_small.png")) {
+        icon->setPosition(Vec2(150, y));
+        hudNode->addChild(icon, 100);
+    }
+    diamondsLabel = GameManager::shared()->getLabelTTF("0", popup::kFont, 40);
+    if (diamondsLabel) {
+        diamondsLabel->setAnchorPoint(Vec2(0, 0.5f));
+        diamondsLabel->setPosition(Vec2(178, y));
+        diamondsLabel->setColor(GameManager::shared()->getColorTheme1());
+        hudNode->addChild(diamondsLabel, 100);
+    }
+}
+
+void NewPlayInterfaceLayer::incStars() {
+    ++diamondsCount;
+    if (diamondsLabel) diamondsLabel->setString(std::to_string(diamondsCount));
+}
+
+void NewPlayInterfaceLayer::onEnter() {
+    Layer::onEnter();
+    if (started || !playLayer) return;
+    if (!dynamic_cast<TransitionScene*>(Director::getInstance()->getRunningScene())) {
+        // No fade to wait for (a level started directly): play from the first frame.
+        started = true;
+        return;
+    }
+    // The first picture the fade reveals is the level as it will start.
+    playLayer->followCamera();
+    playLayer->tryAddTexture();
+    playLayer->pauseGame();
+}
+
+void NewPlayInterfaceLayer::onEnterTransitionDidFinish() {
+    Layer::onEnterTransitionDidFinish();
+    if (started) return;
+    started = true;
+    // A pause screen opened during the fade (the window lost focus) keeps the level waiting.
+    if (playLayer && !pauseLayer) playLayer->resumeGame();
+}
+
+void NewPlayInterfaceLayer::pauseForFocusLoss() {
+    clickPause(nullptr);
+}
+
 void NewPlayInterfaceLayer::slideHud(bool out) {
     hudNode->stopAllActions();
     hudNode->runAction(MoveTo::create(kHudSlide, out ? Vec2(0, winSize.height * 0.5f) : Vec2::ZERO));
@@ -112,15 +167,14 @@ void NewPlayInterfaceLayer::slideHud(bool out) {
 void NewPlayInterfaceLayer::clickPause(Ref*) {
     if (!playLayer || playLayer->getIsEnd() || pauseLayer) return;
     playLayer->pauseGame();
-    // The full pause screen comes with the pop-up screens; this one resumes or replays.
-    pauseLayer = PlayResultPopup::createPause([this] { unpause(); });
+    pauseLayer = PauseLayer::create();
     if (pauseLayer) addChild(pauseLayer, 1000);
     slideHud(true);
 }
 
 void NewPlayInterfaceLayer::unpause() {
     if (!playLayer) return;
-    if (pauseLayer) pauseLayer->removeFromParent();
+    // The pause screen removes itself once it has slid away.
     pauseLayer = nullptr;
     playLayer->resumeGame();
     slideHud(false);
@@ -132,8 +186,7 @@ void NewPlayInterfaceLayer::showGameOver() {
     HeroNode* hero = playLayer ? playLayer->getHero() : nullptr;
     const int kind = hero ? hero->getDeathKind() : 0;
     reportRunOutcome("result: dead kind: " + std::to_string(kind) + " frames: " + framesSinceStart());
-    // Stand-in for the game-over screen until the pop-up screens land.
-    if (PlayResultPopup* popup = PlayResultPopup::createGameOver()) addChild(popup);
+    if (NewGameOverLayer* popup = NewGameOverLayer::create()) addChild(popup);
 }
 
 void NewPlayInterfaceLayer::showLevelComplete() {
@@ -141,8 +194,10 @@ void NewPlayInterfaceLayer::showLevelComplete() {
     slideHud(true);
     reportRunOutcome("result: finish diamonds: " + std::to_string(diamondsCount) +
                      " frames: " + framesSinceStart());
-    // Stand-in for the level-complete screen until the pop-up screens land.
-    if (PlayResultPopup* popup = PlayResultPopup::createLevelComplete(diamondsCount)) addChild(popup, 1000);
+    if (LevelCompleteLayer* popup = LevelCompleteLayer::create()) {
+        addChild(popup, 1000);
+        popup->showStars(diamondsCount);
+    }
 }
 
 void NewPlayInterfaceLayer::onKeyPressed(KeyCode, Event*) {}

@@ -1,7 +1,8 @@
 #pragma once
 // The play scene's root layer: the themed background, the level-play layer, the heads-up
-// pause button, the attempt's diamond count, and the pause, game-over and level-complete
-// screens laid over the level.
+// pause button with the attempt's diamond count beside it, and the pause, game-over and
+// level-complete screens laid over the level. The level stands still until the scene's fade-in
+// has ended, so the first tap the player can make is a jump.
 #include "engine/events/KeyCode.h"
 #include "engine/nodes/Scene.h"
 
@@ -13,7 +14,11 @@ class Ref;
 
 class CustomMenuItemImage;
 class NewPlayLevelLayer;
-class PlayResultPopup;
+class PauseLayer;
+
+namespace engine {
+class Label;
+}
 
 class NewPlayInterfaceLayer : public engine::Layer {
   public:
@@ -31,10 +36,18 @@ class NewPlayInterfaceLayer : public engine::Layer {
     void unpause();
     void showGameOver();
     void showLevelComplete();
-    void incStars() { ++diamondsCount; }
+    // The window lost the player's attention: a running level pauses and waits for them.
+    void pauseForFocusLoss();
+    void incStars();
     int getDiamondsCount() const { return diamondsCount; }
     NewPlayLevelLayer* getPlayLayer() const { return playLayer; }
-    PlayResultPopup* getPauseLayer() const { return pauseLayer; }
+    PauseLayer* getPauseLayer() const { return pauseLayer; }
+    // False while the scene is still fading in.
+    bool getIsStarted() const { return started; }
+    engine::Label* getDiamondsLabel() const { return diamondsLabel; }
+
+    void onEnter() override;
+    void onEnterTransitionDidFinish() override;
     engine::Node* getHudNode() const { return hudNode; }
 
     void onKeyPressed(engine::KeyCode key, engine::Event* event);
@@ -42,12 +55,15 @@ class NewPlayInterfaceLayer : public engine::Layer {
 
   private:
     void slideHud(bool out);
+    void addDiamondsCount();
 
     engine::Size winSize;
     int diamondsCount = 0;
     CustomMenuItemImage* pauseItem = nullptr;
     NewPlayLevelLayer* playLayer = nullptr;
-    PlayResultPopup* pauseLayer = nullptr; // the stand-in pause screen
+    PauseLayer* pauseLayer = nullptr;
+    engine::Label* diamondsLabel = nullptr;
+    bool started = false;
     engine::EventListenerKeyboard* keyboardListener = nullptr;
     engine::Node* hudNode = nullptr;
 };

@@ -7,7 +7,6 @@
 #include "menus/NewSelectWorldLayer.h"
 #include "play/NewPlayInterfaceLayer.h"
 #include "screens/CustomMenuItemImage.h"
-#include "screens/PlayResultPopup.h"
 
 namespace {
 
@@ -52,7 +51,7 @@ class MenuFlow : public MenuTest {
         EXPECT_TRUE(audio->isMusicPlaying());
         play(s.pause, 30);
         ASSERT_TRUE(paused());
-        play(s.toGrid, 60);
+        play(s.toGrid, 90);
         ASSERT_NE(screen<NewSelectLevelLayer>(), nullptr) << "the pause pop-up leads back to the grid";
         play(s.back, 30);
         ASSERT_NE(screen<NewSelectWorldLayer>(), nullptr) << "the back key leaves the grid for the carousel";
@@ -66,19 +65,19 @@ TEST_F(MenuFlow, ByTouch) {
     visit({"0 down 50 260\n1 up 50 260\n20 down 50 260\n21 up 50 260\n40 down 500 300\n45 move 560 300\n46 "
            "up 560 300\n",
            "0 down 480 80\n2 up 480 80\n", "0 down 140 297\n2 up 140 297\n", "0 key Escape\n",
-           // The pop-up's buttons slide in; the level grid's is the first of the row.
-           "25 down 320 70\n27 up 320 70\n", "0 key Escape\n"});
+           // The pause screen's buttons slide in; the level grid's is the middle one.
+           "25 down 480 70\n27 up 480 70\n", "0 key Escape\n"});
 }
 
 TEST_F(MenuFlow, ByKeyboardOnly) {
     visit({"0 key Left\n20 key Left\n40 key Left\n", "0 key Return\n", "0 key Return\n", "0 key Escape\n",
-           // The first arrow shows where the focus is (resume); the next one moves it.
-           "25 key Left\n26 key Left\n27 key Return\n", "0 key Backspace\n"});
+           // The first arrow shows where the focus is (play, top left); down reaches the row.
+           "25 key Down\n26 key Down\n27 key Right\n28 key Return\n", "0 key Backspace\n"});
 }
 
 TEST_F(MenuFlow, ByGamepadOnly) {
     visit({"0 key PadLeft\n20 key PadLeft\n40 key PadLeft\n", "0 key PadA\n", "0 key PadA\n", "0 key PadB\n",
-           "25 key PadLeft\n26 key PadLeft\n27 key PadA\n", "0 key PadB\n"});
+           "25 key PadDown\n26 key PadDown\n27 key PadRight\n28 key PadA\n", "0 key PadB\n"});
 }
 
 TEST_F(MenuFlow, TheLevelCompletePopupLeadsToTheGridWithTheProgressShown) {
@@ -90,7 +89,8 @@ TEST_F(MenuFlow, TheLevelCompletePopupLeadsToTheGridWithTheProgressShown) {
     gm->getNewPlayInterfaceLayer()->incStars();
     gm->getNewPlayInterfaceLayer()->incStars();
     gm->getNewPlayInterfaceLayer()->showLevelComplete();
-    play("25 down 320 70\n27 up 320 70\n", 60);
+    // The buttons come once the gift track has counted the two new diamonds.
+    play("200 down 330 70\n202 up 330 70\n", 240);
     auto* grid = screen<NewSelectLevelLayer>();
     ASSERT_NE(grid, nullptr);
     EXPECT_TRUE(grid->getPlate(2)->isEnabled()) << "the next level is open";

@@ -175,6 +175,8 @@ TEST_F(HeroPlayTest, PauseStopsEverythingAndBackKeyToggles) {
     EXPECT_FALSE(playLayer()->getIsTouched());
     h.keyTap(KeyCode::KEY_BACK);
     h.step(2);
+    EXPECT_TRUE(playLayer()->getIsPause()) << "the pause screen slides away before play goes on";
+    h.step(18);
     EXPECT_FALSE(playLayer()->getIsPause());
     EXPECT_EQ(ui->getPauseLayer(), nullptr);
     h.step(10);

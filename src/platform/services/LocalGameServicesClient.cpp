@@ -74,6 +74,7 @@ bool LocalGameServicesClient::isAchievementUnlocked(const std::string& achieveme
 void LocalGameServicesClient::submitScore(const std::string& leaderboard, int score) {
     if (!_signedIn) return;
     load();
+    EventLogFile(kServicesLogFile).append({"score", leaderboard, std::to_string(score)});
     bool best = !_scores.find(leaderboard) || score > getBestScore(leaderboard);
     if (best) {
         _scores[leaderboard] = Value(score);
@@ -85,6 +86,7 @@ void LocalGameServicesClient::submitScore(const std::string& leaderboard, int sc
 void LocalGameServicesClient::unlockAchievement(const std::string& achievement) {
     if (!_signedIn) return;
     load();
+    EventLogFile(kServicesLogFile).append({"achievement", achievement});
     bool isNew = !isAchievementUnlocked(achievement);
     if (isNew) {
         _achievements[achievement] = Value(true);

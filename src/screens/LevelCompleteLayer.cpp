@@ -1,0 +1,229 @@
+#include "screens/LevelCompleteLayer.h"
+
+#include "engine/actions/Action.h"
+#include "engine/events/EventListener.h"
+#include "engine/render/Label.h"
+#include "engine/render/LayerColor.h"
+#include "engine/render/Menu.h"
+#include "engine/render/Sprite.h"
+#include "engine/skeleton/SkeletonAnimation.h"
+#include "engine/storage/FileUtils.h"
+#include "game/GameFiles.h"
+#include "game/GameManager.h"
+#include "menus/DiamondIconNode.h"
+#include "menus/DiamondsForSurpriseLayer.h"
+#include "screens/CustomMenuItemImage.h"
+#include "screens/FocusRing.h"
+#include "screens/PopupParts.h"
+#include "screens/ScreenKeys.h"
+#include "services/LeaderboardManager.h"
+#include "services/SafeFormat.h"
+#include "services/SoundManager.h"
+#include "services/StatisticManager.h"
+
+using namespace engine;
+
+LevelCompleteLayer* LevelCompleteLayer::create() {
+    return createWithInit<LevelCompleteLayer>();
+}
+
+LevelCompleteLayer::~LevelCompleteLayer() {
+    removeScreenKeyListener(this, keyboardListener);
+}
+
+bool LevelCompleteLayer::init() {
+    if (!ModalLayer::init()) return false;
+    isNewWorld = false;
+    const popup::Groups groups = popup::addGroups(this, winSize);
+    shadeLayer = groups.shade;
+    panelNode = groups.panel;
+    contentNode = groups.content;
+    addTitle();
+    popup::slideIn(panelNode, contentNode, winSize);
+    focusRing = FocusRing::create();
+    addChild(focusRing, 1000);
+    // Until the buttons are there the back key has nowhere to go.
+    keyboardListener = addScreenKeyListener(
+        this, [](KeyCode, Event*) {},
+        [this](KeyCode key, Event*) {
+            if (key != KeyCode::KEY_BACK || !buttonsMenu) return;
+            if (isNewWorld) {
+                clickOpenWorld(nullptr);
+            } else {
+                clickLevelMenu(nullptr);
+            }
+        });
+    return true;
+}
+
+void LevelCompleteLayer::addTitle() {
+    const int n = popup::levelNumber();
+    popup::addTitle(contentNode,
+                    safeformat::withInt(GameManager::shared()->getLocalizedString("LevelComplete"), n),
+                    winSize);
+    StatisticManager::shared()->event(safeformat::withInt("LevelComplete %d", n));
+}
+
+void LevelCompleteLayer::showStars(int diamonds) {
+    GameManager* gm = GameManager::shared();
+    const int before = gm->getSumValues();
+    gm->setStatusForLevel(gm->getCurrentLevelName(), "complete", diamonds);
+    const std::string next = gm->getNextLevelName();
+    const std::string nextStatus = gm->getStatusForLevel(next);
+    isNewWorld = gm->getCurrentLevelIndex() == 9 && (nextStatus == "closed" || nextStatus == "unknown");
+    gm->setStatusForLevel(next, "open", 0);
+    const int after = gm->getSumValues();
+    const int newDiamonds = after - before;
+
+    const float mid = winSize.width / 2;
+    const Vec2 places[3] = {Vec2(mid - 150, winSize.height * 0.67f), Vec2(mid, winSize.height * 0.7f),
+                            Vec2(mid + 150, winSize.height * 0.67f)};
+    for (int i = 0; i < 3; ++i) {
+        if (Sprite* place = Sprite::create("diamond/finish_menu_cristall_non_active.png")) {
+            place->setPosition(places[i]);
+            contentNode->addChild(place);
+        }
+        if (i >= diamonds) continue;
+        DiamondIconNode* icon = DiamondIconNode::create();
+        icon->setTag(i + 1);
+        icon->setPosition(places[i]);
+        contentNode->addChild(icon);
+        if (i < diamonds - newDiamonds) {
+            icon->showWithoutAnimation();
+        } else {
+            icon->showWithAnimation(float(i + 1) * 0.5f + 0.4f);
+        }
+    }
+    if (after <= before) addButtons();
+
+    surpriseLayer = DiamondsForSurpriseLayer::create(before, after);
+    panelNode->addChild(surpriseLayer);
+
+    LeaderboardManager* services = LeaderboardManager::shared();
+    services->achFinishWorld1();
+    services->achFinishWorld2();
+    services->achFinishWorld3();
+    services->achGameFinished();
+    services->achGameFinishedMax();
+}
+
+void LevelCompleteLayer::showPrizeDelay(const std::string& skinName) {
+    prizeSkinName = skinName;
+    runAction(Sequence::create(DelayTime::create(kPrizeDelay), CallFunc::create([this] { showPrize(); })));
+}
+
+void LevelCompleteLayer::showPrize() {
+    SoundManager::shared()->gift();
+    if (auto* effect = SkeletonAnimation::createWithFile("res/json/newSkinEffect.json",
+                                                         "effects/newSkinEffect.atlas", 0.5f)) {
+        effect->setPosition(Vec2(winSize.width / 2, winSize.height * 0.3f));
+        addChild(effect, 1000);
+        effect->setAnimation(0, "animation", false);
+    }
+    runAction(Sequence::create(DelayTime::create(kPrizeEffect), CallFunc::create([this] {
+                                   hideElements();
+                                   showNewSkin();
+                               })));
+}
+
+void LevelCompleteLayer::hideElements() {
+    contentNode->removeAllChildren();
+    if (surpriseLayer) surpriseLayer->setVisible(false);
+}
+
+void LevelCompleteLayer::showNewSkin() {
+    GameManager* gm = GameManager::shared();
+    if (Label* notice = gm->getLabelTTF(gm->getLocalizedString("NewSkin"), popup::kFont, popup::kTitleSize)) {
+        notice->setPosition(Vec2(winSize.width / 2, winSize.height - 80));
+        contentNode->addChild(notice);
+    }
+    gm->setSkin(prizeSkinName);
+    if (Sprite* plate = Sprite::create("newMenus/shop/shop_plashka2.png")) {
+        plate->setPosition(Vec2(winSize.width / 2, winSize.height - 260));
+        plate->setColor(getColorBkg());
+        contentNode->addChild(plate);
+        const Vec2 centre(plate->getContentSize().width / 2, plate->getContentSize().height / 2);
+        if (Sprite* frame = Sprite::create("newMenus/shop/shop_btn2.png")) {
+            frame->setPosition(centre);
+            plate->addChild(frame);
+        }
+        if (Sprite* hero = Sprite::create("un" + gm->getCurrentSkinFilename())) {
+            hero->setPosition(centre);
+            plate->addChild(hero);
+        }
+    }
+    addButtons();
+}
+
+void LevelCompleteLayer::addButtons() {
+    if (buttonsMenu) return;
+    buttonsMenu = Menu::create();
+    buttonsMenu->setPosition(Vec2::ZERO);
+    panelNode->addChild(buttonsMenu);
+    const float mid = winSize.width / 2;
+    CustomMenuItemImage* main = nullptr;
+    if (isNewWorld) {
+        main = popup::addButton(buttonsMenu, "newMenus/pause/btn_open_new_world.png", mid,
+                                [this](Ref* s) { clickOpenWorld(s); });
+        GameManager* gm = GameManager::shared();
+        Label* text = gm->getLabelTTF(gm->getLocalizedString("OpenNewWorld"), popup::kFont, 40);
+        if (main && text) {
+            text->setPosition(Vec2(main->getContentSize().width / 2, main->getContentSize().height / 2));
+            const float width = text->getContentSize().width;
+            const float fit = width > 0 ? 360 / width : 1;
+            text->setScale(fit < 1 ? fit : 1);
+            main->addChild(text);
+        }
+    } else {
+        popup::addButton(buttonsMenu, "newMenus/pause/btn_level_menu.png", mid - 150,
+                         [this](Ref* s) { clickLevelMenu(s); });
+        CustomMenuItemImage* replay = popup::addButton(buttonsMenu, "newMenus/pause/btn_restart.png", mid,
+                                                       [this](Ref* s) { clickReplay(s); });
+        main = popup::addButton(buttonsMenu, "newMenus/pause/btn_resume.png", mid + 150,
+                                [this](Ref* s) { clickNext(s); });
+        if (!main) main = replay;
+    }
+    focusRing->addMenu(buttonsMenu);
+    focusRing->setDefault(main);
+}
+
+void LevelCompleteLayer::shake() {
+    stopAllActions();
+    setPosition(Vec2::ZERO);
+    runAction(Repeat::create(
+        Sequence::create(MoveTo::create(kShakeStep, Vec2(0, -10)), MoveTo::create(kShakeStep, Vec2::ZERO)),
+        kShakes));
+}
+
+Color3B LevelCompleteLayer::getColorBkg() {
+    const ValueMap root = FileUtils::getInstance()->getValueMapFromFile(gamefiles::kThemesAsset);
+    const Value* themes = root.find("themes");
+    const int world = GameManager::shared()->getCurrentWorldIndex();
+    if (!themes || themes->getType() != Value::Type::VECTOR || world < 0 ||
+        world >= int(themes->asValueVector().size()))
+        return Color3B::WHITE;
+    const Value& theme = themes->asValueVector()[std::size_t(world)];
+    if (theme.getType() != Value::Type::MAP) return Color3B::WHITE;
+    const Value* select = theme.asValueMap().find("selectWorld");
+    if (!select || select->getType() != Value::Type::MAP) return Color3B::WHITE;
+    const Value* colour = select->asValueMap().find("colorBottom");
+    return colour ? GameManager::getColorFromDict(*colour) : Color3B::WHITE;
+}
+
+void LevelCompleteLayer::clickLevelMenu(Ref*) {
+    popup::goToLevelGrid(kLeaveFade);
+}
+
+void LevelCompleteLayer::clickReplay(Ref*) {
+    popup::replayLevel(kLeaveFade);
+}
+
+void LevelCompleteLayer::clickNext(Ref*) {
+    GameManager::shared()->goNextLevelIndex();
+    popup::replayLevel(kLeaveFade);
+}
+
+void LevelCompleteLayer::clickOpenWorld(Ref*) {
+    GameManager::shared()->goNextLevelIndex();
+    popup::goToWorlds(kLeaveFade, true);
+}

@@ -1,0 +1,41 @@
+#pragma once
+// The pause screen over a paused level: the level's number, the play button that slides the
+// screen away and then resumes, and the ways to the carousel, the level grid and a new try.
+#include "screens/ModalLayer.h"
+
+namespace engine {
+class LayerColor;
+class Node;
+} // namespace engine
+
+class FocusRing;
+
+class PauseLayer : public ModalLayer {
+  public:
+    static constexpr float kLeaveFade = 0.6f; // seconds
+
+    static PauseLayer* create();
+    bool init() override;
+    void anyClick(engine::Ref*) override {}
+
+    // Slides away, then resumes the level. The back key while paused comes here (no sender).
+    void clickPlay(engine::Ref* sender);
+    void unpause();
+    void clickWorldMenu(engine::Ref* sender);
+    void clickLevelMenu(engine::Ref* sender);
+    void clickReplay(engine::Ref* sender);
+    void addMenu();
+
+    FocusRing* getFocusRing() const { return focusRing; }
+    engine::Node* getPanelNode() const { return panelNode; }
+    engine::Node* getContentNode() const { return contentNode; }
+    // True from the play button until the layer goes.
+    bool isClosing() const { return closing; }
+
+  private:
+    engine::Node* panelNode = nullptr;
+    engine::Node* contentNode = nullptr;
+    engine::LayerColor* shadeLayer = nullptr;
+    FocusRing* focusRing = nullptr;
+    bool closing = false;
+};
