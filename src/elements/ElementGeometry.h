@@ -2,6 +2,7 @@
 // Placement rules shared by the element kinds.
 #include "engine/base/Types.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace elementgeometry {
