@@ -5,6 +5,7 @@
 #include "engine/render/Menu.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/TransitionFade.h"
+#include "game/BestRun.h"
 #include "game/GameManager.h"
 #include "menus/NewSelectWorldLayer.h"
 #include "play/NewPlayInterfaceLayer.h"
@@ -94,6 +95,7 @@ bool NewSelectLevelLayer::init() {
             mark->setPosition(Vec2(ps.width * 0.28f + float(j) * ps.width * 0.22f, ps.height * 0.2f));
             plate->addChild(mark);
         }
+        addBestTime(plate, name);
     }
 
     if (Label* title = gm->getLabelTTF(gm->getLocalizedString(gm->getCurrentWorldName()), kFont, 60)) {
@@ -111,6 +113,16 @@ bool NewSelectLevelLayer::init() {
     // The keyboard starts on the level the player is most likely to want: the next one to play.
     focusRing->setDefault(nextToPlay ? nextToPlay : firstOpen);
     return true;
+}
+
+void NewSelectLevelLayer::addBestTime(Node* plate, const std::string& levelName) {
+    auto best = bestrun::load(bestrun::keyFor(levelName));
+    if (!best) return;
+    Label* time = GameManager::shared()->getLabelTTF(bestrun::formatTime(best->frames), kFont, kBestTimeSize);
+    if (!time) return;
+    time->setName("bestTime");
+    time->setPosition(Vec2(plate->getContentSize().width * 0.5f, -kBestTimeSize * 0.6f));
+    plate->addChild(time);
 }
 
 CustomMenuItemImage* NewSelectLevelLayer::getPlate(int number) const {

@@ -1,9 +1,11 @@
 #pragma once
 // The level grid of the current world: ten plates in two rows with the level's number and
-// its best diamonds, closed levels greyed and unpressable, the world's title and a back
-// button. A plate starts its level; the back button and key return to the carousel.
+// its best diamonds (and the best run's time under it), closed levels greyed and unpressable, the world's
+// title and a back button. A plate starts its level; the back button and key return to the carousel.
 #include "engine/events/KeyCode.h"
 #include "engine/nodes/Scene.h"
+
+#include <string>
 
 namespace engine {
 class Event;
@@ -19,6 +21,7 @@ class NewSelectLevelLayer : public engine::Layer {
   public:
     static constexpr engine::Color3B kClosedTint{166, 166, 166};
     static constexpr engine::Color3B kNumberColor{153, 129, 145};
+    static constexpr float kBestTimeSize = 28;
 
     static engine::Scene* createScene();
     static NewSelectLevelLayer* create();
@@ -36,6 +39,7 @@ class NewSelectLevelLayer : public engine::Layer {
     FocusRing* getFocusRing() const { return focusRing; }
 
   private:
+    void addBestTime(engine::Node* plate, const std::string& levelName);
     engine::Size winSize;
     engine::EventListenerKeyboard* keyboardListener = nullptr;
     engine::Menu* menu = nullptr;

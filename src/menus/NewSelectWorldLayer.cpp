@@ -15,6 +15,7 @@
 #include "engine/storage/FileUtils.h"
 #include "game/GameFiles.h"
 #include "game/GameManager.h"
+#include "game/GhostSetting.h"
 #include "menus/NewSelectLevelLayer.h"
 #include "menus/SkinsLayer.h"
 #include "screens/CustomChoiseMenuItemImage.h"
@@ -227,7 +228,7 @@ void NewSelectWorldLayer::addSettingsRow() {
     const float y = kBottomPanelHeight / 2;
     auto place = [&](MenuItem* item, int k) {
         if (!item) return;
-        item->setPosition(Vec2(w * float(k) / 7, y));
+        item->setPosition(Vec2(w * float(k) / 8, y));
         row->addChild(item);
     };
     soundSwitch = CustomChoiseMenuItemImage::create("menus/selectWorld/settings/btn_sound.png",
@@ -250,6 +251,14 @@ void NewSelectWorldLayer::addSettingsRow() {
     place(CustomMenuItemImage::create("menus/selectWorld/settings/btn_more_games.png",
                                       [this](Ref* s) { clickMoreGames(s); }),
           6);
+    ghostSwitch = CustomChoiseMenuItemImage::create(
+        "menus/selectWorld/settings/btn_ghost.png", "menus/selectWorld/settings/btn_ghost_off.png",
+        [](Ref*) { ghostsetting::setShown(!ghostsetting::shown()); });
+    place(ghostSwitch, 7);
+    if (ghostSwitch && !ghostsetting::shown()) {
+        ghostSwitch->setIsActive(false);
+        ghostSwitch->changeImage();
+    }
     if (soundSwitch && !sound->getEnabledSound()) {
         soundSwitch->setIsActive(false);
         soundSwitch->changeImage();

@@ -82,6 +82,8 @@ class NewSelectWorldLayer : public engine::Layer {
     engine::Sprite* getTitleSprite(int which) const { return which == 1 ? titleSprite1 : titleSprite2; }
     CustomChoiseMenuItemImage* getSoundSwitch() const { return soundSwitch; }
     CustomChoiseMenuItemImage* getMusicSwitch() const { return musicSwitch; }
+    // Shows or hides the best run's ghost in play.
+    CustomChoiseMenuItemImage* getGhostSwitch() const { return ghostSwitch; }
     CustomChoiseMenuItemImage* getSettingsSwitch() const { return settingsSwitch; }
     CustomMenuItemImage* getPlayButton() const { return playButton; }
     CustomMenuItemImage* getSkinsButton() const { return skinsButton; }
@@ -117,6 +119,7 @@ class NewSelectWorldLayer : public engine::Layer {
     CustomChoiseMenuItemImage* settingsSwitch = nullptr;
     CustomChoiseMenuItemImage* soundSwitch = nullptr;
     CustomChoiseMenuItemImage* musicSwitch = nullptr;
+    CustomChoiseMenuItemImage* ghostSwitch = nullptr;
     CustomMenuItemImage* playButton = nullptr;
     CustomMenuItemImage* skinsButton = nullptr;
     engine::MenuItem* unlockAllItem = nullptr;

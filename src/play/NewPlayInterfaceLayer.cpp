@@ -18,6 +18,7 @@
 #include "screens/NewGameOverLayer.h"
 #include "screens/PauseLayer.h"
 #include "screens/PopupParts.h"
+#include "screens/RunTimesNode.h"
 
 #include <string>
 
@@ -194,9 +195,14 @@ void NewPlayInterfaceLayer::showLevelComplete() {
     slideHud(true);
     reportRunOutcome("result: finish diamonds: " + std::to_string(diamondsCount) +
                      " frames: " + framesSinceStart());
+    const bestrun::Times times = playLayer ? playLayer->finishRun(diamondsCount) : bestrun::Times{};
     if (LevelCompleteLayer* popup = LevelCompleteLayer::create()) {
         addChild(popup, 1000);
         popup->showStars(diamondsCount);
+        if (RunTimesNode* node = playLayer ? RunTimesNode::create(times) : nullptr) {
+            node->setPosition(Vec2(winSize.width / 2, winSize.height * 0.67f - 110));
+            popup->getContentNode()->addChild(node);
+        }
     }
 }
 

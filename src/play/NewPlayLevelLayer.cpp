@@ -11,8 +11,10 @@
 #include "engine/storage/FileUtils.h"
 #include "game/BlockFormat.h"
 #include "game/GameManager.h"
+#include "game/GhostSetting.h"
 #include "play/BaseElementNode.h"
 #include "play/BlockNode.h"
+#include "play/GhostNode.h"
 #include "play/HeroNode.h"
 
 #include <algorithm>
@@ -96,6 +98,7 @@ bool NewPlayLevelLayer::init() {
         sleepers.push_back({element, box.getMinY(), box.getMaxY(), true});
     }
     isTouched = false;
+    addGhost();
 
     backgroundNode = Node::create();
     addChild(backgroundNode, 2);
@@ -132,19 +135,23 @@ void NewPlayLevelLayer::onTouchesBegan(const std::vector<Touch*>&, Event* event)
 void NewPlayLevelLayer::onTouchesMoved(const std::vector<Touch*>&, Event*) {}
 
 void NewPlayLevelLayer::onTouchesEnded(const std::vector<Touch*>&, Event*) {
+    if (isTouched) recorder.release();
     isTouched = false;
 }
 
 void NewPlayLevelLayer::onTouchesCancelled(const std::vector<Touch*>&, Event*) {
+    if (isTouched) recorder.release();
     isTouched = false;
 }
 
 void NewPlayLevelLayer::onKeyPressed(KeyCode key, Event*) {
+    if (key == KeyCode::KEY_G) toggleGhost();
     if (!isTapKey(key)) return;
     // The keyboard listener has a fixed priority, so it hears keys even while the layer is
     // paused; a paused or finished level takes no jumps.
     if (isPause || isEnd) return;
     isTouched = true;
+    recorder.press();
     if (hero) {
         hero->resetIsJumpAfterCallJumpFunc();
         hero->jump(HeroNode::kJumpImpulse);
@@ -152,10 +159,39 @@ void NewPlayLevelLayer::onKeyPressed(KeyCode key, Event*) {
 }
 
 void NewPlayLevelLayer::onKeyReleased(KeyCode key, Event*) {
-    if (isTapKey(key)) isTouched = false;
+    if (!isTapKey(key)) return;
+    if (isTouched) recorder.release();
+    isTouched = false;
+}
+
+void NewPlayLevelLayer::addGhost() {
+    if (!block || !hero) return;
+    auto best = bestrun::load(bestrun::keyFor(GameManager::shared()->getCurrentLevelName()));
+    if (!best) return;
+    ghost = GhostNode::create(std::move(*best));
+    if (!ghost) return;
+    ghost->setVisible(ghostsetting::shown());
+    // Above the floors, pads and diamonds, under the hero (which draws at 12).
+    block->addChild(ghost, 11);
+}
+
+void NewPlayLevelLayer::toggleGhost() {
+    ghostsetting::setShown(!ghostsetting::shown());
+    if (ghost) ghost->setVisible(ghostsetting::shown());
+}
+
+bestrun::Times NewPlayLevelLayer::finishRun(int diamonds) {
+    recorder.stop();
+    GameManager* gm = GameManager::shared();
+    return bestrun::keep(
+        recorder.toRun(bestrun::keyFor(gm->getCurrentLevelName()), diamonds, gm->getSkinName()));
 }
 
 void NewPlayLevelLayer::update(float) {
+    // Both count steps of play only, so the ghost is where the best run's hero was this step.
+    if (ghost) ghost->showFrame(stepsPlayed);
+    recorder.frame(hero);
+    ++stepsPlayed;
     if (hero) {
         if (isTouched) hero->jump(HeroNode::kJumpImpulse);
         if (hero->getPositionY() < float(deathLineY)) hero->dead(kDeathFall);

@@ -4,6 +4,7 @@
 // lays background tiles as the view climbs, and pauses or resumes everything inside it.
 #include "engine/events/KeyCode.h"
 #include "engine/nodes/Scene.h"
+#include "play/RunRecorder.h"
 
 #include <limits>
 #include <string>
@@ -19,6 +20,7 @@ class Touch;
 
 class BaseElementNode;
 class BlockNode;
+class GhostNode;
 class HeroNode;
 
 class NewPlayLevelLayer : public engine::Layer {
@@ -60,6 +62,14 @@ class NewPlayLevelLayer : public engine::Layer {
     float getCameraY() const { return cameraY; }
     bool getIsTouched() const { return isTouched; }
 
+    // The attempt as played so far, and the best run's ghost racing it (null without one).
+    const RunRecorder& getRecorder() const { return recorder; }
+    GhostNode* getGhost() const { return ghost; }
+    // The G key: shows or hides the ghost, and remembers it.
+    void toggleGhost();
+    // The level was finished with `diamonds`: the attempt is kept when it is the best run.
+    bestrun::Times finishRun(int diamonds);
+
   private:
     engine::Size winSize;
     int nextTileY = 0;
@@ -84,4 +94,8 @@ class NewPlayLevelLayer : public engine::Layer {
     engine::EventListenerKeyboard* keyboardListener = nullptr;
     engine::Node* backgroundNode = nullptr;
     std::string tileFile;
+    RunRecorder recorder;
+    GhostNode* ghost = nullptr;
+    uint32_t stepsPlayed = 0;
+    void addGhost();
 };

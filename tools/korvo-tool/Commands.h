@@ -28,6 +28,7 @@ int runLevels(const Args& args);
 int runSolve(const Args& args);
 int runDifficulty(const Args& args);
 int runLint(const Args& args);
+int runRuns(const Args& args);
 
 // Shared argument readers: a whole number in [low, high]; seconds above zero.
 bool parseCount(const std::string& text, int low, int high, int& out);

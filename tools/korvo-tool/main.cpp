@@ -41,6 +41,9 @@ const Command kCommands[] = {
      "check levels: one hero and finish, three diamonds, all reachable, inside the walls, no tap under 3 "
      "frames",
      runLint},
+    {"runs", "runs [--data-dir D] [--export LEVEL --out TAPE]",
+     "list the best runs kept in the game's data folder (time, diamonds), or write one out as a tape",
+     runRuns},
 };
 
 int runHelp(const Args&) {

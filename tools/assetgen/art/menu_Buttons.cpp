@@ -40,6 +40,31 @@ void drawPlayButton(cairo_t* cr, double w, double h) {
     sparkle(cr, w * 0.84, h * 0.62, h * 0.05, {1, 1, 1, 0.7});
 }
 
+// The ghost of the best run: a round-topped sheet with a wavy hem and two eyes cut out.
+void glyphGhost(cairo_t* cr, double cx, double cy, double s, const Rgba& c) {
+    const double r = s * 0.34, top = cy - s * 0.08, hem = cy + s * 0.38;
+    const double left = cx - r, right = cx + r;
+    cairo_new_path(cr);
+    cairo_arc(cr, cx, top, r, 3.14159265, 0);
+    cairo_line_to(cr, right, hem);
+    const int waves = 3;
+    const double step = (right - left) / waves;
+    for (int i = 0; i < waves; ++i) {
+        const double x0 = right - step * i;
+        cairo_curve_to(cr, x0 - step * 0.25, hem - s * 0.12, x0 - step * 0.75, hem - s * 0.12, x0 - step,
+                       hem);
+    }
+    cairo_close_path(cr);
+    for (double ex : {cx - r * 0.4, cx + r * 0.4}) {
+        cairo_new_sub_path(cr);
+        cairo_arc(cr, ex, top, r * 0.2, 0, 2 * 3.14159265);
+    }
+    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+    setColor(cr, c);
+    cairo_fill(cr);
+    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
+}
+
 // A switch: on is the white chip with the plain icon, off the grey chip with a red slash.
 void switchPair(ArtContext& ctx, const std::string& on, const std::string& off, const GlyphFn& onGlyph,
                 const GlyphFn& offGlyph) {
@@ -77,6 +102,7 @@ void drawWorldButtons(ArtContext& ctx) {
     };
     switchPair(ctx, "btn_sound.png", "btn_sound_off.png", speakerOn, speakerOff);
     switchPair(ctx, "btn_music_on.png", "btn_music_off.png", glyphNote, glyphNote);
+    switchPair(ctx, "btn_ghost.png", "btn_ghost_off.png", glyphGhost, glyphGhost);
     roundIconButton(ctx, kDir + "settings/btn_share.png", 110, chipWhite(), glyphShare);
     roundIconButton(ctx, kDir + "settings/btn_achivments.png", 110, chipWhite(), glyphTrophy);
     roundIconButton(ctx, kDir + "settings/btn_rating.png", 110, chipWhite(), glyphPodium);
