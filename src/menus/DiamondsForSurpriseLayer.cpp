@@ -35,6 +35,12 @@ std::string DiamondsForSurpriseLayer::isPrize(int total) {
     return {};
 }
 
+void DiamondsForSurpriseLayer::openPrizesUpTo(int total) {
+    GameManager* gm = GameManager::shared();
+    for (const Prize& p : kPrizes)
+        if (p.total <= total && !gm->isOpenSkin(p.skin)) gm->openSkin(p.skin);
+}
+
 float DiamondsForSurpriseLayer::scaleAt(int k) {
     return 1.0f - float(std::abs(k)) * 0.0625f;
 }

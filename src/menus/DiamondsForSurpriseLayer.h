@@ -24,6 +24,9 @@ class DiamondsForSurpriseLayer : public engine::Layer {
 
     // The skin given as a gift at exactly `total` diamonds, or "".
     static std::string isPrize(int total);
+    // Opens the gift of every total up to `total` that is not open yet. The result is recorded
+    // before the track counts its way there, so a game closed in between keeps its gifts.
+    static void openPrizesUpTo(int total);
     // Where the place `k` steps from the centre sits, how big and how visible.
     static float scaleAt(int k);
     static engine::Vec2 positionAt(int k, float scale);

@@ -74,6 +74,7 @@ void LevelCompleteLayer::showStars(int diamonds) {
     gm->setStatusForLevel(next, "open", 0);
     const int after = gm->getSumValues();
     const int newDiamonds = after - before;
+    DiamondsForSurpriseLayer::openPrizesUpTo(after);
 
     const float mid = winSize.width / 2;
     const Vec2 places[3] = {Vec2(mid - 150, winSize.height * 0.67f), Vec2(mid, winSize.height * 0.7f),

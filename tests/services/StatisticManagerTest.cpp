@@ -51,17 +51,13 @@ TEST_F(StatisticManagerTest, EventGoesToBothClientsAfterSessionsStartedOnce) {
                              "events LevelFailder 3"}));
 }
 
-TEST_F(StatisticManagerTest, LocalClientsAppendOneLinePerEventToTheirOwnFiles) {
+TEST_F(StatisticManagerTest, LocalClientsAppendOneLinePerEventToTheServicesLog) {
     StatisticManager::shared()->event("LevelComplete 12");
     StatisticManager::shared()->event("odd\nname\twith breaks");
     StatisticManager::resetSharedForTests();
     StatisticManager::shared(); // the same clients: no second session
     platform::LocalWebAnalyticsClient web;
-    platform::LocalEventAnalyticsClient events;
-    auto webLines = readLines(web.getFile().getFilePath());
-    auto eventLines = readLines(events.getFile().getFilePath());
-    ASSERT_EQ(webLines.size(), 3u);
-    ASSERT_EQ(eventLines.size(), 3u);
+    EXPECT_EQ(web.getFile().getFilePath(), dir + platform::kServicesLogFile);
     auto fields = [](const std::string& line) {
         std::vector<std::string> f;
         std::stringstream in(line);
@@ -69,12 +65,22 @@ TEST_F(StatisticManagerTest, LocalClientsAppendOneLinePerEventToTheirOwnFiles) {
             f.push_back(part);
         return f;
     };
-    EXPECT_EQ(fields(webLines[0]).at(1), "session");
-    EXPECT_EQ(fields(webLines[1]), (std::vector<std::string>{fields(webLines[1])[0], "event", "Korvo",
-                                                             "LevelComplete 12", "LevelComplete 12", "0"}));
-    EXPECT_EQ(fields(eventLines[1]).at(2), "LevelComplete 12");
-    EXPECT_EQ(fields(eventLines[2]).at(2), "odd name with breaks");
-    EXPECT_EQ(fields(webLines[1])[0].size(), 20u) << "a UTC time stamp leads each line";
+    std::vector<std::vector<std::string>> lines;
+    for (const std::string& line : readLines(web.getFile().getFilePath())) {
+        auto f = fields(line);
+        EXPECT_EQ(f.at(0).size(), 20u) << "a UTC time stamp leads each line";
+        lines.push_back(std::vector<std::string>(f.begin() + 1, f.end()));
+    }
+    using L = std::vector<std::string>;
+    EXPECT_EQ(lines,
+              (std::vector<L>{
+                  L{"web-analytics", "session"},
+                  L{"event-analytics", "session"},
+                  L{"web-analytics", "event", "Korvo", "LevelComplete 12", "LevelComplete 12", "0"},
+                  L{"event-analytics", "event", "LevelComplete 12"},
+                  L{"web-analytics", "event", "Korvo", "odd name with breaks", "odd name with breaks", "0"},
+                  L{"event-analytics", "event", "odd name with breaks"},
+              }));
 }
 
 } // namespace

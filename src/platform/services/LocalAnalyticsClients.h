@@ -1,7 +1,9 @@
 #pragma once
-// Desktop stand-ins for the analytics clients: each appends its sessions and events to its
-// own log file in the writable directory ("analytics_web.log", "analytics_events.log").
-// A session is started once per run; later calls are ignored.
+// Desktop stand-ins for the analytics clients: each appends its sessions and events to the
+// data folder's services log, beside the other services, its name in the first field
+// ("web-analytics", "event-analytics"). A session is started once per run; later calls are
+// ignored.
+#include "platform/services/DesktopHostServices.h"
 #include "platform/services/EventLogFile.h"
 #include "services/AnalyticsClients.h"
 
@@ -9,9 +11,10 @@ namespace platform {
 
 class LocalWebAnalyticsClient : public WebAnalyticsClient {
   public:
-    LocalWebAnalyticsClient() : _file("analytics_web.log") {}
+    static constexpr const char* kName = "web-analytics";
+    LocalWebAnalyticsClient() : _file(kServicesLogFile) {}
     void startSession() override;
-    // Line: time, "event", category, action, label, value.
+    // Line: time, "web-analytics", "event", category, action, label, value.
     void logEvent(const std::string& category, const std::string& action, const std::string& label,
                   long value) override;
     const EventLogFile& getFile() const { return _file; }
@@ -23,9 +26,10 @@ class LocalWebAnalyticsClient : public WebAnalyticsClient {
 
 class LocalEventAnalyticsClient : public EventAnalyticsClient {
   public:
-    LocalEventAnalyticsClient() : _file("analytics_events.log") {}
+    static constexpr const char* kName = "event-analytics";
+    LocalEventAnalyticsClient() : _file(kServicesLogFile) {}
     void startSession() override;
-    // Line: time, "event", name.
+    // Line: time, "event-analytics", "event", name.
     void logEvent(const std::string& name) override;
     const EventLogFile& getFile() const { return _file; }
 
