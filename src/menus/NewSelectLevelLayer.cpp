@@ -67,7 +67,7 @@ bool NewSelectLevelLayer::init() {
                                                                  [this](Ref* s) { clickLevel(s); });
         if (!plate) continue;
         plate->setTag(n);
-        plate->setPosition(Vec2(w / 2 + 170 * float(i % 5) - 340, n <= 5 ? h * 0.55f : h * 0.25f));
+        plate->setPosition(Vec2(w / 2 + 170 * float(i % 5) - 340, n <= 5 ? h * 0.58f : h * 0.22f));
         const std::string name = GameManager::getLevelName(world + 1, n);
         const std::string status = gm->getStatusForLevel(name);
         if (status == "closed") {
@@ -121,6 +121,7 @@ void NewSelectLevelLayer::addBestTime(Node* plate, const std::string& levelName)
     Label* time = GameManager::shared()->getLabelTTF(bestrun::formatTime(best->frames), kFont, kBestTimeSize);
     if (!time) return;
     time->setName("bestTime");
+    time->setColor(kBestTimeColor);
     time->setPosition(Vec2(plate->getContentSize().width * 0.5f, -kBestTimeSize * 0.6f));
     plate->addChild(time);
 }

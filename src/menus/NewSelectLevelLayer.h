@@ -21,7 +21,8 @@ class NewSelectLevelLayer : public engine::Layer {
   public:
     static constexpr engine::Color3B kClosedTint{166, 166, 166};
     static constexpr engine::Color3B kNumberColor{153, 129, 145};
-    static constexpr float kBestTimeSize = 28;
+    static constexpr float kBestTimeSize = 26;
+    static constexpr engine::Color3B kBestTimeColor{96, 74, 90};
 
     static engine::Scene* createScene();
     static NewSelectLevelLayer* create();

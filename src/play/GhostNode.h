@@ -7,7 +7,7 @@
 
 class GhostNode : public engine::Node {
   public:
-    static constexpr uint8_t kOpacity = 96;  // of 255: clearly a ghost, still easy to follow
+    static constexpr uint8_t kOpacity = 120; // of 255: clearly a ghost, still easy to follow
     static constexpr float kFadeAway = 0.3f; // seconds, as the hero shrinks at the finish
 
     static GhostNode* create(BestRun run);

@@ -11,7 +11,7 @@ class Label;
 class RunTimesNode : public engine::Node {
   public:
     static constexpr float kTextSize = 40;
-    static constexpr float kGap = 260; // between the centres of the two times
+    static constexpr float kGap = 300; // between the centres of the two times
 
     static RunTimesNode* create(const bestrun::Times& times);
     using Node::init;

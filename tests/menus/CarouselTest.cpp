@@ -6,6 +6,7 @@
 #include "engine/render/Sprite.h"
 #include "engine/skeleton/SkeletonAnimation.h"
 #include "game/GameManager.h"
+#include "game/GhostSetting.h"
 #include "menus/MenuTestEnv.h"
 #include "menus/NewSelectLevelLayer.h"
 #include "menus/NewSelectWorldLayer.h"
@@ -183,11 +184,15 @@ TEST_F(Carousel, TheSettingsRowSwapsWithTheMainButtons) {
     EXPECT_EQ(layer->getMainButtonsNode()->getPosition(), engine::Vec2::ZERO);
 }
 
-TEST_F(Carousel, SoundAndMusicSwitchesSurviveARestart) {
+TEST_F(Carousel, SoundMusicAndGhostSwitchesSurviveARestart) {
     NewSelectWorldLayer* layer = open(0);
     layer->clickSettings(nullptr);
+    EXPECT_TRUE(ghostsetting::shown()) << "the ghost shows until the player hides it";
+    EXPECT_TRUE(layer->getGhostSwitch()->getIsActive());
     layer->getSoundSwitch()->activate();
     layer->getMusicSwitch()->activate();
+    layer->getGhostSwitch()->activate();
+    EXPECT_FALSE(ghostsetting::shown());
     EXPECT_FALSE(SoundManager::shared()->getEnabledSound());
     EXPECT_FALSE(SoundManager::shared()->getEnabledMusic());
     EXPECT_FALSE(audio->isMusicPlaying()) << "music off stops the menu theme";
@@ -199,6 +204,8 @@ TEST_F(Carousel, SoundAndMusicSwitchesSurviveARestart) {
     EXPECT_FALSE(SoundManager::shared()->getEnabledSound());
     EXPECT_FALSE(again->getSoundSwitch()->getIsActive()) << "the switch is built showing sound off";
     EXPECT_FALSE(again->getMusicSwitch()->getIsActive());
+    EXPECT_FALSE(again->getGhostSwitch()->getIsActive());
+    EXPECT_FALSE(ghostsetting::shown());
     EXPECT_FALSE(audio->isMusicPlaying());
 }
 

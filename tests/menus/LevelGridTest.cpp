@@ -3,6 +3,7 @@
 #include "engine/render/Label.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture.h"
+#include "game/BestRun.h"
 #include "game/GameManager.h"
 #include "menus/MenuTestEnv.h"
 #include "menus/NewSelectLevelLayer.h"
@@ -38,6 +39,30 @@ class LevelGrid : public MenuTest {
         return n;
     }
 };
+
+TEST_F(LevelGrid, EachLevelWithABestRunShowsItsTimeUnderItsPlate) {
+    auto keep = [](const char* level, int frames) {
+        BestRun run;
+        run.key = level;
+        run.frames = frames;
+        run.path.assign(std::size_t(frames) + 1, ghostpath::Sample{});
+        ASSERT_TRUE(bestrun::offer(run));
+    };
+    keep("W01 L01", 2639);
+    keep("W01 L03", 60 * 75);
+    keep("W02 L01", 30);
+    writeRaw(bestrun::pathFor("W01 L04"), "not a run");
+    NewSelectLevelLayer* grid = open(0);
+    ASSERT_NE(grid, nullptr);
+    const std::pair<int, const char*> shown[] = {
+        {1, "00:43.98"}, {2, ""}, {3, "01:15.00"}, {4, ""}, {10, ""}};
+    for (const auto& [n, text] : shown) {
+        auto* time = dynamic_cast<engine::Label*>(grid->getPlate(n)->getChildByName("bestTime"));
+        EXPECT_EQ(time ? time->getString() : "", text) << "plate " << n;
+        if (time) EXPECT_LT(time->getPositionY(), 0) << "under the plate";
+    }
+    EXPECT_TRUE(exists(bestrun::pathFor("W01 L04") + ".corrupt"));
+}
 
 TEST_F(LevelGrid, PlatesForTheDefaultSaveAndAfterProgress) {
     NewSelectLevelLayer* grid = open(0);
