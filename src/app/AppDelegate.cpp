@@ -48,7 +48,8 @@ bool AppDelegate::applicationDidFinishLaunching() {
     const platform::HostOptions& options = platform::hostOptions();
     std::string error;
     NewSelectWorldLayer::setDeveloperItems(options.dev);
-    Scene* first = developerStartScene({options.scene, options.level, options.world}, error);
+    Scene* first = developerStartScene(
+        {options.scene, options.level, options.world, options.dev, options.levelFile}, error);
     if (!error.empty()) {
         logf(LogLevel::Error, "%s", error.c_str());
         return false;

@@ -1,6 +1,9 @@
 #include "app/DeveloperStart.h"
 
 #include "app/LogoLayer.h"
+#include "editor/EditorInterfaceLayer.h"
+#include "editor/PlayInterfaceLayer.h"
+#include "engine/storage/FileUtils.h"
 #include "game/GameManager.h"
 #include "menus/NewSelectLevelLayer.h"
 #include "menus/NewSelectWorldLayer.h"
@@ -37,11 +40,24 @@ std::optional<LevelChoice> parseLevelArgument(const std::string& text) {
 }
 
 engine::Scene* developerStartScene(const DeveloperStart& start, std::string& error) {
+    if (!start.levelFile.empty()) {
+        if (!engine::FileUtils::getInstance()->getValueMapFromFile(start.levelFile).count("blocks")) {
+            error = "--level-file " + start.levelFile + " is not a level dictionary with \"blocks\"";
+            return nullptr;
+        }
+        GameManager::shared()->setPlayLevelDictFile(start.levelFile);
+    }
     if (start.scene.empty() && start.level.empty()) return nullptr;
     const std::string scene = start.scene.empty() ? "play" : start.scene;
-    static const char* const kKnown = "logo, worlds, levels, skins, play";
-    if (scene != "logo" && scene != "worlds" && scene != "levels" && scene != "skins" && scene != "play") {
+    static const char* const kKnown = "logo, worlds, levels, skins, play, editor, endless";
+    const bool developers = scene == "editor" || scene == "endless";
+    if (scene != "logo" && scene != "worlds" && scene != "levels" && scene != "skins" && scene != "play" &&
+        !developers) {
         error = "unknown scene '" + scene + "' (known: " + kKnown + ")";
+        return nullptr;
+    }
+    if (developers && !start.dev) {
+        error = "the " + scene + " is a developer tool: add --dev";
         return nullptr;
     }
     if (!start.level.empty() && scene != "play") {
@@ -58,6 +74,8 @@ engine::Scene* developerStartScene(const DeveloperStart& start, std::string& err
     if (scene == "worlds") return NewSelectWorldLayer::createScene(false);
     if (scene == "levels") return NewSelectLevelLayer::createScene();
     if (scene == "skins") return SkinsLayer::createScene();
+    if (scene == "editor") return EditorInterfaceLayer::createScene();
+    if (scene == "endless") return PlayInterfaceLayer::createScene(false);
     if (!start.level.empty()) {
         auto choice = parseLevelArgument(start.level);
         if (!choice) {

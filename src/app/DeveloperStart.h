@@ -17,9 +17,11 @@ struct LevelChoice {
 std::optional<LevelChoice> parseLevelArgument(const std::string& text);
 
 struct DeveloperStart {
-    std::string scene;        // logo, worlds, levels, skins or play; empty for the splash
+    std::string scene;        // logo, worlds, levels, skins, play, editor or endless; empty for the splash
     std::string level;        // for play: "W01 L03", "1-3", ...
     std::optional<int> world; // 1-based, for worlds and levels
+    bool dev = false;         // the developers' own scenes (editor, endless) may start
+    std::string levelFile;    // levels are played from this dictionary instead of the shipped one
 };
 
 // The scene the command line asks for, or null for the normal start (the splash). Sets the

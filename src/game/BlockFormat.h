@@ -26,6 +26,11 @@ constexpr int kWallWidth = 40;
 // is refused, since one absurd number would otherwise make the walls and the background reach
 // that far.
 constexpr double kCoordinateLimit = 1000000;
+// The editor draws on this grid; a coordinate snaps to the nearest line, halves upward.
+constexpr int kGridStep = 20;
+inline float snapToGrid(float v) {
+    return float(int(v / kGridStep + 0.5f) * kGridStep);
+}
 
 // The "elements" of the first block named `name` in the dictionary's "blocks"; null when the
 // dictionary, the block or its elements are missing.

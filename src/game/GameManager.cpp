@@ -94,8 +94,12 @@ float GameManager::getValueFromConfig(const std::string& section, const std::str
     return v ? v->asFloat() : 0;
 }
 
-void GameManager::saveDataDict() {
-    if (_dataDict) playerfile::save(_dataDict->get(), gamefiles::kLevelDictFile);
+bool GameManager::saveDataDict() {
+    if (!_dataDict) return false;
+    if (playerfile::save(_dataDict->get(), gamefiles::kLevelDictFile)) return true;
+    engine::logf(engine::LogLevel::Error, "could not write the level dictionary to %s",
+                 playerfile::pathFor(gamefiles::kLevelDictFile).c_str());
+    return false;
 }
 
 void GameManager::setCurrentWorldIndex(int index) {

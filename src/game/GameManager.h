@@ -98,7 +98,8 @@ class GameManager : public engine::Node {
     // config[section][key] as a float; 0 when either is missing.
     float getValueFromConfig(const std::string& section, const std::string& key) const;
     // Writes the level dictionary to the writable "skyLadder_levelDict.plist".
-    void saveDataDict();
+    // False (and logged) when the file could not be written.
+    bool saveDataDict();
 
     // ---- themes and colours ----
     // Loads the themes file afresh; an index inside its "themes" array becomes the current
@@ -190,11 +191,11 @@ class GameManager : public engine::Node {
     static std::string getTypeBorderBlock(const engine::Node* element);
     // Stores `records` as the block `name` (replacing its elements in place when the block
     // exists, appending it otherwise) with border types from the editor's element list, then
-    // saves the dictionary. Nothing happens for an empty name.
-    void saveBlockRecords(const std::string& name, const std::vector<BlockRecord>& records);
+    // saves the dictionary. Nothing happens for an empty name. False when nothing was written.
+    bool saveBlockRecords(const std::string& name, const std::vector<BlockRecord>& records);
     // The writer for the editor: each element of the editor's list as a record (its kind name
     // and its own getP1()/getP2()), then saveBlockRecords.
-    void saveBlock(const char* name);
+    bool saveBlock(const char* name);
     // Removes every test element from its parent and empties the list.
     void delTestElements();
     // Editor only. With a name and both editor layers registered, the editor interface shows the
@@ -203,6 +204,16 @@ class GameManager : public engine::Node {
     // Editor only. With the editor's level layer registered, its floor and walls
     // (editorblock::addTestElements) are added to it.
     void addTestElements();
+    // Editor only: a drag on a side wall strip. The first call after stopMoveAll collects every
+    // element of the list whose y is at least `anchorY` into the move list; each call moves
+    // them up by `dy`.
+    void moveAllTo(float anchorY, float dy);
+    // Snaps the y of every moved element to the editor's grid and empties the move list.
+    void stopMoveAll();
+    // The level dictionary a level is played from: the shipped asset, unless a developer named
+    // another file (a block saved by the editor, say) with setPlayLevelDictFile.
+    const std::string& getPlayLevelDictFile() const;
+    void setPlayLevelDictFile(const std::string& path) { _playLevelDictFile = path; }
 
     // ---- play ----
     // The hero died: the level-play layer stops its per-frame update and the play interface
@@ -248,6 +259,7 @@ class GameManager : public engine::Node {
     PlistDict* _dataDict = nullptr;
     std::string _currentLevelName;
     ElementArray* _moveElementsAr = nullptr;
+    std::string _playLevelDictFile;
     int _currentWorldIndex = 0;
     int _currentLevelIndex = 0;
     engine::Color3B _colorTheme1 = engine::Color3B::BLACK;

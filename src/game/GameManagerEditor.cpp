@@ -1,12 +1,17 @@
 // The block editor's entries in the game state: its writer (the element list as records of
-// the level dictionary) and the registry-driven opening of a block.
+// the level dictionary), the registry-driven opening of a block, its floor and walls, and the
+// strip drag that moves everything above a point.
 #include "game/GameManager.h"
 
+#include "editor/EditorBlock.h"
+#include "editor/EditorInterfaceLayer.h"
+#include "editor/LevelLayer.h"
 #include "engine/base/Log.h"
+#include "game/GameFiles.h"
 #include "play/BaseElementNode.h"
 
-void GameManager::saveBlock(const char* name) {
-    if (!name || !*name) return;
+bool GameManager::saveBlock(const char* name) {
+    if (!name || !*name) return false;
     std::vector<BlockRecord> records;
     if (_elements) {
         records.reserve(_elements->get().size());
@@ -21,17 +26,39 @@ void GameManager::saveBlock(const char* name) {
             records.push_back({element->getName(), element->getP1(), element->getP2()});
         }
     }
-    saveBlockRecords(name, records);
+    return saveBlockRecords(name, records);
 }
 
 void GameManager::openBlock(const char* name) {
     if (!name || !*name || !_editorInterfaceLayer || !_levelLayer) return;
-    // The editor's layers are declared but not defined in this build, so nothing registers
-    // them and this returns above. The editor interface shows the name and the level layer
-    // opens the block (editorblock::openBlock) itself; the game state keeps the name.
+    _editorInterfaceLayer->setNameBlock(name);
+    _levelLayer->openBlock(name);
     setCurrentLevelName(name);
 }
 
-// The level layer adds its own floor and walls (editorblock::addTestElements) on the surface
-// it draws the block on, so there is nothing for the game state to add.
-void GameManager::addTestElements() {}
+void GameManager::addTestElements() {
+    if (_levelLayer) editorblock::addTestElements(_levelLayer);
+}
+
+void GameManager::moveAllTo(float anchorY, float dy) {
+    if (!_elements || !_moveElementsAr) return;
+    auto& moving = _moveElementsAr->get();
+    if (moving.empty()) {
+        for (engine::Node* n : _elements->get())
+            if (n->getPositionY() >= anchorY) moving.pushBack(n);
+    }
+    for (engine::Node* n : moving)
+        n->setPositionY(n->getPositionY() + dy);
+}
+
+void GameManager::stopMoveAll() {
+    if (!_moveElementsAr) return;
+    for (engine::Node* n : _moveElementsAr->get())
+        n->setPositionY(blockformat::snapToGrid(n->getPositionY()));
+    _moveElementsAr->get().clear();
+}
+
+const std::string& GameManager::getPlayLevelDictFile() const {
+    static const std::string asset = gamefiles::kLevelDictAsset;
+    return _playLevelDictFile.empty() ? asset : _playLevelDictFile;
+}

@@ -83,8 +83,8 @@ std::string GameManager::getTypeBorderBlock(const Node* element) {
     return "right";
 }
 
-void GameManager::saveBlockRecords(const std::string& name, const std::vector<BlockRecord>& records) {
-    if (name.empty()) return;
+bool GameManager::saveBlockRecords(const std::string& name, const std::vector<BlockRecord>& records) {
+    if (name.empty()) return false;
     if (!_dataDict) setDataDict(PlistDict::create());
     ValueVector elements;
     elements.reserve(records.size());
@@ -108,7 +108,7 @@ void GameManager::saveBlockRecords(const std::string& name, const std::vector<Bl
         if (blocks.getType() != Value::Type::VECTOR) blocks = Value(ValueVector());
         blocks.asValueVector().emplace_back(std::move(block));
     }
-    saveDataDict();
+    return saveDataDict();
 }
 
 void GameManager::delTestElements() {

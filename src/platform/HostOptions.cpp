@@ -39,6 +39,9 @@ std::string usageText() {
            "  --world N            the world (1-4, 5 is the coming-soon place) of worlds or levels\n"
            "  --level WORLD-LEVEL  start playing a level, e.g. 1-3\n"
            "  --dev                developer items on the screens (unlock all levels)\n"
+           "  --editor             with --dev: the block editor\n"
+           "  --endless            with --dev: the endless test play of every block\n"
+           "  --level-file FILE    play levels from this level dictionary (the editor's saves)\n"
            "  --replay TAPE        play back a recorded input tape\n"
            "  --record TAPE        record the input to a tape\n";
 }
@@ -93,6 +96,10 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
             if (!value(o.dataDir)) break;
         } else if (a == "--dev") {
             o.dev = true;
+        } else if (a == "--editor" || a == "--endless") {
+            o.scene = a.substr(2);
+        } else if (a == "--level-file") {
+            if (!value(o.levelFile)) break;
         } else if (a == "--screenshot") {
             if (!value(v)) break;
             // FILE@N: a picture after N frames; an '@' not followed by a number is part of the name.

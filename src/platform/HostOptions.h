@@ -28,6 +28,7 @@ struct HostOptions {
     std::string level;        // "W01 L03" or "1-3"
     std::optional<int> world; // 1-based, for the worlds and levels scenes
     bool dev = false;         // developer items on the screens (unlock all levels)
+    std::string levelFile;    // a level dictionary to play levels from instead of the shipped one
     std::string replay;       // input tape to play back
     std::string record;       // input tape to write
     bool showHelp = false;

@@ -196,6 +196,10 @@ HostAction InputMapper::handle(const SDL_Event& e, engine::InputQueue& queue) {
         if (_fingers.empty()) _nextFingerId = 1;
         break;
     }
+    case SDL_MOUSEWHEEL:
+        if (e.wheel.which == SDL_TOUCH_MOUSEID || e.wheel.y == 0) break;
+        queue.scrolled(float(e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y));
+        break;
     case SDL_KEYDOWN:
     case SDL_KEYUP:
         return handleKey(e.key, queue);

@@ -55,10 +55,24 @@ struct KeyName {
     SDL_Keycode key;
 };
 constexpr KeyName kKeyNames[] = {
-    {"Escape", SDLK_ESCAPE}, {"Backspace", SDLK_BACKSPACE}, {"Return", SDLK_RETURN},
-    {"Enter", SDLK_RETURN},  {"Space", SDLK_SPACE},         {"Tab", SDLK_TAB},
-    {"Left", SDLK_LEFT},     {"Right", SDLK_RIGHT},         {"Up", SDLK_UP},
+    {"Escape", SDLK_ESCAPE},
+    {"Backspace", SDLK_BACKSPACE},
+    {"Return", SDLK_RETURN},
+    {"Enter", SDLK_RETURN},
+    {"Space", SDLK_SPACE},
+    {"Tab", SDLK_TAB},
+    {"Left", SDLK_LEFT},
+    {"Right", SDLK_RIGHT},
+    {"Up", SDLK_UP},
     {"Down", SDLK_DOWN},
+    {"Ctrl", SDLK_LCTRL},
+    {"Shift", SDLK_LSHIFT},
+    {"Alt", SDLK_LALT},
+    {"PageUp", SDLK_PAGEUP},
+    {"PageDown", SDLK_PAGEDOWN},
+    {"Home", SDLK_HOME},
+    {"End", SDLK_END},
+    {"Delete", SDLK_DELETE},
 };
 
 struct PadName {
@@ -90,6 +104,19 @@ std::optional<engine::KeyCode> tapeKeyCode(const std::string& name) {
         if (c >= '0' && c <= '9') return InputMapper::keyCodeFor(SDLK_0 + (c - '0'));
     }
     return std::nullopt;
+}
+
+std::optional<std::vector<engine::KeyCode>> tapeKeyChord(const std::string& name) {
+    std::vector<engine::KeyCode> keys;
+    std::size_t start = 0;
+    while (true) {
+        const std::size_t plus = name.find('+', start);
+        const auto code = tapeKeyCode(name.substr(start, plus == std::string::npos ? plus : plus - start));
+        if (!code) return std::nullopt;
+        keys.push_back(*code);
+        if (plus == std::string::npos) return keys;
+        start = plus + 1;
+    }
 }
 
 std::optional<InputTape> InputTape::parse(const std::string& text, std::string* error) {
@@ -131,12 +158,17 @@ std::optional<InputTape> InputTape::parse(const std::string& text, std::string* 
             }
         } else if (what == "key") {
             if (w.size() < 3) return fail("'key' needs a key name");
-            if (!tapeKeyCode(w[2])) return fail("unknown key '" + w[2] + "'");
+            if (!tapeKeyChord(w[2])) return fail("unknown key '" + w[2] + "'");
             e.kind = TapeEvent::Kind::Key;
             e.key = w[2];
             used = 3;
+        } else if (what == "wheel") {
+            if (w.size() < 3 || !parseCoordinate(w[2], e.notches) || e.notches == 0)
+                return fail("'wheel' needs a number of notches, positive to scroll up");
+            e.kind = TapeEvent::Kind::Wheel;
+            used = 3;
         } else {
-            return fail("expected 'down', 'up', 'move' or 'key' after the frame number");
+            return fail("expected 'down', 'up', 'move', 'key' or 'wheel' after the frame number");
         }
         if (w.size() > used) return fail("unexpected '" + w[used] + "'");
         if (!tape.events.empty() && e.frame < tape.events.back().frame)
@@ -186,6 +218,9 @@ std::string InputTape::toText(const std::string& header) const {
         case TapeEvent::Kind::Key:
             out << " key " << e.key;
             break;
+        case TapeEvent::Kind::Wheel:
+            out << " wheel " << formatCoordinate(e.notches);
+            break;
         }
         if (e.hasPoint) out << ' ' << formatCoordinate(e.x) << ' ' << formatCoordinate(e.y);
         out << '\n';
@@ -224,6 +259,7 @@ uint32_t InputTape::seed() const {
         if (e.hasPoint) mix(bits(e.x) << 32 | bits(e.y));
         for (char c : e.key)
             mix(uint8_t(c));
+        if (e.kind == TapeEvent::Kind::Wheel) mix(bits(e.notches));
     }
     return h;
 }
@@ -242,10 +278,15 @@ void queueTapeEvent(const TapeEvent& e, engine::InputQueue& queue, const engine:
         queue.touchMoved(kTapeTouchId, at);
         break;
     case TapeEvent::Kind::Key:
-        if (auto code = tapeKeyCode(e.key)) {
-            queue.keyPressed(*code);
-            queue.keyReleased(*code);
+        if (auto chord = tapeKeyChord(e.key)) {
+            for (engine::KeyCode k : *chord)
+                queue.keyPressed(k);
+            for (auto k = chord->rbegin(); k != chord->rend(); ++k)
+                queue.keyReleased(*k);
         }
+        break;
+    case TapeEvent::Kind::Wheel:
+        queue.scrolled(e.notches);
         break;
     }
 }

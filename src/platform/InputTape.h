@@ -24,7 +24,7 @@ class InputQueue;
 namespace platform {
 
 struct TapeEvent {
-    enum class Kind { Touch, Move, Key };
+    enum class Kind { Touch, Move, Key, Wheel };
 
     uint64_t frame = 0;
     bool down = false; // a Touch going down (true) or coming up (false)
@@ -32,6 +32,7 @@ struct TapeEvent {
     bool hasPoint = false; // Touch and Move: a position was given
     float x = 0, y = 0;    // design units
     std::string key;       // Key: the name as written on the tape
+    float notches = 0;     // Wheel: positive scrolls up
     bool operator==(const TapeEvent&) const = default;
 
     TapeEvent() = default;
@@ -76,8 +77,12 @@ struct InputTape {
 // The engine key a tape's key name stands for: SDL's names of the keys the game knows
 // ("Escape", "Return", "Space", "Backspace", "Left", "Right", "Up", "Down", "Tab", a letter or
 // digit) and the gamepad's buttons as the host maps them ("PadA", "PadB", "PadBack",
-// "PadStart", "PadLeft", "PadRight", "PadUp", "PadDown"). Nothing for any other name.
+// "PadStart", "PadLeft", "PadRight", "PadUp", "PadDown"), the modifiers "Ctrl", "Shift", "Alt"
+// and "PageUp", "PageDown", "Home", "End", "Delete". Nothing for any other name.
 std::optional<engine::KeyCode> tapeKeyCode(const std::string& name);
+// The keys of a chord such as "Ctrl+Shift+Z", in the order they go down (they come up in the
+// reverse order); a single name is a chord of one. Nothing when any part is unknown.
+std::optional<std::vector<engine::KeyCode>> tapeKeyChord(const std::string& name);
 
 // The touch id tapes use (the mouse's).
 constexpr int kTapeTouchId = 0;

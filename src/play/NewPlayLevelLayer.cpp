@@ -25,7 +25,6 @@ using namespace engine;
 
 namespace {
 int gTileFrameCounter = 0; // shared by the class: tiles are looked at every fifth frame
-const char* const kLevelDictFile = "res/plists/skyLadder_levelDict.plist";
 // Pictures that effects and pop-ups show during play: decoded while the level is built, so
 // no frame of play waits for a file. The world's own pictures are added by theme.
 const char* const kPicturesUsedInPlay[] = {
@@ -79,11 +78,12 @@ bool NewPlayLevelLayer::init() {
     isEnd = isPause = false;
 
     const std::string name = gm->getCurrentLevelName();
-    const ValueMap levelDict = FileUtils::getInstance()->getValueMapFromFile(kLevelDictFile);
+    const std::string& levelFile = gm->getPlayLevelDictFile();
+    const ValueMap levelDict = FileUtils::getInstance()->getValueMapFromFile(levelFile);
     const ValueVector* elements = blockformat::findBlockElements(levelDict, name);
     if (!elements) {
         logf(LogLevel::Warning, "NewPlayLevelLayer: no block named \"%s\" in %s; the level is empty",
-             name.c_str(), kLevelDictFile);
+             name.c_str(), levelFile.c_str());
     }
     block = BlockNode::create();
     block->setPosition(Vec2::ZERO);

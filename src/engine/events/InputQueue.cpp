@@ -33,6 +33,10 @@ void InputQueue::keyReleased(KeyCode key) {
     _pending.push_back({Kind::KeyReleased, 0, {}, key});
 }
 
+void InputQueue::scrolled(float notches) {
+    _pending.push_back({Kind::Scrolled, 0, {notches, 0}, KeyCode::KEY_NONE});
+}
+
 std::size_t InputQueue::activeTouchCount() const {
     return _active.size();
 }
@@ -94,6 +98,11 @@ void InputQueue::flush(EventDispatcher& dispatcher) {
         case Kind::KeyReleased: {
             EventKeyboard ev(item.key, item.kind == Kind::KeyPressed);
             dispatcher.dispatchEvent(&ev);
+            break;
+        }
+        case Kind::Scrolled: {
+            float notches = item.location.x;
+            dispatcher.dispatchCustomEvent(kMouseScrollEvent, &notches);
             break;
         }
         }

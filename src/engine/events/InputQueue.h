@@ -26,6 +26,10 @@ class InputQueue {
     void touchCancelled(int id, const Vec2& location);
     void keyPressed(KeyCode key);
     void keyReleased(KeyCode key);
+    // The mouse wheel turned `notches` (positive: away from the user, to scroll up). Delivered
+    // as the custom event kMouseScrollEvent whose user data points to the float notches.
+    void scrolled(float notches);
+    static constexpr const char* kMouseScrollEvent = "engine.mouseScroll";
 
     // Delivers everything queued so far to `dispatcher`, as touch and keyboard events.
     void flush(EventDispatcher& dispatcher);
@@ -37,7 +41,7 @@ class InputQueue {
     void clear();
 
   private:
-    enum class Kind { TouchBegan, TouchMoved, TouchEnded, TouchCancelled, KeyPressed, KeyReleased };
+    enum class Kind { TouchBegan, TouchMoved, TouchEnded, TouchCancelled, KeyPressed, KeyReleased, Scrolled };
     struct Item {
         Kind kind;
         int id;
