@@ -2,6 +2,7 @@
 
 #include "editor/EditorInterfaceLayer.h"
 #include "editor/LevelLayer.h"
+#include "editor/PopupKeys.h"
 #include "elements/ElementKinds.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/EventListener.h"
@@ -76,22 +77,16 @@ EditorButtonsLayer* EditorButtonsLayer::create() {
 }
 
 EditorButtonsLayer::~EditorButtonsLayer() {
-    if (keys) {
-        getEventDispatcher().removeEventListener(keys);
-        keys->release();
-    }
+    removePopupKeys(this, keys);
 }
 
 bool EditorButtonsLayer::init() {
     if (!ModalLayer::init()) return false;
     addChild(LayerColor::create(Color4B(0, 0, 0, 150)), -1);
     // Escape closes the chooser before the editor hears it.
-    keys = EventListenerKeyboard::create();
-    keys->retain();
-    keys->onKeyReleased = [this](KeyCode k, Event*) {
+    keys = addPopupKeys(this, [this](KeyCode k) {
         if (k == KeyCode::KEY_ESCAPE) anyClick(this);
-    };
-    getEventDispatcher().addEventListenerWithFixedPriority(keys, -2);
+    });
     return true;
 }
 

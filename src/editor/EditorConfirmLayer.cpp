@@ -1,5 +1,6 @@
 #include "editor/EditorConfirmLayer.h"
 
+#include "editor/PopupKeys.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/EventListener.h"
 #include "engine/render/Label.h"
@@ -31,10 +32,7 @@ EditorConfirmLayer* EditorConfirmLayer::create(const std::string& title, const s
 }
 
 EditorConfirmLayer::~EditorConfirmLayer() {
-    if (keys) {
-        getEventDispatcher().removeEventListener(keys);
-        keys->release();
-    }
+    removePopupKeys(this, keys);
 }
 
 bool EditorConfirmLayer::init(const std::string& title, const std::string& question,
@@ -68,17 +66,13 @@ bool EditorConfirmLayer::init(const std::string& title, const std::string& quest
     menu->setPosition(Vec2::ZERO);
     addChild(menu);
 
-    // Fixed priority before the editor's surface, which leaves keys alone while this is up.
-    keys = EventListenerKeyboard::create();
-    keys->retain();
-    keys->onKeyReleased = [this](KeyCode k, Event*) {
+    keys = addPopupKeys(this, [this](KeyCode k) {
         if (k == KeyCode::KEY_RETURN || k == KeyCode::KEY_ENTER || k == KeyCode::KEY_Y) {
             clickDiscard(this);
         } else if (k == KeyCode::KEY_ESCAPE || k == KeyCode::KEY_N) {
             clickKeep(this);
         }
-    };
-    getEventDispatcher().addEventListenerWithFixedPriority(keys, -2);
+    });
     return true;
 }
 

@@ -54,6 +54,11 @@ bool previewsAsRectangle(int tool) {
     }
 }
 
+// Movements go either way, so they round to the nearest step, not towards zero.
+float snapDelta(float d) {
+    return std::floor(d / kGridStep + 0.5f) * kGridStep;
+}
+
 bool isKindTool(int tool) {
     const ElementKind* kind = findElementKind(tool);
     return kind && kind->inLevelFiles;
@@ -158,10 +163,11 @@ void LevelLayer::setEditMode(bool edit) {
             setPositionY(viewBeforePlay);
         }
     } else {
-        if (!wasPlaying) {
+        if (!wasPlaying && !trialSetUp) {
             beforePlay = currentRecords();
             viewBeforePlay = getPositionY();
         }
+        trialSetUp = false;
         selected = nullptr;
         dragAnchor = touchStart = touchCurrent = Vec2::ZERO;
         GameManager::shared()->getMoveElementsAr()->get().clear();
@@ -195,6 +201,7 @@ void LevelLayer::startPlayFromHere() {
     applyRecords(trial);
     beforePlay = drawn;
     viewBeforePlay = getPositionY();
+    trialSetUp = true;
     setEditMode(false);
 }
 
@@ -544,7 +551,7 @@ void LevelLayer::onTouchesEnded(const std::vector<Touch*>& touches, Event*) {
         // Built again from its own points shifted by the snapped movement: every kind keeps its
         // shape, and even a kind whose points are not its position (the hero) moves for good.
         const Vec2 moved = selected->getPosition() - moveStart;
-        const Vec2 by(snapToGrid(moved.x), snapToGrid(moved.y));
+        const Vec2 by(snapDelta(moved.x), snapDelta(moved.y));
         const auto at = std::find(elementList().get().begin(), elementList().get().end(), selected);
         const BlockRecord& was = beforeTouch[std::size_t(at - elementList().get().begin())];
         selected->initWithPoints(was.p1 + by, was.p2 + by);
@@ -576,7 +583,7 @@ void LevelLayer::onTouchesEnded(const std::vector<Touch*>& touches, Event*) {
 
 void LevelLayer::finishMove() {
     GameManager* gm = GameManager::shared();
-    const float by = snapToGrid(dragAnchor.y - dragAnchorStart.y);
+    const float by = snapDelta(dragAnchor.y - dragAnchorStart.y);
     const auto& list = elementList().get();
     for (Node* n : gm->getMoveElementsAr()->get()) {
         auto* e = dynamic_cast<BaseElementNode*>(n);

@@ -128,6 +128,7 @@ class LevelLayer : public engine::Layer {
     BlockRecords beforeTouch;  // the block when the current touch began
     BlockRecords beforePlay;   // the block as drawn, while it is being tried out
     float viewBeforePlay = 0;  // the layer's y when play began
+    bool trialSetUp = false;   // play from here has put the hero in place and kept the drawn block
     engine::Vec2 dragAnchorStart;
     engine::Vec2 moveStart;    // selected's position when the move began
     int activeTouch = -1;      // the first touch, the only one the surface follows

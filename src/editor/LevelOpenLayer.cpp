@@ -1,6 +1,7 @@
 #include "editor/LevelOpenLayer.h"
 
 #include "editor/LevelScrollContainer.h"
+#include "editor/PopupKeys.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/EventListener.h"
 #include "engine/render/LayerColor.h"
@@ -16,21 +17,15 @@ LevelOpenLayer* LevelOpenLayer::create() {
 }
 
 LevelOpenLayer::~LevelOpenLayer() {
-    if (keys) {
-        getEventDispatcher().removeEventListener(keys);
-        keys->release();
-    }
+    removePopupKeys(this, keys);
 }
 
 bool LevelOpenLayer::init() {
     if (!ModalLayer::init()) return false;
     panelSize = Size(kPanelWidth, kPanelHeight);
-    keys = EventListenerKeyboard::create();
-    keys->retain();
-    keys->onKeyReleased = [this](KeyCode k, Event*) {
+    keys = addPopupKeys(this, [this](KeyCode k) {
         if (k == KeyCode::KEY_ESCAPE) close();
-    };
-    getEventDispatcher().addEventListenerWithFixedPriority(keys, -2);
+    });
     return true;
 }
 

@@ -63,7 +63,8 @@ void LevelOpenScrollNode::addItems(const std::vector<std::string>& names) {
     const std::string& current =
         static_cast<const GameManager*>(GameManager::shared())->getCurrentLevelName();
     for (std::size_t i = 0; i < names.size(); ++i) {
-        Label* label = Label::createWithSystemFont(names[i], "Helvetica", 20);
+        // The bundled face rather than a system one: the list reads the same on every machine.
+        Label* label = Label::createWithTTF(names[i], "res/fonts/impact.ttf", 20);
         label->setScale(0.9f);
         const float rowHeight = std::round(label->getContentSize().height * 0.9f * 1.5f);
         // The block being edited stands out, so the list says where one is.

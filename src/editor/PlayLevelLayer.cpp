@@ -7,6 +7,7 @@
 #include "engine/base/Random.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/EventListener.h"
+#include "engine/physics/PhysicsBody.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/MotionStreak.h"
 #include "engine/render/TextureCache.h"
@@ -124,10 +125,12 @@ void PlayLevelLayer::update(float) {
     ++frames;
     const float scale = getScale();
     if (hero) {
+        // The hero stands in its block; the stack is measured in this layer's coordinates.
+        const float heroY =
+            hero->getPositionY() + (hero->getParent() ? hero->getParent()->getPositionY() : 0);
         if (jumpHeld && !isPaused) hero->jump(HeroNode::kJumpImpulse);
-        if (hero->getPositionY() < float(deathLineY)) hero->dead(kDeathFall);
-        setPositionY(
-            std::min(float(winSize.height * 0.5 - hero->getPositionY() * scale), float(-deathLineY) * scale));
+        if (heroY < float(deathLineY)) hero->dead(kDeathFall);
+        setPositionY(std::min(float(winSize.height * 0.5 - heroY * scale), float(-deathLineY) * scale));
     }
     if (indexes.empty()) refreshIndexes(int(blocksArray.size()));
     if ((winSize.height - getPositionY()) / scale > float(nextBlockY) && canAddBlocks) addNextBlock();
@@ -181,10 +184,14 @@ void PlayLevelLayer::addNextBlock() {
 
     // The hero of the most recent block stays registered and is the one played: it is the
     // one the camera follows up to the top of its block, which brings the next block in, so
-    // the stack keeps growing. The hero of the block below has had its turn and leaves, so
-    // only one hero runs and hears contacts.
+    // the stack keeps growing. The hero of the block below has had its turn: it stops, hides
+    // and leaves the physics, so only one hero runs and hears contacts.
     if (HeroNode* newest = block->getHero()) {
-        if (hero && hero != newest) hero->removeFromParent();
+        if (hero && hero != newest) {
+            hero->pause();
+            hero->setVisible(false);
+            if (PhysicsBody* body = hero->getPhysicsBody()) body->setEnabled(false);
+        }
         hero = newest;
         GameManager::shared()->setHeroNode(hero);
         hero->setTaleMaker([this](const Vec2& at) { return addTale(at); });
