@@ -271,6 +271,7 @@ void LevelLayer::newBlock() {
     history.clear();
     markSaved();
     scrollToBottom();
+    if (auto* interface = GameManager::shared()->getEditorInterfaceLayer()) interface->refreshStatus();
 }
 
 void LevelLayer::flipBlock() {
@@ -295,6 +296,7 @@ void LevelLayer::openBlock(const std::string& name) {
     history.clear();
     markSaved();
     scrollToBottom();
+    if (auto* interface = GameManager::shared()->getEditorInterfaceLayer()) interface->refreshStatus();
 }
 
 void LevelLayer::applyRecords(const BlockRecords& records) {
