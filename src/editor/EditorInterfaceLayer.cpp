@@ -250,11 +250,7 @@ void EditorInterfaceLayer::clickButtonElements(Ref* sender) {
 
 void EditorInterfaceLayer::clickEdit(Ref*) {
     if (hasPopup()) return;
-    const bool play = levelLayer->getEditMode();
-    levelLayer->setEditMode(!play);
-    if (editButton) editButton->setColor(play ? Color3B::WHITE : kOn);
-    if (auto* hints = static_cast<Label*>(getChildByName("hints")))
-        hints->setString(play ? kPlayHints : kEditHints);
+    levelLayer->setEditMode(!levelLayer->getEditMode());
     refreshStatus();
 }
 
@@ -351,6 +347,10 @@ void EditorInterfaceLayer::confirmDiscard(const std::string& doing, std::functio
 void EditorInterfaceLayer::refreshStatus() {
     if (!statusLabel || !levelLayer) return;
     const bool editing = levelLayer->getEditMode();
+    // Play from here starts play without this layer's button, so the mode's looks follow here.
+    if (editButton) editButton->setColor(editing ? kOn : Color3B::WHITE);
+    if (auto* hints = static_cast<Label*>(getChildByName("hints")))
+        hints->setString(editing ? kEditHints : kPlayHints);
     const EditorHistory& history = levelLayer->getHistory();
     std::string status = editing ? "Tool: " + editorToolName(GameManager::shared()->getCurrentEditorMode())
                                  : std::string("Trying the block out");
