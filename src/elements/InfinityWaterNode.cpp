@@ -4,11 +4,14 @@
 #include "engine/base/Log.h"
 #include "engine/physics/PhysicsBody.h"
 #include "engine/render/LayerColor.h"
+#include "engine/render/Renderer.h"
 #include "engine/render/Sprite.h"
 #include "game/BlockFormat.h"
 #include "game/GameManager.h"
 #include "play/HeroNode.h"
 #include "services/SoundManager.h"
+
+#include <cmath>
 
 using namespace engine;
 
@@ -34,6 +37,11 @@ bool InfinityWaterNode::init() {
     nextWaveX = 0;
     colorBottom = Color4B(0, 38, 59, 150);
     colorTop = Color4B(99, 255, 192, 255);
+    deepWater = LayerColor::create(colorBottom, kStripEnd + 2 * kDeepOverhang, kDeepHeight);
+    if (deepWater) {
+        deepWater->setPosition(Vec2(-kDeepOverhang, -kDeepHeight));
+        addChild(deepWater);
+    }
     while (addSprite()) {
     }
 
@@ -69,10 +77,6 @@ bool InfinityWaterNode::addSprite() {
     } else if (nextWaveX == 0) {
         log(LogLevel::Warning, "water: wave picture missing; the water is drawn plain");
     }
-    if (LayerColor* deep = LayerColor::create(colorBottom, width, kDeepHeight)) {
-        deep->setPosition(Vec2(nextWaveX, -kDeepHeight));
-        addChild(deep);
-    }
     nextWaveX += width;
     return true;
 }
@@ -80,17 +84,68 @@ bool InfinityWaterNode::addSprite() {
 void InfinityWaterNode::update(float dt) {
     BaseElementNode::update(dt);
     for (Node* child : getChildren())
-        child->setPositionX(child->getPositionX() - speed);
+        if (child != deepWater) child->setPositionX(child->getPositionX() - speed);
     nextWaveX -= speed;
     addSprite();
     Node* gone = nullptr;
     for (Node* child : getChildren()) {
-        if (child->getPositionX() + child->getContentSize().width < 0) {
+        if (child != deepWater && child->getPositionX() + child->getContentSize().width < 0) {
             gone = child;
             break;
         }
     }
     if (gone) removeChild(gone);
+}
+
+namespace {
+// The pixel edges a piece is drawn between: whole pixels, nudged by a hundredth so that a
+// renderer that truncates a rectangle's place and size separately (towards zero, as SDL's
+// software one does) still lands on them.
+struct PixelSpan {
+    float from, to;
+};
+PixelSpan wholePixels(float from, float to) {
+    const bool down = from > to; // pixel y grows downwards
+    const float lo = std::round(down ? to : from), hi = std::round(down ? from : to);
+    const float start = lo < 0 ? lo - 0.01f : lo + 0.01f;
+    const float end = start + (hi - lo) + 0.01f;
+    return down ? PixelSpan{end, start} : PixelSpan{start, end};
+}
+// One axis of a transform, v -> v * scale + offset in design units and then
+// * pixelScale + pixelOffset in pixels: changed so that the coordinates a and b land on whole
+// pixels.
+void fitAxis(float& scale, float& offset, float a, float b, float pixelScale, float pixelOffset) {
+    const float from = (a * scale + offset) * pixelScale + pixelOffset;
+    const float to = (b * scale + offset) * pixelScale + pixelOffset;
+    if (from == to) return;
+    const PixelSpan span = wholePixels(from, to);
+    scale *= (span.to - span.from) / (to - from);
+    offset = (span.from - pixelOffset) / pixelScale - a * scale;
+}
+} // namespace
+
+void InfinityWaterNode::visit(Renderer& renderer, const AffineTransform& parentTransform) {
+    if (!isVisible()) return;
+    const AffineTransform t = getNodeToParentTransform().concat(parentTransform);
+    const Vec2 origin = renderer.designToPixel(Vec2::ZERO);
+    const float sx = renderer.designToPixel(Vec2(1, 0)).x - origin.x;
+    const float sy = renderer.designToPixel(Vec2(0, 1)).y - origin.y;
+    if (sx == 0 || sy == 0 || t.b != 0 || t.c != 0) {
+        BaseElementNode::visit(renderer, parentTransform);
+        return;
+    }
+    sortAllChildren();
+    draw(renderer, t);
+    for (Node* child : getChildren()) {
+        AffineTransform drawn = t;
+        const AffineTransform& own = child->getNodeToParentTransform();
+        if (own.b == 0 && own.c == 0) {
+            const Rect box = own.applyToRect(Rect(Vec2::ZERO, child->getContentSize()));
+            fitAxis(drawn.a, drawn.tx, box.getMinX(), box.getMaxX(), sx, origin.x);
+            fitAxis(drawn.d, drawn.ty, box.getMinY(), box.getMaxY(), sy, origin.y);
+        }
+        child->visit(renderer, drawn);
+    }
 }
 
 bool InfinityWaterNode::eventBeginContact(bool) {

@@ -6,11 +6,13 @@
 #include "elements/WaterElementNode.h"
 #include "engine/physics/PhysicsShape.h"
 #include "engine/render/LayerColor.h"
+#include "engine/render/SoftwareRenderTarget.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/TextureCache.h"
 #include "play/BlockNode.h"
 
 #include <algorithm>
+#include <cmath>
 
 using namespace engine;
 using playtest::Rec;
@@ -119,21 +121,21 @@ TEST_F(WaterTest, StripScrollsByFramesAndStaysCoveringTheWidth) {
     EXPECT_EQ(start.front()->getPositionX(), 0);
     EXPECT_GT(strip->getNextWaveX(), InfinityWaterNode::kStripEnd);
     EXPECT_LE(strip->getNextWaveX(), InfinityWaterNode::kStripEnd + tile);
-    // Each tile: a wave body with its crest, and the deep water below it.
+    // Each tile: a wave body with its crest; one body of deep water lies below them all.
     Sprite* first = start.front();
     EXPECT_EQ(first->getColor(), Color3B(0, 38, 59));
     EXPECT_EQ(first->getOpacity(), 150);
     ASSERT_EQ(first->getChildrenCount(), 1u);
     EXPECT_EQ(first->getChildren().at(0)->getColor(), Color3B(99, 255, 192));
     EXPECT_EQ(first->getChildren().at(0)->getOpacity(), 255);
-    int deep = 0;
-    for (Node* c : strip->getChildren())
-        if (auto* l = dynamic_cast<LayerColor*>(c)) {
-            ++deep;
-            EXPECT_EQ(l->getContentSize(), Size(tile, InfinityWaterNode::kDeepHeight));
-            EXPECT_EQ(l->getPositionY(), -InfinityWaterNode::kDeepHeight);
-        }
-    EXPECT_EQ(deep, int(start.size()));
+    auto* deep = dynamic_cast<LayerColor*>(strip->getDeepWater());
+    ASSERT_NE(deep, nullptr);
+    EXPECT_EQ(std::count_if(strip->getChildren().begin(), strip->getChildren().end(),
+                            [](Node* c) { return dynamic_cast<LayerColor*>(c) != nullptr; }),
+              1);
+    EXPECT_EQ(deep->getPositionY(), -InfinityWaterNode::kDeepHeight);
+    EXPECT_EQ(deep->getContentSize().height, InfinityWaterNode::kDeepHeight);
+    const Vec2 deepAt = deep->getPosition();
 
     // A frame is 5.5 units whatever time it claims to be.
     const float x0 = first->getPositionX();
@@ -144,7 +146,7 @@ TEST_F(WaterTest, StripScrollsByFramesAndStaysCoveringTheWidth) {
     for (int f = 0; f < 400; ++f) {
         h.step(1);
         const std::size_t now = strip->getChildrenCount();
-        EXPECT_LE(now, count + 2) << "at most one tile (wave and deep water) added per frame";
+        EXPECT_LE(now, count + 1) << "at most one tile added per frame";
         EXPECT_GE(now + 1, count) << "at most one child removed per frame";
         count = now;
         float left = 1e9f, right = -1e9f;
@@ -155,6 +157,56 @@ TEST_F(WaterTest, StripScrollsByFramesAndStaysCoveringTheWidth) {
         ASSERT_LE(left, 0) << "frame " << f;
         ASSERT_GE(right, 960) << "frame " << f;
         ASSERT_GT(left, -2 * tile) << "tiles that left the screen go";
+        ASSERT_LE(deep->getPositionX(), left) << "frame " << f;
+        ASSERT_GE(deep->getPositionX() + deep->getContentSize().width, right) << "frame " << f;
+    }
+    EXPECT_EQ(deep->getPosition(), deepAt) << "the deep water does not scroll: it looks the same everywhere";
+}
+
+TEST_F(WaterTest, SeeThroughWaterShowsNoSeamWhateverTheScaleAndPosition) {
+    // A white field behind the strip: any pixel a piece leaves out shows as a light line.
+    struct Case {
+        const char* what;
+        Size design; // stretched over 1136 x 640 pixels
+        float x, y;  // the strip's place
+        int frames;  // of scrolling first
+    };
+    const Case cases[] = {
+        {"the default window", {960, 540.85f}, 0, 200.3f, 0},
+        {"scrolled, at half units", {960, 540.85f}, 0, 200.5f, 7},
+        {"a narrower design", {853, 480}, 0.25f, 150.7f, 13},
+        {"the first tile half off the screen", {960, 540.85f}, 0, 180.2f, 9},
+    };
+    startWithStillHero();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        InfinityWaterNode* strip = InfinityWaterNode::create();
+        ASSERT_NE(strip, nullptr);
+        for (int f = 0; f < c.frames; ++f)
+            strip->update(1.0f / 60);
+        strip->setPosition(Vec2(c.x, c.y));
+        SoftwareRenderTarget target(1136, 640);
+        ASSERT_TRUE(target.isValid());
+        target.setDesignSize(c.design);
+        target.setClearColor(Color4B(255, 255, 255, 255));
+        target.drawNode(strip);
+        const float sy = 640 / c.design.height;
+        const int surfaceRow = int(std::lround(640 - c.y * sy));
+        // Rows through the wave bodies (below the crests), the surface line and the deep water.
+        for (int row : {surfaceRow - 3, surfaceRow, surfaceRow + 1, surfaceRow + 40}) {
+            const Color4B base = target.pixelAt(568, row);
+            ASSERT_LT(base.r, 200) << "row " << row << " is under water";
+            for (int x = 0; x < 1136; ++x) {
+                const Color4B p = target.pixelAt(x, row);
+                ASSERT_LT(p.r, base.r + 40) << "a light seam at column " << x << ", row " << row;
+                ASSERT_GT(p.r + 30, base.r)
+                    << "pieces drawn over each other at column " << x << ", row " << row;
+            }
+        }
+        // Between the wave bodies and the deep water: no light row anywhere.
+        for (int x = 0; x < 1136; x += 7)
+            for (int row = surfaceRow - 4; row <= surfaceRow + 4; ++row)
+                ASSERT_LT(target.pixelAt(x, row).r, 200) << "column " << x << ", row " << row;
     }
 }
 
