@@ -1,7 +1,6 @@
 #include "game/GhostPath.h"
 
 #include <cmath>
-#include <limits>
 
 namespace ghostpath {
 namespace {
@@ -40,6 +39,11 @@ bool take(const std::vector<uint8_t>& in, std::size_t& at, int64_t& v) {
         }
     }
     return false;
+}
+
+// Without std::abs, which has no answer for the most negative number a damaged file can hold.
+bool within(int64_t v, int64_t limit) {
+    return v >= -limit && v <= limit;
 }
 
 } // namespace
@@ -85,12 +89,11 @@ std::optional<std::vector<Sample>> decode(const std::vector<uint8_t>& bytes, std
         int64_t dx, dy, dr;
         if (!take(bytes, at, dx) || !take(bytes, at, dy) || !take(bytes, at, dr))
             return fail("the path is cut short at frame " + std::to_string(i));
-        if (std::abs(dx) > kCoordinateLimit || std::abs(dy) > kCoordinateLimit ||
-            std::abs(dr) > kFullTurn * 2)
+        if (!within(dx, kCoordinateLimit) || !within(dy, kCoordinateLimit) || !within(dr, kFullTurn * 2))
             return fail("frame " + std::to_string(i) + " jumps out of any level");
         x += dx;
         y += dy;
-        if (std::abs(x) > kCoordinateLimit || std::abs(y) > kCoordinateLimit)
+        if (!within(x, kCoordinateLimit) || !within(y, kCoordinateLimit))
             return fail("frame " + std::to_string(i) + " lies out of any level");
         const bool hidden = (dr & 1) != 0;
         r = ((r + (dr - (hidden ? 1 : 0)) / 2) % kFullTurn + kFullTurn) % kFullTurn;

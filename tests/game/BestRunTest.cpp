@@ -83,6 +83,10 @@ TEST(GhostPath, RefusesBytesThatAreNotThePath) {
     EXPECT_FALSE(ghostpath::decode(bytes, std::size_t(1) << 40, &error)) << "a count the bytes cannot hold";
     std::vector<uint8_t> endless(30, 0xff); // a number that never ends
     EXPECT_FALSE(ghostpath::decode(endless, 3, &error));
+    std::vector<uint8_t> lowest(9, 0xff); // the most negative difference there is
+    lowest.push_back(0x01);
+    lowest.insert(lowest.end(), {0, 0});
+    EXPECT_FALSE(ghostpath::decode(lowest, 1, &error));
     std::vector<uint8_t> far = ghostpath::encode({{3e9f, 0, 0, true}});
     EXPECT_FALSE(ghostpath::decode(far, 1, &error)) << "outside any level";
 }
