@@ -9,6 +9,7 @@
 #include "engine/base/View.h"
 #include "engine/storage/FileUtils.h"
 #include "game/GameManager.h"
+#include "game/PlayOptions.h"
 #include "menus/NewSelectWorldLayer.h"
 #include "platform/DesktopHost.h"
 #include "play/NewPlayInterfaceLayer.h"
@@ -48,6 +49,8 @@ bool AppDelegate::applicationDidFinishLaunching() {
     const platform::HostOptions& options = platform::hostOptions();
     std::string error;
     NewSelectWorldLayer::setDeveloperItems(options.dev);
+    playoptions::forcePractice(options.practice ? std::optional<bool>(true) : std::nullopt);
+    playoptions::forceSpeed(options.speed);
     Scene* first = developerStartScene(
         {options.scene, options.level, options.world, options.dev, options.levelFile}, error);
     if (!error.empty()) {

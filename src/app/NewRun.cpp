@@ -9,6 +9,7 @@
 #include "game/RunOutcome.h"
 #include "play/HeroNode.h"
 #include "play/NewPlayLevelLayer.h"
+#include "play/PracticeRun.h"
 #include "services/LeaderboardManager.h"
 #include "services/OtherManager.h"
 #include "services/SoundManager.h"
@@ -29,6 +30,7 @@ void resetForNewRun(engine::View* view, std::optional<uint32_t> seed) {
     engine::AudioEngine::getInstance()->setBackend(std::make_unique<engine::NullAudioBackend>());
     HeroNode::resetSharedCounters();
     NewPlayLevelLayer::resetSharedCounters();
+    PracticeRun::end();
     takeRunOutcome();
     if (seed) engine::seedRandom(*seed);
 }

@@ -42,8 +42,7 @@ TapeRunResult run(const std::function<std::optional<bool>(uint64_t)>& next, uint
         }
     }
     result.frames = director->getTotalFrames() - start;
-    if (result.outcome.empty())
-        result.outcome = "result: unfinished frames: " + std::to_string(result.frames);
+    if (result.outcome.empty()) result.outcome = unfinishedRunOutcome(result.frames);
     if (held) result.tape.events.push_back({result.frames, false});
     return result;
 }

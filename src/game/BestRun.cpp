@@ -3,6 +3,7 @@
 #include "engine/base/Log.h"
 #include "engine/storage/FileUtils.h"
 #include "engine/storage/SafeLoad.h"
+#include "game/PlayOptions.h"
 
 #include <algorithm>
 #include <cctype>
@@ -125,7 +126,7 @@ bool offer(const BestRun& run) {
 }
 
 std::string keyFor(const std::string& levelName) {
-    return levelName;
+    return levelName + playoptions::speedKeySuffix(playoptions::speedPercent());
 }
 
 Times keep(const BestRun& run) {

@@ -136,6 +136,11 @@ class GameManager : public engine::Node {
     // 3. Saves, even when nothing matched; an empty name does nothing at all.
     void setStatusForLevel(const std::string& name, const std::string& status, int value);
     float getValueFromLevel(const std::string& name) const;
+    // Attempts at a level (its save entry's "attempts"); 0 for one never tried or not in the save.
+    int getAttemptsForLevel(const std::string& name) const;
+    // One more attempt at `name`, written to the save at once unless `save` is false (then the
+    // next save carries it); the new count (0 when the save has no such level).
+    int addAttemptForLevel(const std::string& name, bool save = true);
     int getSumValues() const;
     int getCountAllDiamondsInWorld(int worldNumber) const { return 30; }
     int getCountCollectDiamondsInWorld(int worldNumber) const; // worldNumber is 1-based

@@ -7,7 +7,9 @@
 #include "engine/render/TransitionFade.h"
 #include "game/BestRun.h"
 #include "game/GameManager.h"
+#include "menus/AttemptsTab.h"
 #include "menus/NewSelectWorldLayer.h"
+#include "menus/PracticeToggle.h"
 #include "play/NewPlayInterfaceLayer.h"
 #include "screens/BaseMenuLayer.h"
 #include "screens/CustomMenuItemImage.h"
@@ -96,7 +98,16 @@ bool NewSelectLevelLayer::init() {
             plate->addChild(mark);
         }
         addBestTime(plate, name);
+        if (const int attempts = gm->getAttemptsForLevel(name); attempts > 0) {
+            if (Node* tab = AttemptsTab::create(attempts)) {
+                tab->setPosition(Vec2(ps.width * 0.5f, ps.height));
+                plate->addChild(tab);
+            }
+        }
     }
+    practiceToggle = PracticeToggle::create();
+    practiceToggle->setPosition(Vec2(PracticeToggle::kWidth / 2 + 40, h / 2 + 170));
+    menu->addChild(practiceToggle);
 
     if (Label* title = gm->getLabelTTF(gm->getLocalizedString(gm->getCurrentWorldName()), kFont, 60)) {
         title->setPosition(Vec2(w / 2, h / 2 + 170));

@@ -1,7 +1,8 @@
 #pragma once
 // The level grid of the current world: ten plates in two rows with the level's number and
-// its best diamonds (and the best run's time under it), closed levels greyed and unpressable, the world's
-// title and a back button. A plate starts its level; the back button and key return to the carousel.
+// its best diamonds, its attempts and the best run's time under it, closed levels greyed and
+// unpressable, the world's title, the practice switch and a back button. A plate starts its
+// level; the back button and key return to the carousel.
 #include "engine/events/KeyCode.h"
 #include "engine/nodes/Scene.h"
 
@@ -16,6 +17,7 @@ class Ref;
 
 class CustomMenuItemImage;
 class FocusRing;
+class PracticeToggle;
 
 class NewSelectLevelLayer : public engine::Layer {
   public:
@@ -38,6 +40,7 @@ class NewSelectLevelLayer : public engine::Layer {
     CustomMenuItemImage* getPlate(int number) const;
     CustomMenuItemImage* getBackButton() const { return backButton; }
     FocusRing* getFocusRing() const { return focusRing; }
+    PracticeToggle* getPracticeToggle() const { return practiceToggle; }
 
   private:
     void addBestTime(engine::Node* plate, const std::string& levelName);
@@ -46,4 +49,5 @@ class NewSelectLevelLayer : public engine::Layer {
     engine::Menu* menu = nullptr;
     CustomMenuItemImage* backButton = nullptr;
     FocusRing* focusRing = nullptr;
+    PracticeToggle* practiceToggle = nullptr;
 };

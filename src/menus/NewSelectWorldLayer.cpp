@@ -16,6 +16,7 @@
 #include "game/GameFiles.h"
 #include "game/GameManager.h"
 #include "game/GhostSetting.h"
+#include "menus/GameSpeedButton.h"
 #include "menus/NewSelectLevelLayer.h"
 #include "menus/SkinsLayer.h"
 #include "screens/CustomChoiseMenuItemImage.h"
@@ -228,7 +229,7 @@ void NewSelectWorldLayer::addSettingsRow() {
     const float y = kBottomPanelHeight / 2;
     auto place = [&](MenuItem* item, int k) {
         if (!item) return;
-        item->setPosition(Vec2(w * float(k) / 8, y));
+        item->setPosition(Vec2(w * float(k) / 9, y));
         row->addChild(item);
     };
     soundSwitch = CustomChoiseMenuItemImage::create("menus/selectWorld/settings/btn_sound.png",
@@ -259,6 +260,7 @@ void NewSelectWorldLayer::addSettingsRow() {
         ghostSwitch->setIsActive(false);
         ghostSwitch->changeImage();
     }
+    place(GameSpeedButton::create(), 8);
     if (soundSwitch && !sound->getEnabledSound()) {
         soundSwitch->setIsActive(false);
         soundSwitch->changeImage();

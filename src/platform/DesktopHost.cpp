@@ -294,7 +294,8 @@ void HostRun::step() {
     const Uint64 now = SDL_GetPerformanceCounter();
     const double elapsed = double(now - _last) / _ticksPerSecond;
     _last = now;
-    int steps = _headless ? 1 : _clock.advance(elapsed);
+    // A slower game runs fewer steps per second; each is still 1/60 s of game time.
+    int steps = _headless ? 1 : _clock.advance(elapsed, _director->getGameSpeed());
     if (!_director->isAnimating()) steps = 0;
 
     for (int i = 0; i < steps && !_quit; ++i) {
@@ -343,10 +344,8 @@ int HostRun::finish() {
         }
     }
     if (_replay || (_headless && _outcome)) {
-        std::printf(
-            "%s\n",
-            _outcome ? _outcome->c_str()
-                     : ("result: unfinished frames: " + std::to_string(_director->getTotalFrames())).c_str());
+        std::printf("%s\n",
+                    _outcome ? _outcome->c_str() : unfinishedRunOutcome(_director->getTotalFrames()).c_str());
         std::fflush(stdout);
     }
 

@@ -2,8 +2,8 @@
 
 namespace platform {
 
-int FrameClock::advance(double elapsed) {
-    if (elapsed > 0) _owed += elapsed;
+int FrameClock::advance(double elapsed, double speed) {
+    if (elapsed > 0 && speed > 0) _owed += elapsed * speed;
     // A hair of tolerance so a 60 Hz display whose timer reads 16.66 ms still gets one
     // step per frame instead of alternating zero and two.
     constexpr double kSlack = 0.0005;

@@ -11,8 +11,9 @@ class FrameClock {
     static constexpr double kStep = 1.0 / 60.0; // seconds
     static constexpr int kMaxCatchUp = 4;       // steps per displayed frame at most
 
-    // Adds `elapsed` seconds of real time; returns how many steps to run now.
-    int advance(double elapsed);
+    // Adds `elapsed` seconds of real time, of which the game lives `speed` (1 = all, 0.5 = half:
+    // a slower game); returns how many steps to run now.
+    int advance(double elapsed, double speed = 1);
     // Forgets the time owed (after returning from the background).
     void reset() { _owed = 0; }
     double owed() const { return _owed; }

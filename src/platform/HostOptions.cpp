@@ -42,6 +42,8 @@ std::string usageText() {
            "  --editor             with --dev: the block editor\n"
            "  --endless            with --dev: the endless test play of every block\n"
            "  --level-file FILE    play levels from this level dictionary (the editor's saves)\n"
+           "  --practice           play levels in practice (a death goes back to a checkpoint)\n"
+           "  --speed PERCENT      game speed for this run: 100, 85, 70 or 50\n"
            "  --replay TAPE        play back a recorded input tape\n"
            "  --record TAPE        record the input to a tape\n";
 }
@@ -100,6 +102,16 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
             o.scene = a.substr(2);
         } else if (a == "--level-file") {
             if (!value(o.levelFile)) break;
+        } else if (a == "--practice") {
+            o.practice = true;
+        } else if (a == "--speed") {
+            if (!value(v)) break;
+            int n = 0;
+            if (!parseNumber(v, n) || (n != 100 && n != 85 && n != 70 && n != 50)) {
+                r.error = "--speed wants 100, 85, 70 or 50, got '" + v + "'";
+                break;
+            }
+            o.speed = n;
         } else if (a == "--screenshot") {
             if (!value(v)) break;
             // FILE@N: a picture after N frames; an '@' not followed by a number is part of the name.

@@ -29,6 +29,8 @@ struct HostOptions {
     std::optional<int> world; // 1-based, for the worlds and levels scenes
     bool dev = false;         // developer items on the screens (unlock all levels)
     std::string levelFile;    // a level dictionary to play levels from instead of the shipped one
+    bool practice = false;    // play levels in practice whatever the level grid's toggle says
+    std::optional<int> speed; // game speed in percent for this run: 100, 85, 70 or 50
     std::string replay;       // input tape to play back
     std::string record;       // input tape to write
     bool showHelp = false;

@@ -10,14 +10,18 @@
 #include "engine/render/Menu.h"
 #include "engine/render/Sprite.h"
 #include "game/GameManager.h"
+#include "game/PlayOptions.h"
 #include "game/RunOutcome.h"
 #include "play/HeroNode.h"
 #include "play/NewPlayLevelLayer.h"
+#include "play/PracticeHud.h"
+#include "play/PracticeRun.h"
 #include "screens/CustomMenuItemImage.h"
 #include "screens/LevelCompleteLayer.h"
 #include "screens/NewGameOverLayer.h"
 #include "screens/PauseLayer.h"
 #include "screens/PopupParts.h"
+#include "screens/PracticeCompleteLayer.h"
 #include "screens/RunTimesNode.h"
 
 #include <string>
@@ -67,6 +71,12 @@ bool NewPlayInterfaceLayer::init() {
     winSize = Director::getInstance()->getWinSize();
     gm->setNewPlayInterfaceLayer(this);
     gAttemptStartFrame = Director::getInstance()->getTotalFrames();
+    // Before the level is built: a practice attempt keeps the draws its building makes.
+    const bool practice = playoptions::practice();
+    PracticeRun::sceneStarting(practice);
+    // Counted now, written with the next save (the result screens write it), so a level
+    // being built costs no file write.
+    if (!practice) gm->addAttemptForLevel(gm->getCurrentLevelName(), false);
 
     // Leftovers of the developers' editor must not leak into play.
     if (ElementArray* elements = gm->getElements()) elements->get().clear();
@@ -92,6 +102,10 @@ bool NewPlayInterfaceLayer::init() {
     addChild(hudNode, 1000);
     addPause();
     addDiamondsCount();
+    if (PracticeRun::current()) {
+        practiceHud = PracticeHud::create(playLayer);
+        if (practiceHud) hudNode->addChild(practiceHud, 100);
+    }
 
     keyboardListener = EventListenerKeyboard::create();
     keyboardListener->retain();
@@ -143,6 +157,7 @@ void NewPlayInterfaceLayer::onEnter() {
         return;
     }
     // The first picture the fade reveals is the level as it will start.
+    if (PracticeRun* practice = PracticeRun::current()) practice->enteredUnderFade();
     playLayer->followCamera();
     playLayer->tryAddTexture();
     playLayer->pauseGame();
@@ -182,6 +197,13 @@ void NewPlayInterfaceLayer::unpause() {
 }
 
 void NewPlayInterfaceLayer::showGameOver() {
+    if (PracticeRun* practice = PracticeRun::current()) {
+        // No game over in practice: the level comes back at the last checkpoint.
+        if (playLayer) playLayer->setIsEnd(true);
+        practice->heroDied(this);
+        if (practiceHud) practiceHud->showDeaths(practice->getDeaths());
+        return;
+    }
     if (playLayer) playLayer->setIsEnd(true);
     slideHud(true);
     HeroNode* hero = playLayer ? playLayer->getHero() : nullptr;
@@ -193,6 +215,14 @@ void NewPlayInterfaceLayer::showGameOver() {
 void NewPlayInterfaceLayer::showLevelComplete() {
     if (playLayer) playLayer->setIsEnd(true);
     slideHud(true);
+    if (PracticeRun* practice = PracticeRun::current()) {
+        const uint64_t frames = Director::getInstance()->getTotalFrames() - practice->getStartFrame();
+        reportRunOutcome("result: finish practice deaths: " + std::to_string(practice->getDeaths()) +
+                         " frames: " + std::to_string(frames));
+        if (PracticeCompleteLayer* popup = PracticeCompleteLayer::create(practice->getDeaths()))
+            addChild(popup, 1000);
+        return;
+    }
     reportRunOutcome("result: finish diamonds: " + std::to_string(diamondsCount) +
                      " frames: " + framesSinceStart());
     const bestrun::Times times = playLayer ? playLayer->finishRun(diamondsCount) : bestrun::Times{};
@@ -206,7 +236,9 @@ void NewPlayInterfaceLayer::showLevelComplete() {
     }
 }
 
-void NewPlayInterfaceLayer::onKeyPressed(KeyCode, Event*) {}
+void NewPlayInterfaceLayer::onKeyPressed(KeyCode key, Event*) {
+    if (key == KeyCode::KEY_C && practiceHud) practiceHud->clickCheckpoint();
+}
 
 void NewPlayInterfaceLayer::onKeyReleased(KeyCode key, Event*) {
     if (key != KeyCode::KEY_BACK || !playLayer) return;

@@ -15,6 +15,7 @@ class Ref;
 class CustomMenuItemImage;
 class NewPlayLevelLayer;
 class PauseLayer;
+class PracticeHud;
 
 namespace engine {
 class Label;
@@ -49,6 +50,7 @@ class NewPlayInterfaceLayer : public engine::Layer {
     void onEnter() override;
     void onEnterTransitionDidFinish() override;
     engine::Node* getHudNode() const { return hudNode; }
+    PracticeHud* getPracticeHud() const { return practiceHud; }
 
     void onKeyPressed(engine::KeyCode key, engine::Event* event);
     void onKeyReleased(engine::KeyCode key, engine::Event* event);
@@ -66,4 +68,5 @@ class NewPlayInterfaceLayer : public engine::Layer {
     bool started = false;
     engine::EventListenerKeyboard* keyboardListener = nullptr;
     engine::Node* hudNode = nullptr;
+    PracticeHud* practiceHud = nullptr; // only in practice
 };

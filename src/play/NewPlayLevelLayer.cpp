@@ -16,6 +16,7 @@
 #include "play/BlockNode.h"
 #include "play/GhostNode.h"
 #include "play/HeroNode.h"
+#include "play/PracticeRun.h"
 
 #include <algorithm>
 #include <cmath>
@@ -24,6 +25,11 @@
 using namespace engine;
 
 namespace {
+// A practice attempt keeps what the layer heard, to play it again up to a checkpoint.
+void tellPractice(PracticeRun::Input input) {
+    if (PracticeRun* practice = PracticeRun::current()) practice->heard(input);
+}
+
 int gTileFrameCounter = 0; // shared by the class: tiles are looked at every fifth frame
 // Pictures that effects and pop-ups show during play: decoded while the level is built, so
 // no frame of play waits for a file. The world's own pictures are added by theme.
@@ -137,11 +143,13 @@ void NewPlayLevelLayer::onTouchesMoved(const std::vector<Touch*>&, Event*) {}
 void NewPlayLevelLayer::onTouchesEnded(const std::vector<Touch*>&, Event*) {
     if (isTouched) recorder.release();
     isTouched = false;
+    tellPractice(PracticeRun::Input::Release);
 }
 
 void NewPlayLevelLayer::onTouchesCancelled(const std::vector<Touch*>&, Event*) {
     if (isTouched) recorder.release();
     isTouched = false;
+    tellPractice(PracticeRun::Input::Release);
 }
 
 void NewPlayLevelLayer::onKeyPressed(KeyCode key, Event*) {
@@ -150,6 +158,7 @@ void NewPlayLevelLayer::onKeyPressed(KeyCode key, Event*) {
     // The keyboard listener has a fixed priority, so it hears keys even while the layer is
     // paused; a paused or finished level takes no jumps.
     if (isPause || isEnd) return;
+    tellPractice(PracticeRun::Input::Press);
     isTouched = true;
     recorder.press();
     if (hero) {
@@ -162,6 +171,7 @@ void NewPlayLevelLayer::onKeyReleased(KeyCode key, Event*) {
     if (!isTapKey(key)) return;
     if (isTouched) recorder.release();
     isTouched = false;
+    tellPractice(PracticeRun::Input::Release);
 }
 
 void NewPlayLevelLayer::addGhost() {
@@ -202,6 +212,7 @@ void NewPlayLevelLayer::update(float) {
         tryAddTexture();
         gTileFrameCounter = 0;
     }
+    if (PracticeRun* practice = PracticeRun::current()) practice->frameDone(hero);
 }
 
 void NewPlayLevelLayer::wakeElementsNearView() {
@@ -266,6 +277,7 @@ MotionStreak* NewPlayLevelLayer::addTale(const Vec2&) {
 }
 
 void NewPlayLevelLayer::pauseGame() {
+    tellPractice(PracticeRun::Input::Pause);
     if (hero) {
         hero->unscheduleUpdate();
         if (Scene* scene = getScene()) {
@@ -277,6 +289,18 @@ void NewPlayLevelLayer::pauseGame() {
 }
 
 void NewPlayLevelLayer::resumeGame() {
+    // Asked in the middle of a frame (the pause screen's slide ending), the level starts again
+    // once the frame is over: otherwise the actions the frame has already stepped would wait a
+    // frame more than the rest, and a level played again from its inputs could not match it.
+    retain();
+    Director::getInstance()->runAfterFrame([this] {
+        resumeNow();
+        release();
+    });
+}
+
+void NewPlayLevelLayer::resumeNow() {
+    tellPractice(PracticeRun::Input::Resume);
     if (hero) {
         hero->scheduleUpdate();
         if (Scene* scene = getScene()) {

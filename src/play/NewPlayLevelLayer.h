@@ -71,6 +71,7 @@ class NewPlayLevelLayer : public engine::Layer {
     bestrun::Times finishRun(int diamonds);
 
   private:
+    void resumeNow();
     engine::Size winSize;
     int nextTileY = 0;
     int deathLineY = kDeathLine;

@@ -12,6 +12,7 @@
 #include "game/GameManager.h"
 #include "menus/DiamondIconNode.h"
 #include "menus/DiamondsForSurpriseLayer.h"
+#include "screens/AttemptsLine.h"
 #include "screens/CustomMenuItemImage.h"
 #include "screens/FocusRing.h"
 #include "screens/PopupParts.h"
@@ -61,6 +62,7 @@ void LevelCompleteLayer::addTitle() {
     popup::addTitle(contentNode,
                     safeformat::withInt(GameManager::shared()->getLocalizedString("LevelComplete"), n),
                     winSize);
+    popup::addAttemptsLine(contentNode, winSize);
     StatisticManager::shared()->event(safeformat::withInt("LevelComplete %d", n));
 }
 

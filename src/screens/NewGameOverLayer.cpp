@@ -5,6 +5,7 @@
 #include "engine/render/LayerColor.h"
 #include "engine/render/Menu.h"
 #include "game/GameManager.h"
+#include "screens/AttemptsLine.h"
 #include "screens/CustomMenuItemImage.h"
 #include "screens/FocusRing.h"
 #include "screens/PopupParts.h"
@@ -62,6 +63,9 @@ void NewGameOverLayer::addMenu() {
     popup::addTitle(contentNode,
                     safeformat::withInt(GameManager::shared()->getLocalizedString("LevelFailder"), n),
                     winSize);
+    popup::addAttemptsLine(contentNode, winSize);
+    // The attempt that just failed is kept (a level counts its attempts as it starts them).
+    GameManager::shared()->saveLevelsProgressMap();
     StatisticManager::shared()->event(safeformat::withInt("LevelFailder %d", n));
 }
 

@@ -84,7 +84,7 @@ void SoundManager::setEnabledMusic(bool enabled) {
 }
 
 int SoundManager::play(const char* file, bool loop, float volume) {
-    if (!_enabledSound) return AudioEngine::INVALID_AUDIO_ID;
+    if (!_enabledSound || _quiet) return AudioEngine::INVALID_AUDIO_ID;
     return AudioEngine::getInstance()->playEffect(file, loop, volume);
 }
 

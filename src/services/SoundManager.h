@@ -27,6 +27,9 @@ class SoundManager : public engine::Node {
     // (the switch sits on a menu screen).
     void setEnabledMusic(bool enabled);
 
+    // While quiet no effect starts (a level being played again unseen); the switch stays.
+    void setQuiet(bool quiet) { _quiet = quiet; }
+
     // ---- effects ----
     int playSoundButton();
     int heroDeath();
@@ -86,6 +89,7 @@ class SoundManager : public engine::Node {
     int play(const char* file, bool loop, float volume = 1.0f);
 
     bool _enabledSound = true;
+    bool _quiet = false;
     bool _enabledMusic = true;
     bool _menuThemePlaying = false;
     bool _gameThemePlaying = false;

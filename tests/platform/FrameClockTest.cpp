@@ -33,3 +33,16 @@ TEST(FrameClock, ALongStallCatchesUpALittleThenDropsTheRest) {
     EXPECT_LT(clock.owed(), FrameClock::kStep);
     EXPECT_EQ(clock.advance(FrameClock::kStep), 1);
 }
+
+TEST(FrameClock, ASlowerGameRunsFewerStepsOfTheSameLength) {
+    // Wall time until sixty steps (one second of game time) have run, on a 60 Hz display.
+    for (const auto& [speed, seconds] : {std::pair{1.0, 1.0}, {0.85, 1 / 0.85}, {0.7, 1 / 0.7}, {0.5, 2.0}}) {
+        FrameClock clock;
+        int steps = 0, shown = 0;
+        while (steps < 60 && shown < 1000) {
+            steps += clock.advance(1.0 / 60.0, speed);
+            ++shown;
+        }
+        EXPECT_NEAR(shown / 60.0, seconds, 1.5 / 60.0) << "speed " << speed;
+    }
+}

@@ -101,7 +101,7 @@ void Director::end() {
     getView()->end();
 }
 
-void Director::stepFrame() {
+void Director::runFrame() {
     _inFrame = true;
     _inputQueue->flush(*_eventDispatcher);
     _scheduler->update(kFrameTime);
@@ -109,8 +109,36 @@ void Director::stepFrame() {
     _inFrame = false;
     if (_nextScene) setNextScene();
     AutoreleasePool::current().clear();
+}
+
+void Director::stepFrame() {
+    runFrame();
     ++_totalFrames;
+    // A task may queue another (a catch-up that needs a second one); each runs once.
+    while (!_afterFrame.empty()) {
+        std::vector<std::function<void()>> tasks;
+        tasks.swap(_afterFrame);
+        for (auto& task : tasks)
+            task();
+    }
     if (_afterStep) _afterStep();
+}
+
+void Director::runAfterFrame(std::function<void()> task) {
+    if (!task) return;
+    if (_inFrame) {
+        _afterFrame.push_back(std::move(task));
+    } else {
+        task();
+    }
+}
+
+void Director::stepUnseenFrame() {
+    if (_inFrame) {
+        log(LogLevel::Error, "Director::stepUnseenFrame: called inside a frame; use runAfterFrame");
+        return;
+    }
+    runFrame();
 }
 
 void Director::drawScene(Renderer& renderer) {
@@ -161,6 +189,8 @@ void Director::reset() {
     _headlessView.reset();
     _contentScaleFactor = 1;
     _animationInterval = 1.0 / 60.0;
+    _gameSpeed = 1;
+    _afterFrame.clear();
     _animating = true;
     _ending = false;
     _totalFrames = 0;

@@ -44,6 +44,11 @@ class Director {
     void setContentScaleFactor(float scale) { _contentScaleFactor = scale; }
     float getContentScaleFactor() const { return _contentScaleFactor; }
 
+    // Share of real time the game runs at (1 = real time, 0.5 = half speed): the host runs
+    // that many fewer steps per second; each step is still 1/60 s of game time. Default 1.
+    void setGameSpeed(double share) { _gameSpeed = share > 0 ? share : 1; }
+    double getGameSpeed() const { return _gameSpeed; }
+
     // The display rate wished for by the game; the simulation step stays 1/60 s.
     void setAnimationInterval(double seconds) { _animationInterval = seconds; }
     double getAnimationInterval() const { return _animationInterval; }
@@ -67,6 +72,13 @@ class Director {
     bool isEnding() const { return _ending; }
 
     void stepFrame();
+    // Runs `task` once the current frame has ended (at once when no frame is running). A task
+    // may step frames itself with stepUnseenFrame(), to catch a scene up in no time.
+    void runAfterFrame(std::function<void()> task);
+    // One frame of game time that the host never shows: it runs like stepFrame() but counts
+    // no frame and calls no after-step hook, so tapes and screenshots keep their frame numbers.
+    // Only outside a frame (in a runAfterFrame task, or between frames).
+    void stepUnseenFrame();
     // Draws the running scene into `renderer` (which must be between beginFrame/endFrame).
     void drawScene(Renderer& renderer);
     uint64_t getTotalFrames() const { return _totalFrames; }
@@ -88,6 +100,7 @@ class Director {
     ~Director();
     void setNextScene();
     void scheduleActionManager();
+    void runFrame();
 
     View* _view = nullptr;
     std::unique_ptr<View> _headlessView;
@@ -102,6 +115,8 @@ class Director {
     bool _ending = false;
     float _contentScaleFactor = 1;
     double _animationInterval = 1.0 / 60.0;
+    double _gameSpeed = 1;
+    std::vector<std::function<void()>> _afterFrame;
     uint64_t _totalFrames = 0;
     std::function<void()> _afterStep;
 };

@@ -23,6 +23,14 @@ void seedRandom(uint32_t seed) {
     random();
 }
 
+uint64_t randomState() {
+    return g_state;
+}
+
+void setRandomState(uint64_t state) {
+    g_state = state;
+}
+
 float randomFloat01() {
     return static_cast<float>(random() >> 8) * (1.0f / 16777216.0f);
 }

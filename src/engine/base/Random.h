@@ -7,5 +7,8 @@ namespace engine {
 uint32_t random(); // uniform 32-bit value
 void seedRandom(uint32_t seed);
 float randomFloat01(); // in [0, 1)
+// The whole state of the source, to play a stretch again with the same draws.
+uint64_t randomState();
+void setRandomState(uint64_t state);
 
 } // namespace engine

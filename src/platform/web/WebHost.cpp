@@ -107,8 +107,7 @@ void publishFigures(const WebRun& r) {
 void finish(WebRun& r, const std::optional<std::string>& outcome) {
     r.over = true;
     engine::Director* director = engine::Director::getInstance();
-    printOutcome(outcome ? *outcome
-                         : "result: unfinished frames: " + std::to_string(director->getTotalFrames()));
+    printOutcome(outcome ? *outcome : unfinishedRunOutcome(director->getTotalFrames()));
     EM_ASM({ (Module.korvo = Module.korvo || {}).finished = true; });
 }
 
@@ -187,7 +186,7 @@ void animationFrame() {
     }
     handleEvents(r);
     const double now = nowSeconds();
-    int due = r.clock.advance(now - r.lastSeconds);
+    int due = r.clock.advance(now - r.lastSeconds, engine::Director::getInstance()->getGameSpeed());
     r.lastSeconds = now;
     if (!engine::Director::getInstance()->isAnimating()) due = 0;
     if (due == 0) ++r.idleFrames;

@@ -1,0 +1,46 @@
+#include "menus/GameSpeedButton.h"
+
+#include "engine/render/DrawNode.h"
+#include "engine/render/Label.h"
+#include "game/GameManager.h"
+#include "game/PlayOptions.h"
+#include "screens/PopupParts.h"
+#include "services/SoundManager.h"
+
+#include <string>
+
+using namespace engine;
+
+GameSpeedButton* GameSpeedButton::create() {
+    return createWithInit<GameSpeedButton>();
+}
+
+bool GameSpeedButton::init() {
+    if (!MenuItem::init()) return false;
+    setContentSize(Size(kSize, kSize));
+    const float r = kSize / 2;
+    DrawNode* plate = DrawNode::create();
+    plate->drawDot(Vec2(r, r), r, Color4F(1, 1, 1, 1));
+    addChild(plate);
+    GameManager* gm = GameManager::shared();
+    label = gm->getLabelTTF("", popup::kFont, 32);
+    if (label) {
+        label->setPosition(Vec2(r, r));
+        label->setColor(gm->getColorTheme1());
+        addChild(label);
+    }
+    showSpeed();
+    return true;
+}
+
+void GameSpeedButton::activate() {
+    if (!isEnabled()) return;
+    playoptions::setSpeedPercent(playoptions::nextSpeed(playoptions::speedPercent()));
+    SoundManager::shared()->playSoundButton();
+    showSpeed();
+    MenuItem::activate();
+}
+
+void GameSpeedButton::showSpeed() {
+    if (label) label->setString(std::to_string(playoptions::speedPercent()) + "%");
+}
