@@ -78,6 +78,21 @@ EditorInterfaceLayer::~EditorInterfaceLayer() {
     GameManager::shared()->unsetEditorInterfaceLayer(this);
 }
 
+void EditorInterfaceLayer::onEnter() {
+    Layer::onEnter();
+    // Closing the window asks about unsaved changes as Escape does.
+    Director::getInstance()->setQuitRequestHandler([this] {
+        if (!levelLayer->hasUnsavedChanges()) return true;
+        if (!hasPopup()) clickQuit(nullptr);
+        return false;
+    });
+}
+
+void EditorInterfaceLayer::onExit() {
+    Director::getInstance()->setQuitRequestHandler({});
+    Layer::onExit();
+}
+
 bool EditorInterfaceLayer::init() {
     if (!Layer::init()) return false;
     GameManager* gm = GameManager::shared();

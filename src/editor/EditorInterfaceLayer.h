@@ -31,6 +31,8 @@ class EditorInterfaceLayer : public engine::Layer {
     static EditorInterfaceLayer* create();
     ~EditorInterfaceLayer() override;
     bool init() override;
+    void onEnter() override;
+    void onExit() override;
 
     void addMenu();
     void addEditMenu();

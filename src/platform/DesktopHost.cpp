@@ -257,7 +257,8 @@ void HostRun::pumpEvents() {
 void HostRun::handle(HostAction action) {
     switch (action) {
     case HostAction::Quit:
-        _quit = true;
+        // A screen with unsaved work may ask first; it ends the run itself once answered.
+        if (_director->requestQuit()) _quit = true;
         break;
     case HostAction::ToggleFullscreen:
         if (_surface.window) {

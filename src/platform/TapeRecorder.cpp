@@ -150,6 +150,15 @@ void TapeRecorder::observe(const SDL_Event& e, uint64_t frame) {
         if (auto name = keyNameOf(e.key.keysym.sym))
             _tape.events.push_back(TapeEvent::keyPress(frame, *name));
         return;
+    case SDL_MOUSEWHEEL:
+        if (e.wheel.which != SDL_TOUCH_MOUSEID && e.wheel.y != 0) {
+            TapeEvent w;
+            w.frame = frame;
+            w.kind = TapeEvent::Kind::Wheel;
+            w.notches = float(e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y);
+            _tape.events.push_back(w);
+        }
+        return;
     case SDL_CONTROLLERBUTTONDOWN:
         if (auto name = padNameOf(e.cbutton.button))
             _tape.events.push_back(TapeEvent::keyPress(frame, *name));

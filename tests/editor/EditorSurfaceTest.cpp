@@ -252,6 +252,7 @@ TEST_F(EditorSurface, PlayFromHereStartsTheHeroAtTheViewsLowerEdgeAndEditingGive
 
 TEST_F(EditorSurface, UnsavedChangesAreAskedAboutBeforeTheyAreLost) {
     startEditor({{"rect", 100, 100, 300, 140}});
+    EXPECT_TRUE(Director::getInstance()->requestQuit()) << "nothing to lose: the window closes at once";
     play("0 key Escape\n");
     EXPECT_TRUE(Director::getInstance()->isEnding()) << "nothing to lose: Escape leaves at once";
     Director::getInstance()->reset();
@@ -260,6 +261,9 @@ TEST_F(EditorSurface, UnsavedChangesAreAskedAboutBeforeTheyAreLost) {
     useTool(elementcode::kStar);
     play(drag(480, 300, 500, 320));
     const Records edited = records();
+    EXPECT_FALSE(Director::getInstance()->requestQuit()) << "closing the window asks first";
+    EXPECT_TRUE(editor->hasPopup());
+    play("0 key N\n");
     for (const char* tape :
          {"0 key Ctrl+N\n3 key N\n", "0 key Ctrl+O\n3 key Escape\n", "0 key Escape\n3 key N\n"}) {
         play(tape);

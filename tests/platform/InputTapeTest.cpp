@@ -1,7 +1,15 @@
 #include "platform/InputTape.h"
 
+#include "engine/events/EventDispatcher.h"
+#include "engine/events/EventListener.h"
+#include "engine/events/InputQueue.h"
+
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
+using engine::KeyCode;
 using platform::InputTape;
 using platform::TapeEvent;
 
@@ -28,15 +36,28 @@ TEST(InputTape, BadLinesAreRefusedWithTheirLineNumber) {
         const char* text;
         const char* mentions;
     };
-    for (Case c :
-         {Case{"12 down\nx up\n", "line 2"}, Case{"5 jump\n", "line 1"}, Case{"5 down\n3 up\n", "back"},
-          Case{"5 up\n", "without"}, Case{"5 down\n6 down\n", "already"}, Case{"5 down now\n", "unexpected"},
-          Case{"-4 down\n", "frame number"}, Case{"5 move 1 2\n", "without"},
-          Case{"5 down 480\n", "position"}, Case{"5 down 480 x\n", "position"},
-          Case{"5 down\n6 move\n", "position"}, Case{"5 key\n", "key name"}, Case{"5 key Hyper\n", "Hyper"},
-          Case{"5 key Escape now\n", "unexpected"}, Case{"5 down 0x10 3\n", "position"},
-          Case{"5 down nan 3\n", "position"}, Case{"5 down +3 3\n", "position"},
-          Case{"5 down 1e9 3\n", "position"}}) {
+    for (Case c : {Case{"12 down\nx up\n", "line 2"},
+                   Case{"5 jump\n", "line 1"},
+                   Case{"5 down\n3 up\n", "back"},
+                   Case{"5 up\n", "without"},
+                   Case{"5 down\n6 down\n", "already"},
+                   Case{"5 down now\n", "unexpected"},
+                   Case{"-4 down\n", "frame number"},
+                   Case{"5 move 1 2\n", "without"},
+                   Case{"5 down 480\n", "position"},
+                   Case{"5 down 480 x\n", "position"},
+                   Case{"5 down\n6 move\n", "position"},
+                   Case{"5 key\n", "key name"},
+                   Case{"5 key Hyper\n", "Hyper"},
+                   Case{"5 key Escape now\n", "unexpected"},
+                   Case{"5 down 0x10 3\n", "position"},
+                   Case{"5 down nan 3\n", "position"},
+                   Case{"5 down +3 3\n", "position"},
+                   Case{"5 down 1e9 3\n", "position"},
+                   Case{"5 key Ctrl+Hyper\n", "Ctrl+Hyper"},
+                   Case{"5 key Ctrl+\n", "Ctrl+"},
+                   Case{"5 wheel\n", "notches"},
+                   Case{"5 wheel 0\n", "notches"}}) {
         std::string error;
         EXPECT_FALSE(InputTape::parse(c.text, &error)) << c.text;
         EXPECT_NE(error.find(c.mentions), std::string::npos) << c.text << " -> " << error;
@@ -105,4 +126,40 @@ TEST(InputTape, KeyNamesReachTheGameAsTheHostMapsThem) {
         EXPECT_EQ(int(*got), int(code)) << name;
     }
     EXPECT_FALSE(platform::tapeKeyCode("escape")) << "names are SDL's, with their capitals";
+}
+
+// The editor's shortcuts and scrolling: a chord goes down in order and comes up in reverse, as
+// fingers do, and the wheel reaches the game as the host turns it.
+TEST(InputTape, ChordsAndTheWheelRoundTripAndQueueAsTheHostWould) {
+    auto tape = InputTape::parse("3 key Ctrl+Shift+Z\n5 wheel -2.5\n");
+    ASSERT_TRUE(tape);
+    auto back = InputTape::parse(tape->toText());
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->events, tape->events);
+    InputTape other = *tape;
+    other.events[1].notches = 2.5f;
+    EXPECT_NE(other.seed(), tape->seed());
+
+    engine::EventDispatcher dispatcher;
+    std::vector<std::string> heard;
+    auto* keys = engine::EventListenerKeyboard::create();
+    keys->onKeyPressed = [&](KeyCode k, engine::Event*) { heard.push_back("+" + std::to_string(int(k))); };
+    keys->onKeyReleased = [&](KeyCode k, engine::Event*) { heard.push_back("-" + std::to_string(int(k))); };
+    dispatcher.addEventListenerWithFixedPriority(keys, 1);
+    dispatcher.addEventListenerWithFixedPriority(
+        engine::EventListenerCustom::create(
+            engine::InputQueue::kMouseScrollEvent,
+            [&](engine::EventCustom* e) {
+                heard.push_back("wheel " + std::to_string(*static_cast<float*>(e->getUserData())));
+            }),
+        1);
+    engine::InputQueue queue;
+    for (const TapeEvent& e : tape->events)
+        platform::queueTapeEvent(e, queue, {0, 0});
+    queue.flush(dispatcher);
+    const auto code = [](KeyCode k) { return std::to_string(int(k)); };
+    EXPECT_EQ(heard, (std::vector<std::string>{"+" + code(KeyCode::KEY_CTRL), "+" + code(KeyCode::KEY_SHIFT),
+                                               "+" + code(KeyCode::KEY_Z), "-" + code(KeyCode::KEY_Z),
+                                               "-" + code(KeyCode::KEY_SHIFT), "-" + code(KeyCode::KEY_CTRL),
+                                               "wheel " + std::to_string(-2.5f)}));
 }

@@ -195,6 +195,7 @@ void Director::reset() {
     _ending = false;
     _totalFrames = 0;
     _afterStep = nullptr;
+    _quitRequestHandler = nullptr;
 }
 
 } // namespace engine

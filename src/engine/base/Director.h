@@ -69,6 +69,11 @@ class Director {
 
     // Asks the host to finish; the game's last frame has run.
     void end();
+    // The window's close button: true when the game may go now. A screen with work to lose
+    // sets a handler that asks first (and calls end() itself once the player agrees); it is
+    // cleared with an empty function.
+    bool requestQuit() { return !_quitRequestHandler || _quitRequestHandler(); }
+    void setQuitRequestHandler(std::function<bool()> handler) { _quitRequestHandler = std::move(handler); }
     bool isEnding() const { return _ending; }
 
     void stepFrame();
@@ -119,6 +124,7 @@ class Director {
     std::vector<std::function<void()>> _afterFrame;
     uint64_t _totalFrames = 0;
     std::function<void()> _afterStep;
+    std::function<bool()> _quitRequestHandler;
 };
 
 } // namespace engine
