@@ -34,6 +34,7 @@ const Color4F kGridMajor(Color4B(255, 255, 255, 42));
 const Color4F kCentreLine(Color4B(120, 200, 255, 70));
 const Color4F kBlockFloorLine(Color4B(255, 210, 90, 110));
 const Color4F kPreview(Color4B(0, 255, 0, 255));
+const Color4F kSelected(Color4B(255, 220, 60, 255));
 const Color4F kDeleteFill(Color4B(255, 60, 60, 50));
 const Color4F kDeleteEdge(Color4B(255, 90, 90, 255));
 
@@ -444,6 +445,13 @@ void LevelLayer::refreshGrid() {
 void LevelLayer::refreshPreview() {
     preview->clear();
     const int tool = GameManager::shared()->getCurrentEditorMode();
+    if (editMode && selected) {
+        // What is being moved or resized, outlined as it goes.
+        const Rect box = selected->getBoundingBox();
+        preview->drawRect(Vec2(box.getMinX() - 2, box.getMinY() - 2),
+                          Vec2(box.getMaxX() + 2, box.getMaxY() + 2), kSelected);
+        return;
+    }
     if (!editMode || touchStart == touchCurrent || tool == editortool::kMove || tool == editortool::kResize ||
         dragAnchor != Vec2::ZERO)
         return;

@@ -115,7 +115,8 @@ void PlayInterfaceLayer::addLabels() {
         CustomMenuItemImage::create("menus/btn_pause.png", [this](Ref* s) { clickPause(s); });
     pauseButton = pause;
     if (pause) {
-        pause->setPosition(Vec2(winSize.width + pause->getContentSize().width / 2, winSize.height - 30));
+        const float inset = std::max(30.0f, pause->getContentSize().width / 2 + 8);
+        pause->setPosition(Vec2(winSize.width + pause->getContentSize().width / 2, winSize.height - inset));
         Menu* menu = Menu::create(static_cast<MenuItem*>(pause));
         menu->setPosition(Vec2::ZERO);
         addChild(menu, 5);
@@ -125,14 +126,17 @@ void PlayInterfaceLayer::addLabels() {
 void PlayInterfaceLayer::showScore() {
     if (!scoreLabel || !pauseButton) return;
     scoreLabel->runAction(MoveTo::create(kSlide, Vec2(15, winSize.height - 15)));
-    pauseButton->runAction(MoveTo::create(kSlide, Vec2(winSize.width - 30, winSize.height - 30)));
+    // Fully on screen however large the button's picture is.
+    const float inset = std::max(30.0f, pauseButton->getContentSize().width / 2 + 8);
+    pauseButton->runAction(MoveTo::create(kSlide, Vec2(winSize.width - inset, winSize.height - inset)));
 }
 
 void PlayInterfaceLayer::hideScore() {
     if (!scoreLabel || !pauseButton) return;
     scoreLabel->runAction(MoveTo::create(kSlide, Vec2(-150, winSize.height - 15)));
+    const float inset = std::max(30.0f, pauseButton->getContentSize().width / 2 + 8);
     pauseButton->runAction(MoveTo::create(
-        kSlide, Vec2(winSize.width + pauseButton->getContentSize().width / 2, winSize.height - 30)));
+        kSlide, Vec2(winSize.width + pauseButton->getContentSize().width / 2, winSize.height - inset)));
 }
 
 void PlayInterfaceLayer::clickPause(Ref*) {
