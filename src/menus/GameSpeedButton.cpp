@@ -20,13 +20,14 @@ bool GameSpeedButton::init() {
     setContentSize(Size(kSize, kSize));
     const float r = kSize / 2;
     DrawNode* plate = DrawNode::create();
+    plate->drawDot(Vec2(r, r - 5), r, Color4F(0.05f, 0.2f, 0.15f, 0.3f)); // the row's drop shadow
     plate->drawDot(Vec2(r, r), r, Color4F(1, 1, 1, 1));
     addChild(plate);
     GameManager* gm = GameManager::shared();
-    label = gm->getLabelTTF("", popup::kFont, 32);
+    label = gm->getLabelTTF("", popup::kFont, 28);
     if (label) {
         label->setPosition(Vec2(r, r));
-        label->setColor(gm->getColorTheme1());
+        label->setColor(kInk);
         addChild(label);
     }
     showSpeed();

@@ -18,13 +18,13 @@ Color4F toColor(const Color3B& c, float alpha) {
     return Color4F(c.r / 255.0f, c.g / 255.0f, c.b / 255.0f, alpha);
 }
 
-// A round button with a small flag, in the colours of the pause button beside the level.
+// A round button with a small white flag, in the colours of the pause button across the top.
 DrawNode* drawFlagButton(float size, const Color3B& theme) {
     DrawNode* icon = DrawNode::create();
     const float r = size / 2;
+    icon->drawDot(Vec2(r, r - 3), r, Color4F(0, 0, 0, 0.18f)); // the drop shadow the pause button has
     icon->drawDot(Vec2(r, r), r, toColor(theme, 1));
-    icon->drawDot(Vec2(r, r), r - 5, Color4F(1, 1, 1, 1));
-    const Color4F ink = toColor(theme, 1);
+    const Color4F ink(1, 1, 1, 1);
     icon->drawSolidRect(Vec2(r - 12, r - 20), Vec2(r - 8, r + 20), ink);
     const Vec2 pennant[] = {Vec2(r - 8, r + 20), Vec2(r + 18, r + 10), Vec2(r - 8, r)};
     icon->drawSolidPoly(pennant, 3, ink);

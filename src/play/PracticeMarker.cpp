@@ -27,9 +27,7 @@ bool PracticeMarker::init() {
     setName(kName);
     const Color4F flag = toColor(GameManager::shared()->getColorTheme1(), 1);
     const Color4F pole(1, 1, 1, 0.9f);
-    const Color4F shadow(0, 0, 0, 0.25f);
     // Drawn upwards from the node's origin, which sits on the ground.
-    drawSolidRect(Vec2(-14, -3), Vec2(14, 3), shadow);
     drawSolidRect(Vec2(-2.5f, 0), Vec2(2.5f, kPoleHeight), pole);
     const Vec2 pennant[] = {Vec2(2.5f, kPoleHeight), Vec2(42, kPoleHeight - 15),
                             Vec2(2.5f, kPoleHeight - 30)};

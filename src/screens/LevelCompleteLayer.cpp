@@ -62,7 +62,8 @@ void LevelCompleteLayer::addTitle() {
     popup::addTitle(contentNode,
                     safeformat::withInt(GameManager::shared()->getLocalizedString("LevelComplete"), n),
                     winSize);
-    popup::addAttemptsLine(contentNode, winSize);
+    // Under the diamonds and the times, above the gift track.
+    popup::addAttemptsLine(contentNode, winSize, winSize.height * 0.67f - 146, 28);
     StatisticManager::shared()->event(safeformat::withInt("LevelComplete %d", n));
 }
 

@@ -63,7 +63,7 @@ void NewGameOverLayer::addMenu() {
     popup::addTitle(contentNode,
                     safeformat::withInt(GameManager::shared()->getLocalizedString("LevelFailder"), n),
                     winSize);
-    popup::addAttemptsLine(contentNode, winSize);
+    popup::addAttemptsLine(contentNode, winSize, winSize.height - popup::kAttemptsDrop);
     // The attempt that just failed is kept (a level counts its attempts as it starts them).
     GameManager::shared()->saveLevelsProgressMap();
     StatisticManager::shared()->event(safeformat::withInt("LevelFailder %d", n));

@@ -136,6 +136,7 @@ TEST_F(HostRun, HelpVersionAndBadOptions) {
         {{"--frames"}, 2, "--frames"},
         {{"--frames", "ten"}, 2, "ten"},
         {{"--window", "10"}, 2, "--window"},
+        {{"--speed", "60"}, 2, "--speed"},
         {{"--replay", (dir / "missing.tape").string()}, 2, "missing.tape"},
         // Refused at launch, once the game knows its levels and scenes.
         {{"--headless", "--level", "W09 L01"}, 1, "W09 L01"},
@@ -160,6 +161,27 @@ TEST_F(HostRun, ReplayingAShippedTapeFinishesTheLevelAndSavesInTheDataFolderOnly
     // Without the taps the hero never gets there.
     const RunResult idle = korvo({"--headless", "--level", "W01 L02", "--frames", "240"});
     EXPECT_EQ(idle.lastLine().find("result: finish"), std::string::npos) << idle.out;
+}
+
+TEST_F(HostRun, ATapeEndsAlikeAtEverySpeedAndInPracticeSaysSoAndSavesNothing) {
+    const fs::path tape = fs::path(KORVO_SOURCE_DIR) / "tapes" / "W01L01.tape";
+    const std::vector<std::string> replay{"--headless", "--level", "1-1", "--replay", tape.string()};
+    auto with = [&](std::vector<std::string> extra) {
+        extra.insert(extra.begin(), replay.begin(), replay.end());
+        return korvo(extra).lastLine();
+    };
+    const std::string full = with({});
+    ASSERT_EQ(full.rfind("result: finish diamonds: 3 frames: ", 0), 0u) << full;
+    for (const char* speed : {"85", "70", "50"})
+        EXPECT_EQ(with({"--speed", speed}), full) << speed << " %";
+
+    fs::remove_all(dir / "data");
+    const std::string frames = full.substr(full.rfind(' ') + 1);
+    EXPECT_EQ(with({"--practice"}), "result: finish practice deaths: 0 frames: " + frames);
+    EXPECT_EQ(readAll(dir / "data" / "KorvoLevelsSave.plist").find("<string>complete</string>"),
+              std::string::npos)
+        << "a practice finish records nothing";
+    EXPECT_EQ(with({"--practice", "--frames", "100"}), "result: unfinished practice deaths: 0 frames: 100");
 }
 
 TEST_F(HostRun, RecordingWritesATapeThatLoadsAgain) {
