@@ -123,6 +123,7 @@ void PlayLevelLayer::onKeyReleased(KeyCode key, Event*) {
 
 void PlayLevelLayer::update(float) {
     ++frames;
+    ++framesSinceHandover;
     const float scale = getScale();
     if (hero) {
         // The hero stands in its block; the stack is measured in this layer's coordinates.
@@ -184,18 +185,26 @@ void PlayLevelLayer::addNextBlock() {
 
     // The hero of the most recent block stays registered and is the one played: it is the
     // one the camera follows up to the top of its block, which brings the next block in, so
-    // the stack keeps growing. The hero of the block below has had its turn: it stops, hides
-    // and leaves the physics, so only one hero runs and hears contacts.
+    // the stack keeps growing. A hero that has had its turn stops, hides and leaves the
+    // physics, so only one hero runs and hears contacts. A block shorter than half a screen
+    // would hand over again at once, and the stack would run away upwards a block a frame;
+    // a played hero therefore keeps its turn for a while, and blocks stacked meanwhile only
+    // fill the screen.
     if (HeroNode* newest = block->getHero()) {
-        if (hero && hero != newest) {
-            hero->pause();
-            hero->setVisible(false);
-            if (PhysicsBody* body = hero->getPhysicsBody()) body->setEnabled(false);
+        const bool handOver = !hero || framesSinceHandover >= kTurnFrames;
+        HeroNode* retired = !handOver ? newest : hero != newest ? hero : nullptr;
+        if (retired) {
+            retired->pause();
+            retired->setVisible(false);
+            if (PhysicsBody* body = retired->getPhysicsBody()) body->setEnabled(false);
         }
-        hero = newest;
+        if (handOver) {
+            hero = newest;
+            framesSinceHandover = 0;
+            hero->setTaleMaker([this](const Vec2& at) { return addTale(at); });
+            if (isPaused) hero->unscheduleUpdate();
+        }
         GameManager::shared()->setHeroNode(hero);
-        hero->setTaleMaker([this](const Vec2& at) { return addTale(at); });
-        if (isPaused) hero->unscheduleUpdate();
     }
     if (auto* interface = GameManager::shared()->getPlayInterfaceLayer()) interface->changeColorBkg();
 }

@@ -26,6 +26,7 @@ class PlayLevelLayer : public engine::Layer {
   public:
     static constexpr int kDeathLine = -1000;
     static constexpr float kRemoveBelow = 200; // how far under the screen a block goes
+    static constexpr int kTurnFrames = 60;     // a played hero keeps its turn at least this long
 
     // Whether the next block is mirrored and the side the stack then ends on. No "upType" or
     // "downType" (empty): never mirrored, the side unchanged.
@@ -95,4 +96,5 @@ class PlayLevelLayer : public engine::Layer {
     std::vector<Stacked> stacked;
     int flatBlocksInARow = 0; // blocks skipped for having no height, since the last real one
     uint64_t frames = 0;
+    int framesSinceHandover = 0;
 };

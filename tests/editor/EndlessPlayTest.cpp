@@ -59,7 +59,7 @@ class EndlessPlay : public EditorTest {
     // before the next comes), floors along the left wall and the hero at the bottom.
     static Value block(const std::string& name, const char* down, const char* up) {
         Value v = editortest::blockValue(
-            name, {{"rect", 40, 0, 400, 20}, {"rect", 40, 680, 400, 700}, {"hero", 100, 40, 200, 40}});
+            name, {{"rect", 40, 0, 920, 20}, {"rect", 40, 680, 400, 700}, {"hero", 100, 40, 200, 40}});
         v.asValueMap()["downType"] = Value(down);
         v.asValueMap()["upType"] = Value(up);
         return v;
@@ -73,8 +73,10 @@ class EndlessPlay : public EditorTest {
         h.step();
         return gm->getPlayLevelLayer();
     }
-    // Lifts the followed hero near its block's top, which brings the next block in.
+    // Lets the followed hero have its turn, then lifts it near its block's top, which brings
+    // the next block in.
     void climb(PlayLevelLayer* layer) {
+        h.step(PlayLevelLayer::kTurnFrames);
         HeroNode* hero = layer->getHero();
         ASSERT_NE(hero, nullptr);
         const Vec2 to(hero->getPositionX(),
@@ -125,12 +127,22 @@ TEST_F(EndlessPlay, BlocksFarBelowGoAndTheDeathLineRisesWithThem) {
     EXPECT_NE(stacked.back().node, nullptr);
 }
 
-TEST_F(EndlessPlay, BlocksWithoutHeightAreLeftOutInsteadOfStackingForEver) {
+TEST_F(EndlessPlay, FlatAndShortBlocksDoNotStackForEver) {
     PlayLevelLayer* layer =
         startEndless({editortest::blockValue("flat", {{"line", 0, 5, 960, 5}, {"hero", 100, 40, 200, 40}})});
     h.step(10);
-    EXPECT_TRUE(layer->getStacked().empty());
+    EXPECT_TRUE(layer->getStacked().empty()) << "a block without height would sit on itself";
     EXPECT_TRUE(h.logged("no block has a height"));
+
+    // Blocks lower than half a screen: each new hero would hand over at once and the stack
+    // would climb a block a frame. It fills the screen and waits for the hero instead.
+    Value low = editortest::blockValue(
+        "low", {{"rect", 40, 0, 920, 20}, {"rect", 40, 160, 200, 200}, {"hero", 100, 40, 200, 40}});
+    layer = startEndless({low, low});
+    h.step(180);
+    const float viewTop = 640 - layer->getPositionY();
+    EXPECT_GE(float(layer->getNextBlockY()), viewTop) << "the screen is filled";
+    EXPECT_LT(float(layer->getNextBlockY()), viewTop + 200) << layer->getStacked().size() << " blocks";
 }
 
 TEST_F(EndlessPlay, TheDevelopersScenesStartOnlyWithDev) {
