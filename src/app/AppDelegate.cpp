@@ -66,10 +66,10 @@ void AppDelegate::applicationDidEnterBackground() {
     if (NewPlayInterfaceLayer* play = GameManager::shared()->getNewPlayInterfaceLayer())
         play->pauseForFocusLoss();
     Director::getInstance()->stopAnimation();
-    SoundManager::shared()->pauseAll();
+    SoundManager::shared()->enterBackground();
 }
 
 void AppDelegate::applicationWillEnterForeground() {
     Director::getInstance()->startAnimation();
-    SoundManager::shared()->resumeAll();
+    SoundManager::shared()->enterForeground();
 }

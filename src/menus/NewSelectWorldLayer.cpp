@@ -13,6 +13,7 @@
 #include "engine/render/TransitionFade.h"
 #include "engine/skeleton/SkeletonAnimation.h"
 #include "engine/storage/FileUtils.h"
+#include "game/BuildInfo.h"
 #include "game/GameFiles.h"
 #include "game/GameManager.h"
 #include "game/GhostSetting.h"
@@ -261,6 +262,14 @@ void NewSelectWorldLayer::addSettingsRow() {
         ghostSwitch->changeImage();
     }
     place(GameSpeedButton::create(), 8);
+    // Small print in the corner, for the player who reports a problem.
+    if (Label* version =
+            GameManager::shared()->getLabelTTF(std::string("v") + buildinfo::version(), kFont, 15)) {
+        version->setAnchorPoint(Vec2(1, 0));
+        version->setPosition(Vec2(w - 12, 6));
+        version->setOpacity(170);
+        settingsNode->addChild(version, 101);
+    }
     if (soundSwitch && !sound->getEnabledSound()) {
         soundSwitch->setIsActive(false);
         soundSwitch->changeImage();

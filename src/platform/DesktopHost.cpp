@@ -11,22 +11,28 @@
 #include "engine/render/EditBox.h"
 #include "engine/render/Renderer.h"
 #include "engine/storage/FileUtils.h"
+#include "game/BuildInfo.h"
 #include "game/RunOutcome.h"
 #include "platform/Application.h"
 #include "platform/FrameClock.h"
 #include "platform/InputMapper.h"
 #include "platform/InputTape.h"
 #include "platform/InstalledFonts.h"
+#include "platform/ResourceRoot.h"
 #include "platform/TapeFeed.h"
 #include "platform/TapeRecorder.h"
+#include "platform/WindowPlacement.h"
 #include "platform/WindowShape.h"
 #include "platform/services/DesktopServiceClients.h"
+#include "services/LocalizedString.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <set>
@@ -126,6 +132,7 @@ class HostRun {
     std::optional<engine::Renderer> _renderer;
     std::optional<InputMapper> _mapper;
     std::optional<TapeRecorder> _recorder;
+    std::optional<WindowPlacementKeeper> _placement; // a window's, not a headless run's
     std::optional<uint64_t> _frameLimit;
     FrameClock _clock;
     std::optional<TapeFeed> _feed;
@@ -152,14 +159,28 @@ bool HostRun::openSurface() {
         _frameH = game.height;
         _view = std::make_unique<engine::View>();
     } else {
+        // The window comes back as the player left it; the command line wins for this run.
+        WindowPlacement defaults;
+        defaults.width = _o.windowWidth;
+        defaults.height = _o.windowHeight;
+        WindowPlacement wanted = loadWindowPlacement(defaults);
+        if (_o.windowSizeGiven) {
+            wanted.width = _o.windowWidth;
+            wanted.height = _o.windowHeight;
+        }
+        if (_o.fullscreen) wanted.fullscreen = true;
+        wanted = fitToDisplays(wanted, connectedDisplays());
         Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-        if (_o.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-        _surface.window = SDL_CreateWindow("Korvo", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, _frameW,
-                                           _frameH, flags);
+        if (wanted.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+        if (wanted.maximized) flags |= SDL_WINDOW_MAXIMIZED;
+        _surface.window =
+            SDL_CreateWindow("Korvo", wanted.x.value_or(SDL_WINDOWPOS_CENTERED),
+                             wanted.y.value_or(SDL_WINDOWPOS_CENTERED), wanted.width, wanted.height, flags);
         if (!_surface.window) {
             std::fprintf(stderr, "korvo: cannot open a window: %s (try --headless)\n", SDL_GetError());
             return false;
         }
+        _placement.emplace(_surface.window, wanted);
         _surface.sdl =
             SDL_CreateRenderer(_surface.window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
         if (!_surface.sdl) {
@@ -250,6 +271,7 @@ void HostRun::pumpEvents() {
     while (SDL_PollEvent(&e)) {
         if (routeToTextBox(e)) continue;
         if (_recorder) _recorder->observe(e, _director->getTotalFrames());
+        if (_placement) _placement->observe(e);
         handle(_mapper->handle(e, _director->getInputQueue()));
     }
 }
@@ -264,6 +286,7 @@ void HostRun::handle(HostAction action) {
         if (_surface.window) {
             bool full = SDL_GetWindowFlags(_surface.window) & SDL_WINDOW_FULLSCREEN_DESKTOP;
             SDL_SetWindowFullscreen(_surface.window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+            if (_placement) _placement->save();
         }
         break;
     case HostAction::TogglePhysicsDebug:
@@ -273,6 +296,8 @@ void HostRun::handle(HostAction action) {
         if (!_background) {
             _background = true;
             _app.applicationDidEnterBackground();
+            // A window left for another may not see the game's normal end.
+            if (_placement) _placement->save();
         }
         break;
     case HostAction::Foreground:
@@ -328,6 +353,7 @@ void HostRun::present() {
 }
 
 int HostRun::finish() {
+    if (_placement) _placement->save();
     if (_headless && !_o.screenshot.empty()) shoot(_o.screenshot);
     if (_nextShot < _o.frameShots.size()) {
         engine::logf(LogLevel::Error, "the run ended after %llu frames, before the screenshot %s@%llu",
@@ -433,7 +459,7 @@ int runDesktop(int argc, char** argv, Application& app, const HostInfo& info) {
         return 0;
     }
     if (o.showVersion) {
-        std::printf("korvo %s\n", info.version.c_str());
+        std::printf("korvo %s (commit %s)\n", buildinfo::version(), buildinfo::commit());
         return 0;
     }
 
@@ -448,10 +474,12 @@ int runDesktop(int argc, char** argv, Application& app, const HostInfo& info) {
     }
 
     engine::FileUtils* files = engine::FileUtils::getInstance();
-    const std::string resDir = o.resDir.empty() ? info.defaultResDir : o.resDir;
+    const std::string resDir = chooseResourceRoot(o.resDir, programFolder(), info.defaultResDir);
     if (!std::filesystem::is_directory(std::filesystem::path(resDir) / "res")) {
         engine::logf(LogLevel::Error, "no res/ folder in %s: pictures, sounds and levels will be missing",
                      resDir.c_str());
+    } else {
+        engine::logf(LogLevel::Info, "resources from %s", resDir.c_str());
     }
     files->setResourceRoot(resDir);
     useInstalledFonts();
@@ -459,6 +487,22 @@ int runDesktop(int argc, char** argv, Application& app, const HostInfo& info) {
         std::error_code ec;
         std::filesystem::create_directories(o.dataDir, ec);
         files->setWritablePath(o.dataDir);
+    }
+
+    if (!o.language.empty()) {
+        const auto& known = localized::languagesWithTables();
+        if (o.language == "auto") {
+            localized::setChosenLanguage("");
+        } else if (std::find(known.begin(), known.end(), o.language) != known.end()) {
+            localized::setChosenLanguage(o.language);
+        } else {
+            std::string list;
+            for (const std::string& code : known)
+                list += (list.empty() ? "" : ", ") + code;
+            std::fprintf(stderr, "korvo: no texts in the language '%s'; there are %s\n", o.language.c_str(),
+                         list.c_str());
+            return 2;
+        }
     }
 
     uint32_t seed = 0;
@@ -479,6 +523,12 @@ int runDesktop(int argc, char** argv, Application& app, const HostInfo& info) {
         // device (not even SDL's silent one, whose thread exit would wait for) is opened.
         engine::AudioEngine::getInstance()->setBackend(std::make_unique<engine::NullAudioBackend>());
     }
+    if (!info.appId.empty()) {
+        // Read by SDL when it makes the window; a value the player set wins.
+        setenv("SDL_VIDEO_X11_WMCLASS", info.appId.c_str(), 0);
+        setenv("SDL_VIDEO_WAYLAND_WMCLASS", info.appId.c_str(), 0);
+    }
+    SDL_SetHint(SDL_HINT_APP_NAME, "Korvo");
     const Uint32 subsystems =
         headless ? SDL_INIT_EVENTS : (SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS);
     if (SDL_Init(subsystems) != 0) {

@@ -12,8 +12,12 @@ namespace platform {
 class Application;
 
 struct HostInfo {
-    std::string version;
-    std::string defaultResDir; // resource root used when --res-dir is not given
+    // The resource root the build generated, used when --res-dir is not given and no
+    // installed tree lies beside the program.
+    std::string defaultResDir;
+    // The desktop entry's id: the window's class, so the desktop pairs the window with the
+    // entry's name and icon. Empty: the program's file name.
+    std::string appId;
 };
 
 // Parses the command line, starts `app` and runs until the game ends. Returns the exit code.

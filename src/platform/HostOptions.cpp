@@ -20,14 +20,24 @@ bool parseWindowSize(const std::string& text, int& w, int& h) {
     return w >= 160 && h >= 120 && w <= 16384 && h <= 16384;
 }
 
+// Two or three lower-case letters ("fr", "ast"), or "auto".
+bool isLanguageCode(const std::string& text) {
+    if (text == "auto") return true;
+    return text.size() >= 2 && text.size() <= 3 &&
+           std::all_of(text.begin(), text.end(), [](char c) { return c >= 'a' && c <= 'z'; });
+}
+
 } // namespace
 
 std::string usageText() {
     return "usage: korvo [options]\n"
            "  --help               show this text\n"
-           "  --version            print the version\n"
-           "  --window WxH         window size in pixels (default 1136x640)\n"
+           "  --version            print the version and the commit it was built from\n"
+           "  --window WxH         window size in pixels (default: as the last window was left,\n"
+           "                       first 1136x640)\n"
            "  --fullscreen         start in borderless fullscreen (F11 or Alt+Enter toggles)\n"
+           "  --language CODE      texts in this language from now on (de, en, es, fr, it, ru);\n"
+           "                       auto goes back to the system's language\n"
            "  --res-dir DIR        folder holding the game's res/ tree\n"
            "  --data-dir DIR       folder for saves and settings\n"
            "  --headless           no window and no sound device (software drawing)\n"
@@ -76,6 +86,14 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
                 r.error = "--window wants WIDTHxHEIGHT in pixels, got '" + v + "'";
                 break;
             }
+            o.windowSizeGiven = true;
+        } else if (a == "--language") {
+            if (!value(v)) break;
+            if (!isLanguageCode(v)) {
+                r.error = "--language wants a language code such as fr, or auto, got '" + v + "'";
+                break;
+            }
+            o.language = v;
         } else if (a == "--frames") {
             if (!value(v)) break;
             uint64_t n = 0;

@@ -11,9 +11,11 @@ namespace platform {
 struct HostOptions {
     int windowWidth = 1136; // pixels
     int windowHeight = 640;
+    bool windowSizeGiven = false; // --window: this size, not the one the last run left
     bool fullscreen = false;
-    std::string resDir;  // resource root (holds res/); empty = the built-in default
-    std::string dataDir; // writable directory; empty = the player's data folder
+    std::string language; // --language: a language code kept for later runs, "auto" forgets it
+    std::string resDir;   // resource root (holds res/); empty = the built-in default
+    std::string dataDir;  // writable directory; empty = the player's data folder
     bool headless = false;
     std::optional<uint64_t> frames; // stop after this many steps
     std::string screenshot;         // PNG of the last frame

@@ -2,6 +2,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/storage/FileUtils.h"
+#include "engine/storage/UserDefault.h"
 
 #include <SDL.h>
 
@@ -11,6 +12,8 @@
 #include <set>
 
 namespace {
+
+constexpr const char* kChosenLanguageKey = "language";
 
 // Ordered by plain byte comparison.
 std::map<std::string, std::string> g_cache;
@@ -103,8 +106,28 @@ void loadCache() {
 
 namespace localized {
 
+std::string chosenLanguage() {
+    return languageCode(engine::UserDefault::getInstance()->getStringForKey(kChosenLanguageKey).c_str());
+}
+
+void setChosenLanguage(const std::string& code) {
+    engine::UserDefault* settings = engine::UserDefault::getInstance();
+    if (code.empty())
+        settings->deleteValueForKey(kChosenLanguageKey);
+    else
+        settings->setStringForKey(kChosenLanguageKey, code);
+    settings->flush();
+    PurgeLocalizedStringCache();
+}
+
+const std::vector<std::string>& languagesWithTables() {
+    static const std::vector<std::string> codes = {"de", "en", "es", "fr", "it", "ru"};
+    return codes;
+}
+
 std::string deviceLanguage() {
     if (const char* forced = std::getenv("KORVO_LANG"); forced && *forced) return languageCode(forced);
+    if (std::string chosen = chosenLanguage(); !chosen.empty()) return chosen;
     if (SDL_Locale* locales = SDL_GetPreferredLocales()) {
         std::string code = locales[0].language ? languageCode(locales[0].language) : std::string();
         SDL_free(locales);
@@ -121,9 +144,8 @@ std::string deviceLanguage() {
 }
 
 std::string tableFileForLanguage(const std::string& language) {
-    static const char* const kTables[] = {"fr", "it", "de", "es", "ru"};
-    for (const char* t : kTables) {
-        if (language == t) return std::string("res/languages/Localized_") + t;
+    for (const std::string& t : languagesWithTables()) {
+        if (language == t) return "res/languages/Localized_" + t;
     }
     return "res/languages/Localized_en";
 }

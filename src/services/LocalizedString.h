@@ -20,9 +20,17 @@ namespace localized {
 
 using Entries = std::vector<std::pair<std::string, std::string>>;
 
-// The device language as a lower-case code ("fr", "en"): KORVO_LANG when set, else SDL's
-// preferred locales, else LC_ALL / LC_MESSAGES / LANG; "en" when none says.
+// The language of the texts as a lower-case code ("fr", "en"): KORVO_LANG when set, else the
+// one the player chose, else SDL's preferred locales, else LC_ALL / LC_MESSAGES / LANG; "en"
+// when none says.
 std::string deviceLanguage();
+// The language the player chose (kept in the settings under "language"), or "" for none.
+std::string chosenLanguage();
+// Keeps `code` as the player's choice, or forgets the choice when it is empty; the settings
+// are flushed and the next lookup reads the table of the language in force then.
+void setChosenLanguage(const std::string& code);
+// The codes that have a table of their own, English included.
+const std::vector<std::string>& languagesWithTables();
 // The table file for a language code; English for any language without its own table.
 std::string tableFileForLanguage(const std::string& language);
 // The entries of a table file's whole contents as the game reads them, in first-definition

@@ -213,10 +213,16 @@ void SoundManager::stopGameTheme() {
     _gameThemePlaying = false;
 }
 
-void SoundManager::pauseAll() {
-    AudioEngine::getInstance()->pauseAll();
+void SoundManager::enterBackground() {
+    if (_inBackground) return;
+    _inBackground = true;
+    AudioEngine::getInstance()->pauseAllEffects();
+    AudioEngine::getInstance()->setMusicVolume(kBackgroundMusicVolume);
 }
 
-void SoundManager::resumeAll() {
-    AudioEngine::getInstance()->resumeAll();
+void SoundManager::enterForeground() {
+    if (!_inBackground) return;
+    _inBackground = false;
+    AudioEngine::getInstance()->resumeAllEffects();
+    AudioEngine::getInstance()->setMusicVolume(1);
 }

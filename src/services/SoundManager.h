@@ -76,9 +76,13 @@ class SoundManager : public engine::Node {
     bool getMenuThemePlaying() const { return _menuThemePlaying; }
     bool getGameThemePlaying() const { return _gameThemePlaying; }
 
-    // Every effect and the music (the game went to the background / came back).
-    void pauseAll();
-    void resumeAll();
+    // The window lost the focus: effects pause and the music plays on, lower. Back in focus,
+    // both are as they were. Calling either twice is the same as once.
+    void enterBackground();
+    void enterForeground();
+    bool isInBackground() const { return _inBackground; }
+    // The music's volume while the game is in the background (1 is its normal volume).
+    static constexpr float kBackgroundMusicVolume = 0.3f;
 
     SoundManager();
 
@@ -93,4 +97,5 @@ class SoundManager : public engine::Node {
     bool _enabledMusic = true;
     bool _menuThemePlaying = false;
     bool _gameThemePlaying = false;
+    bool _inBackground = false;
 };

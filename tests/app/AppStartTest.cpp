@@ -9,7 +9,10 @@
 #include "engine/nodes/TransitionScene.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/TransitionFade.h"
+#include "game/GameManager.h"
 #include "menus/NewSelectWorldLayer.h"
+#include "play/NewPlayInterfaceLayer.h"
+#include "play/NewPlayLevelLayer.h"
 #include "support/Harness.h"
 
 #include "support/ServicesTestEnv.h"
@@ -133,24 +136,36 @@ TEST_F(AppStart, LaunchSetsDesignScaleAndFolderAndShowsTheSplash) {
     }
 }
 
-TEST_F(AppStart, BackgroundStopsTheLoopAndPausesSoundForegroundResumesBoth) {
+TEST_F(AppStart, BackgroundStopsTheLoopPausesALevelAndLowersTheMusicUntilTheFocusIsBack) {
     AppDelegate app;
     SoundManager::shared(); // first use starts the menu theme
     ASSERT_TRUE(audio->isMusicPlaying());
+    std::string error;
+    harness->run(developerStartScene({"play", "1-1", {}}, error));
+    ASSERT_TRUE(error.empty()) << error;
+    harness->step(10);
+    NewPlayInterfaceLayer* play = GameManager::shared()->getNewPlayInterfaceLayer();
+    ASSERT_NE(play, nullptr);
+    ASSERT_EQ(play->getPauseLayer(), nullptr);
     Director* d = Director::getInstance();
     ASSERT_TRUE(d->isAnimating());
     audio->clearCalls();
 
     app.applicationDidEnterBackground();
     EXPECT_FALSE(d->isAnimating());
-    EXPECT_TRUE(audio->isMusicPaused()) << "the menu theme stops while away";
+    EXPECT_NE(play->getPauseLayer(), nullptr) << "the level waits on the pause screen";
+    EXPECT_TRUE(audio->isMusicPlaying()) << "the music plays on while away";
+    EXPECT_FLOAT_EQ(audio->musicVolume(), SoundManager::kBackgroundMusicVolume);
     EXPECT_EQ(audio->callsOf(Op::PauseEffects).size(), 1u);
 
     audio->clearCalls();
     app.applicationWillEnterForeground();
     EXPECT_TRUE(d->isAnimating());
-    EXPECT_TRUE(audio->isMusicPlaying()) << "and carries on when back";
+    EXPECT_FLOAT_EQ(audio->musicVolume(), 1) << "and is as loud as before when back";
     EXPECT_EQ(audio->callsOf(Op::ResumeEffects).size(), 1u);
+    harness->step(30);
+    EXPECT_NE(play->getPauseLayer(), nullptr) << "only the player's own press ends the pause";
+    EXPECT_TRUE(play->getPlayLayer()->getIsPause());
 }
 
 TEST_F(AppStart, SplashCoversTheScreenForTwoSecondsThenFadesIntoTheNextScene) {

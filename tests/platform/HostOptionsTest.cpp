@@ -30,14 +30,30 @@ TEST(HostOptions, ReadsEveryOption) {
     EXPECT_EQ(o.seed.value_or(0), 42u);
     EXPECT_EQ(o.level, "2-3");
     EXPECT_EQ(o.replay, "t.tape");
+    EXPECT_TRUE(o.windowSizeGiven);
+    EXPECT_FALSE(parseCommandLine({}).options.windowSizeGiven) << "without --window the last size is used";
+    EXPECT_EQ(parseCommandLine({"--language", "ru"}).options.language, "ru");
+    EXPECT_EQ(parseCommandLine({"--language", "auto"}).options.language, "auto");
 }
 
 TEST(HostOptions, RejectsWhatItCannotUse) {
     const std::vector<std::vector<std::string>> bad = {
-        {"--window", "big"}, {"--window", "10x10"}, {"--window", "800x"},
-        {"--frames", "-3"},  {"--frames", "12abc"}, {"--seed", "99999999999"},
-        {"--frames"},        {"--res-dir"},         {"--what"},
-        {"--world", "0"},    {"--world", "6"},      {"--frames", "10", "--screenshot", "late.png@11"},
+        {"--window", "big"},
+        {"--window", "10x10"},
+        {"--window", "800x"},
+        {"--frames", "-3"},
+        {"--frames", "12abc"},
+        {"--seed", "99999999999"},
+        {"--frames"},
+        {"--res-dir"},
+        {"--what"},
+        {"--world", "0"},
+        {"--world", "6"},
+        {"--frames", "10", "--screenshot", "late.png@11"},
+        {"--language", "French"},
+        {"--language", "f"},
+        {"--language", "../x"},
+        {"--language"},
     };
     for (const auto& args : bad) {
         auto r = parseCommandLine(args);

@@ -126,6 +126,7 @@ TEST_F(HostRun, HelpVersionAndBadOptions) {
     const RunResult version = korvo({"--version"}, false);
     EXPECT_EQ(version.exitCode, 0);
     EXPECT_EQ(version.out.rfind("korvo ", 0), 0u) << version.out;
+    EXPECT_NE(version.out.find(" (commit "), std::string::npos) << version.out;
 
     struct Case {
         std::vector<std::string> args;
@@ -182,6 +183,42 @@ TEST_F(HostRun, ATapeEndsAlikeAtEverySpeedAndInPracticeSaysSoAndSavesNothing) {
               std::string::npos)
         << "a practice finish records nothing";
     EXPECT_EQ(with({"--practice", "--frames", "100"}), "result: unfinished practice deaths: 0 frames: 100");
+}
+
+// The window and the language the player left are there at the next start; the command
+// line changes them for good, and a headless run never touches the window's.
+TEST_F(HostRun, TheWindowAndTheLanguageComeBackAsThePlayerLeftThem) {
+    auto shotSize = [&](const std::vector<std::string>& extra) {
+        const fs::path shot = dir / "window.png";
+        std::vector<std::string> args{"--frames", "3", "--screenshot", shot.string()};
+        args.insert(args.end(), extra.begin(), extra.end());
+        const RunResult r = korvo(args);
+        EXPECT_EQ(r.exitCode, 0) << r.err;
+        SDL_Surface* png = IMG_Load(shot.c_str());
+        std::string size = png ? std::to_string(png->w) + "x" + std::to_string(png->h) : "none";
+        if (png) SDL_FreeSurface(png);
+        return size;
+    };
+    EXPECT_EQ(shotSize({"--window", "900x600"}), "900x600");
+    EXPECT_EQ(shotSize({}), "900x600") << "the size the last window had";
+    ASSERT_EQ(korvo({"--headless", "--window", "640x480", "--frames", "1"}).exitCode, 0);
+    EXPECT_EQ(shotSize({}), "900x600") << "a headless run leaves the window's size alone";
+    // The dummy display is 1024x768: a fullscreen window fills it, and stays fullscreen.
+    EXPECT_EQ(shotSize({"--fullscreen"}), "1024x768");
+    EXPECT_EQ(shotSize({}), "1024x768");
+
+    const std::string settings = (dir / "data" / "UserDefault.plist").string();
+    ASSERT_EQ(korvo({"--headless", "--frames", "1", "--language", "fr"}).exitCode, 0);
+    EXPECT_NE(readAll(settings).find("<string>fr</string>"), std::string::npos);
+    const RunResult unknown = korvo({"--headless", "--frames", "1", "--language", "nl"});
+    EXPECT_EQ(unknown.exitCode, 2);
+    EXPECT_NE(unknown.err.find("no texts in the language 'nl'; there are de, en, es, fr, it, ru"),
+              std::string::npos)
+        << unknown.err;
+    EXPECT_NE(readAll(settings).find("<string>fr</string>"), std::string::npos)
+        << "a refused language changes nothing";
+    ASSERT_EQ(korvo({"--headless", "--frames", "1", "--language", "auto"}).exitCode, 0);
+    EXPECT_EQ(readAll(settings).find("<key>language</key>"), std::string::npos) << "auto forgets the choice";
 }
 
 TEST_F(HostRun, RecordingWritesATapeThatLoadsAgain) {

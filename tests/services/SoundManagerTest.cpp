@@ -183,15 +183,24 @@ TEST_F(SoundManagerTest, WorldSoundtracksAndTheirMarks) {
     EXPECT_TRUE(audio->calls().empty()) << "world 4 plays nothing and the stops then do nothing";
 }
 
-TEST_F(SoundManagerTest, PauseAndResumeAllReachEffectsAndMusic) {
+TEST_F(SoundManagerTest, InTheBackgroundEffectsWaitAndTheMusicPlaysOnLower) {
     SoundManager* sm = SoundManager::shared();
     int id = sm->rocket();
-    sm->pauseAll();
-    EXPECT_TRUE(audio->isMusicPaused());
+    for (int twice = 0; twice < 2; ++twice)
+        sm->enterBackground();
+    EXPECT_TRUE(audio->isMusicPlaying()) << "the music goes on";
+    EXPECT_FLOAT_EQ(audio->musicVolume(), SoundManager::kBackgroundMusicVolume);
     EXPECT_TRUE(audio->voices().begin()->second.paused);
-    sm->resumeAll();
+    // A track that starts meanwhile (another screen) is as low.
+    sm->playGameThemeForWorld(1);
+    EXPECT_FLOAT_EQ(engine::AudioEngine::getInstance()->getMusicVolume(),
+                    SoundManager::kBackgroundMusicVolume);
+    for (int twice = 0; twice < 2; ++twice)
+        sm->enterForeground();
     EXPECT_TRUE(audio->isMusicPlaying());
+    EXPECT_FLOAT_EQ(audio->musicVolume(), 1);
     EXPECT_FALSE(audio->voices().begin()->second.paused);
+    EXPECT_EQ(audio->callsOf(Op::ResumeEffects).size(), 1u) << "twice is once";
     sm->setSoundVolume(id, 0.3f);
     EXPECT_FLOAT_EQ(audio->voices().begin()->second.volume, 0.3f);
     audio->clearCalls();

@@ -28,6 +28,8 @@ class AudioBackend {
     virtual void stopMusic() = 0;
     virtual void pauseMusic() = 0;
     virtual void resumeMusic() = 0;
+    // Volume of the music channel, 0..1 (already clamped); it stays for the tracks that follow.
+    virtual void setMusicVolume(float volume) = 0;
 };
 
 } // namespace engine

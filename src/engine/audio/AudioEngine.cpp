@@ -30,6 +30,7 @@ AudioBackend& AudioEngine::getBackend() {
             log(LogLevel::Warning, "audio: no sound device, the game runs silent");
             _backend = std::make_unique<NullAudioBackend>();
         }
+        if (_musicVolume != 1) _backend->setMusicVolume(_musicVolume);
     }
     return *_backend;
 }
@@ -41,7 +42,9 @@ void AudioEngine::setBackend(std::unique_ptr<AudioBackend> backend) {
     _music = MusicState::Stopped;
     _musicFile.clear();
     _pausedAll = false;
+    _effectsPaused = false;
     _musicPausedByAll = false;
+    if (_backend && _musicVolume != 1) _backend->setMusicVolume(_musicVolume);
 }
 
 void AudioEngine::end() {
@@ -110,8 +113,9 @@ void AudioEngine::adoptOpenedDevice() {
             _music = MusicState::Stopped;
             _musicFile.clear();
         }
-        if (_pausedAll) device->pauseEffects();
+        if (_effectsPaused) device->pauseEffects();
     }
+    if (_musicVolume != 1) device->setMusicVolume(_musicVolume);
     _backend = std::move(device);
     _voiceById = std::move(voiceById);
     _idByVoice = std::move(idByVoice);
@@ -216,10 +220,27 @@ void AudioEngine::resumeBackgroundMusic() {
     _musicPausedByAll = false;
 }
 
+void AudioEngine::setMusicVolume(float volume) {
+    _musicVolume = clampVolume(volume);
+    getBackend().setMusicVolume(_musicVolume);
+}
+
+void AudioEngine::pauseAllEffects() {
+    if (_effectsPaused) return;
+    _effectsPaused = true;
+    getBackend().pauseEffects();
+}
+
+void AudioEngine::resumeAllEffects() {
+    if (!_effectsPaused) return;
+    _effectsPaused = false;
+    getBackend().resumeEffects();
+}
+
 void AudioEngine::pauseAll() {
     if (_pausedAll) return;
     _pausedAll = true;
-    getBackend().pauseEffects();
+    pauseAllEffects();
     if (_music == MusicState::Playing) {
         getBackend().pauseMusic();
         _music = MusicState::Paused;
@@ -230,7 +251,7 @@ void AudioEngine::pauseAll() {
 void AudioEngine::resumeAll() {
     if (!_pausedAll) return;
     _pausedAll = false;
-    getBackend().resumeEffects();
+    resumeAllEffects();
     if (_musicPausedByAll && _music == MusicState::Paused) {
         getBackend().resumeMusic();
         _music = MusicState::Playing;

@@ -61,8 +61,17 @@ class AudioEngine {
     bool isBackgroundMusicPlaying() const { return _music == MusicState::Playing; }
     const std::string& getBackgroundMusicFile() const { return _musicFile; }
 
-    // Pauses every effect and the music (the game went to the background); resumeAll brings
-    // back exactly what pauseAll paused. Calling either twice is the same as once.
+    // The music channel's volume, 0..1 (clamped, default 1). It holds for every track that
+    // follows and for a sound device opened later.
+    void setMusicVolume(float volume);
+    float getMusicVolume() const { return _musicVolume; }
+
+    // Pauses every effect and leaves the music alone; resumeAllEffects brings them back.
+    // Calling either twice is the same as once.
+    void pauseAllEffects();
+    void resumeAllEffects();
+    // Pauses every effect and the music; resumeAll brings back exactly what pauseAll paused.
+    // Calling either twice is the same as once.
     void pauseAll();
     void resumeAll();
     bool isPausedAll() const { return _pausedAll; }
@@ -84,6 +93,8 @@ class AudioEngine {
     MusicState _music = MusicState::Stopped;
     std::string _musicFile;
     bool _pausedAll = false;
+    bool _effectsPaused = false;
+    float _musicVolume = 1;
     bool _musicPausedByAll = false;
     bool _musicLoop = true;
 

@@ -18,6 +18,7 @@ class NullAudioBackend : public AudioBackend {
     void stopMusic() override {}
     void pauseMusic() override {}
     void resumeMusic() override {}
+    void setMusicVolume(float) override {}
 };
 
 } // namespace engine

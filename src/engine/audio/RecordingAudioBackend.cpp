@@ -74,4 +74,9 @@ void RecordingAudioBackend::resumeMusic() {
     _musicPaused = false;
 }
 
+void RecordingAudioBackend::setMusicVolume(float volume) {
+    record(Op::SetMusicVolume, "", false, volume);
+    _musicVolume = volume;
+}
+
 } // namespace engine

@@ -24,13 +24,14 @@ class RecordingAudioBackend : public AudioBackend {
         StartMusic,
         StopMusic,
         PauseMusic,
-        ResumeMusic
+        ResumeMusic,
+        SetMusicVolume
     };
     struct Call {
         Op op;
         std::string file; // StartEffect, Preload, StartMusic
         bool loop = false;
-        float volume = 0; // StartEffect, SetVolume
+        float volume = 0; // StartEffect, SetVolume, SetMusicVolume
         int voice = -1;   // StartEffect (the voice given), StopVoice, SetVolume
     };
     struct Voice {
@@ -55,6 +56,7 @@ class RecordingAudioBackend : public AudioBackend {
     const std::string& musicFile() const { return _musicFile; }
     bool isMusicPlaying() const { return _musicOn && !_musicPaused; }
     bool isMusicPaused() const { return _musicOn && _musicPaused; }
+    float musicVolume() const { return _musicVolume; }
     // Every music file opened; like the real back end, stopping keeps it loaded.
     const std::set<std::string>& loadedMusic() const { return _loadedMusic; }
 
@@ -69,6 +71,7 @@ class RecordingAudioBackend : public AudioBackend {
     void stopMusic() override;
     void pauseMusic() override;
     void resumeMusic() override;
+    void setMusicVolume(float volume) override;
 
   private:
     void record(Op op, const std::string& file = "", bool loop = false, float volume = 0, int voice = -1) {
@@ -78,6 +81,7 @@ class RecordingAudioBackend : public AudioBackend {
     std::unordered_map<int, Voice> _voices;
     std::string _musicFile;
     bool _musicOn = false, _musicPaused = false;
+    float _musicVolume = 1;
     std::set<std::string> _loadedMusic;
 };
 

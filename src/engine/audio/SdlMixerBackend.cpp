@@ -5,7 +5,9 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+
 #include <algorithm>
+#include <cmath>
 
 namespace engine {
 namespace {
@@ -171,6 +173,10 @@ void SdlMixerBackend::pauseMusic() {
 
 void SdlMixerBackend::resumeMusic() {
     if (_open) Mix_ResumeMusic();
+}
+
+void SdlMixerBackend::setMusicVolume(float volume) {
+    if (_open) Mix_VolumeMusic(int(std::lround(volume * MIX_MAX_VOLUME)));
 }
 
 } // namespace engine

@@ -37,6 +37,7 @@ class SdlMixerBackend : public AudioBackend {
     void stopMusic() override;
     void pauseMusic() override;
     void resumeMusic() override;
+    void setMusicVolume(float volume) override;
 
   private:
     Mix_Chunk* chunkFor(const std::string& file);

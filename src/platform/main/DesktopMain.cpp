@@ -4,5 +4,5 @@
 
 int main(int argc, char** argv) {
     AppDelegate app;
-    return platform::runDesktop(argc, argv, app, platform::HostInfo{KORVO_VERSION, KORVO_DEFAULT_RES_DIR});
+    return platform::runDesktop(argc, argv, app, platform::HostInfo{KORVO_DEFAULT_RES_DIR, KORVO_APP_ID});
 }

@@ -7,7 +7,6 @@ endif()
 
 add_executable(korvo platform/main/WebMain.cpp)
 target_link_libraries(korvo PRIVATE korvo_app korvo_platform korvo_game korvo_engine)
-target_compile_definitions(korvo PRIVATE KORVO_VERSION="${PROJECT_VERSION}")
 korvo_warnings(korvo)
 set(shell "${CMAKE_SOURCE_DIR}/src/platform/web/shell.html")
 # SDL's browser audio needs two helpers this emscripten leaves out by default; without them

@@ -123,6 +123,30 @@ TEST_F(AudioEngineTest, PauseAllAndResumeAllCoverEffectsAndMusicOnce) {
     EXPECT_FALSE(audio->isBackgroundMusicPlaying());
 }
 
+TEST_F(AudioEngineTest, MusicVolumeIsClampedAndHoldsForLaterTracksAndBackEnds) {
+    audio->setMusicVolume(3.f);
+    EXPECT_FLOAT_EQ(rec->musicVolume(), 1.f);
+    audio->setMusicVolume(0.3f);
+    audio->playBackgroundMusic("music.mp3");
+    EXPECT_FLOAT_EQ(rec->musicVolume(), 0.3f);
+    // A device that opens later (or replaces this one) plays at the same volume.
+    auto next = std::make_unique<RecordingAudioBackend>();
+    RecordingAudioBackend* later = next.get();
+    audio->setBackend(std::move(next));
+    rec = later;
+    EXPECT_FLOAT_EQ(later->musicVolume(), 0.3f);
+
+    // Pausing the effects alone leaves the music playing.
+    audio->playEffect("loop.wav", true);
+    audio->playBackgroundMusic("music.mp3");
+    audio->pauseAllEffects();
+    EXPECT_TRUE(later->voices().begin()->second.paused);
+    EXPECT_TRUE(later->isMusicPlaying());
+    audio->resumeAllEffects();
+    EXPECT_FALSE(later->voices().begin()->second.paused);
+    audio->setMusicVolume(1);
+}
+
 TEST_F(AudioEngineTest, MusicReplacesAndStopKeepsDataLoaded) {
     audio->playBackgroundMusic("menu.mp3");
     EXPECT_TRUE(rec->callsOf(Op::StartMusic)[0].loop);

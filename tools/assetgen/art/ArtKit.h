@@ -326,5 +326,8 @@ bool generateElementArt(ArtContext& ctx);    // newThemes/elements/*, finish, li
 bool generateEffectArt(ArtContext& ctx);     // element and hero effect skeletons (EffectArt.cpp)
 bool generateHeroArt(ArtContext& ctx);       // hero skins, burn overlays, trail, bubbles (HeroArt.cpp)
 bool generateSkinSkeletons(ArtContext& ctx); // the five animated skins (SkinSkeletons.cpp)
+// The program's icon for the desktop, outside res/: icons/NxN/korvo.png for each size the
+// desktop's icon theme has (AppIconArt.cpp).
+bool generateAppIcons(ArtContext& ctx);
 
 } // namespace assetgen::art

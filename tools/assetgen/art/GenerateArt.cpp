@@ -14,6 +14,7 @@ bool generateArt(const Options& opt) {
     ok = art::generateHeroArt(ctx) && ok;
     ok = art::generateSkinSkeletons(ctx) && ok;
     ok = art::generateMenuArt(ctx) && ok;
+    ok = art::generateAppIcons(ctx) && ok;
     std::printf("korvo-assetgen: %d picture files written\n", ctx.filesWritten());
     return ok && ctx.ok();
 }
