@@ -37,8 +37,8 @@ set(CPACK_PACKAGE_NAME "korvo")
 set(CPACK_PACKAGE_VENDOR "Korvo developers")
 set(CPACK_PACKAGE_CONTACT "Korvo developers <korvo@example.org>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "one-touch vertical physics platformer")
-set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "one-touch vertical physics platformer
- A small cube or disc runs sideways on its own, turns round at walls and
+# CPack puts the summary first; this is the text below it.
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION " A small cube or disc runs sideways on its own, turns round at walls and
  jumps when you tap. Climb forty levels in four worlds, collect diamonds and
  open new hero skins. Plays with mouse, touch screen, keyboard or gamepad.")
 set(CPACK_PACKAGE_HOMEPAGE_URL "${KORVO_HOMEPAGE}")

@@ -5,5 +5,5 @@
 int main() {
     // The page outlives main(): the browser keeps calling the frame loop after it returns.
     static AppDelegate app;
-    return platform::runWeb(app, platform::HostInfo{"/korvo"});
+    return platform::runWeb(app, platform::HostInfo{"/korvo", ""});
 }
