@@ -141,7 +141,10 @@ TEST_F(AppStart, BackgroundStopsTheLoopPausesALevelAndLowersTheMusicUntilTheFocu
     SoundManager::shared(); // first use starts the menu theme
     ASSERT_TRUE(audio->isMusicPlaying());
     std::string error;
-    harness->run(developerStartScene({"play", "1-1", {}}, error));
+    DeveloperStart start;
+    start.scene = "play";
+    start.level = "1-1";
+    harness->run(developerStartScene(start, error));
     ASSERT_TRUE(error.empty()) << error;
     harness->step(10);
     NewPlayInterfaceLayer* play = GameManager::shared()->getNewPlayInterfaceLayer();
