@@ -84,7 +84,9 @@ void SoundManager::setEnabledMusic(bool enabled) {
 }
 
 int SoundManager::play(const char* file, bool loop, float volume) {
-    if (!_enabledSound || _quiet) return AudioEngine::INVALID_AUDIO_ID;
+    // Loops still start while quiet: the element that owns one turns its volume up and down
+    // and stops it, and would stay silent after the unseen stretch without it.
+    if (!_enabledSound || (_quiet && !loop)) return AudioEngine::INVALID_AUDIO_ID;
     return AudioEngine::getInstance()->playEffect(file, loop, volume);
 }
 

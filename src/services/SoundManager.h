@@ -27,7 +27,8 @@ class SoundManager : public engine::Node {
     // (the switch sits on a menu screen).
     void setEnabledMusic(bool enabled);
 
-    // While quiet no effect starts (a level being played again unseen); the switch stays.
+    // While quiet no one-off effect starts (a level being played again unseen); loops do, so
+    // their elements keep them. The switch stays.
     void setQuiet(bool quiet) { _quiet = quiet; }
 
     // ---- effects ----

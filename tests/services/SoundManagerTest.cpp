@@ -134,6 +134,21 @@ TEST_F(SoundManagerTest, EffectsOffReturnMinusOneAndStayOffAcrossLaunches) {
     EXPECT_EQ(SoundManager::shared()->wall(), -1);
 }
 
+TEST_F(SoundManagerTest, QuietSilencesOneOffEffectsButLoopsStartForTheirElements) {
+    SoundManager* sm = SoundManager::shared();
+    sm->setQuiet(true);
+    audio->clearCalls();
+    EXPECT_EQ(sm->diamond(), -1);
+    EXPECT_EQ(sm->heroDeath(), -1);
+    const int loop = sm->water();
+    EXPECT_NE(loop, -1) << "the water keeps its loop through an unseen stretch";
+    EXPECT_EQ(audio->callsOf(Op::StartEffect).size(), 1u);
+    sm->setQuiet(false);
+    EXPECT_NE(sm->diamond(), -1);
+    EXPECT_TRUE(sm->getEnabledSound()) << "quiet is not the player's switch";
+    sm->stopSound(loop);
+}
+
 TEST_F(SoundManagerTest, MusicSwitchStopsAndRestartsTheMenuSoundtrack) {
     SoundManager* sm = SoundManager::shared();
     sm->playMenuTheme();

@@ -14,8 +14,9 @@ struct PageOption {
     bool hasValue;
 };
 constexpr std::array kPageOptions{
-    PageOption{"level", true}, PageOption{"replay", true}, PageOption{"seed", true},
-    PageOption{"scene", true}, PageOption{"frames", true}, PageOption{"headless", false},
+    PageOption{"level", true},     PageOption{"replay", true}, PageOption{"seed", true},
+    PageOption{"scene", true},     PageOption{"frames", true}, PageOption{"headless", false},
+    PageOption{"practice", false}, PageOption{"speed", true},
 };
 
 int hexDigit(char c) {

@@ -21,6 +21,7 @@ TEST(PageQuery, BecomesTheCommandLineTheDesktopParses) {
         {"?headless&frames=60", {"--headless", "--frames", "60"}, {}},
         {"?headless=1", {"--headless"}, {}},
         {"?headless=0", {}, {}},
+        {"?level=1-3&practice&speed=50", {"--level", "1-3", "--practice", "--speed", "50"}, {}},
         // Tracking tags, desktop-only options and a valueless option that would swallow the next.
         {"?utm_source=x&level=2-1&data-dir=/etc&level&&seed=3",
          {"--level", "2-1", "--seed", "3"},
