@@ -49,7 +49,8 @@ bool AppDelegate::applicationDidFinishLaunching() {
     const platform::HostOptions& options = platform::hostOptions();
     std::string error;
     NewSelectWorldLayer::setDeveloperItems(options.dev);
-    playoptions::forcePractice(options.practice ? std::optional<bool>(true) : std::nullopt);
+    // A tape replays the way it says (--practice or not), whatever the player's grid switch.
+    if (options.practice || !options.replay.empty()) playoptions::forcePractice(options.practice);
     playoptions::forceSpeed(options.speed);
     Scene* first = developerStartScene(
         {options.scene, options.level, options.world, options.dev, options.levelFile}, error);

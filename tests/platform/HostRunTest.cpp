@@ -183,6 +183,14 @@ TEST_F(HostRun, ATapeEndsAlikeAtEverySpeedAndInPracticeSaysSoAndSavesNothing) {
               std::string::npos)
         << "a practice finish records nothing";
     EXPECT_EQ(with({"--practice", "--frames", "100"}), "result: unfinished practice deaths: 0 frames: 100");
+
+    // The grid's switch left on does not turn a plain replay into practice.
+    {
+        std::ofstream settings(dir / "data" / "UserDefault.plist");
+        settings << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>"
+                    "<key>practiceMode</key><true/></dict></plist>\n";
+    }
+    EXPECT_EQ(with({}), full);
 }
 
 // The window and the language the player left are there at the next start; the command
