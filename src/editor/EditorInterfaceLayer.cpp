@@ -194,15 +194,21 @@ void EditorInterfaceLayer::addEditMenu() {
         CustomMenuItemImage* button;
         int tag;
         float slot;
-    } tools[] = {{elementsButton, kElementsTag, 0.5f},
-                 {moveButton, editortool::kMove, 8.5f},
-                 {scaleButton, editortool::kResize, 9.5f},
-                 {deleteButton, editortool::kDelete, 10.5f}};
+        const char* key;
+    } tools[] = {{elementsButton, kElementsTag, 0.5f, "1"},
+                 {moveButton, editortool::kMove, 8.5f, "7"},
+                 {scaleButton, editortool::kResize, 9.5f, "8"},
+                 {deleteButton, editortool::kDelete, 10.5f, "9"}};
     for (const auto& t : tools) {
         if (!t.button) continue;
         t.button->setTag(t.tag);
         t.button->setPosition(Vec2(t.slot * w, y));
         toolMenu->addChild(t.button);
+        // Each tool says its key, so the strip teaches the shortcuts.
+        Label* key = makeLabel(t.key, 11, Color4B(255, 255, 255, 200));
+        key->setAnchorPoint(Vec2(1, 0));
+        key->setPosition(Vec2(t.slot * w + 0.5f * w - 3, winSize.height - size.height + 1));
+        addChild(key, 3);
     }
     addChild(toolMenu, 2);
 }
