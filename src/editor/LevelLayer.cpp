@@ -14,6 +14,7 @@
 #include "game/GameManager.h"
 #include "play/BaseElementNode.h"
 #include "play/HeroNode.h"
+#include "screens/ScreenKeys.h"
 
 #include <algorithm>
 #include <cmath>
@@ -130,11 +131,9 @@ bool LevelLayer::init() {
         onTouchesEnded(t, e);
     };
     getEventDispatcher().addEventListenerWithSceneGraphPriority(touchListener, this);
-    keyboardListener = EventListenerKeyboard::create();
-    keyboardListener->retain();
-    keyboardListener->onKeyPressed = [this](KeyCode k, Event* e) { onKeyPressed(k, e); };
-    keyboardListener->onKeyReleased = [this](KeyCode k, Event* e) { onKeyReleased(k, e); };
-    getEventDispatcher().addEventListenerWithFixedPriority(keyboardListener, -1);
+    keyboardListener = addScreenKeyListener(
+        this, [this](KeyCode k, Event* e) { onKeyPressed(k, e); },
+        [this](KeyCode k, Event* e) { onKeyReleased(k, e); });
     wheelListener = EventListenerCustom::create(InputQueue::kMouseScrollEvent, [this](EventCustom* e) {
         auto* interface = GameManager::shared()->getEditorInterfaceLayer();
         if (!editMode || (interface && interface->hasPopup())) return;

@@ -16,6 +16,7 @@
 #include "play/BaseElementNode.h"
 #include "play/BlockNode.h"
 #include "play/HeroNode.h"
+#include "screens/ScreenKeys.h"
 
 #include <algorithm>
 #include <iterator>
@@ -88,11 +89,9 @@ bool PlayLevelLayer::init() {
         onTouchesEnded(t, e);
     };
     getEventDispatcher().addEventListenerWithSceneGraphPriority(touchListener, this);
-    keyboardListener = EventListenerKeyboard::create();
-    keyboardListener->retain();
-    keyboardListener->onKeyPressed = [this](KeyCode k, Event* e) { onKeyPressed(k, e); };
-    keyboardListener->onKeyReleased = [this](KeyCode k, Event* e) { onKeyReleased(k, e); };
-    getEventDispatcher().addEventListenerWithFixedPriority(keyboardListener, -1);
+    keyboardListener = addScreenKeyListener(
+        this, [this](KeyCode k, Event* e) { onKeyPressed(k, e); },
+        [this](KeyCode k, Event* e) { onKeyReleased(k, e); });
     return true;
 }
 
