@@ -1,6 +1,7 @@
 #include "app/DeveloperStart.h"
 
 #include "app/LogoLayer.h"
+#include "editor/EditorBlock.h"
 #include "editor/EditorInterfaceLayer.h"
 #include "editor/PlayInterfaceLayer.h"
 #include "engine/storage/FileUtils.h"
@@ -75,7 +76,11 @@ engine::Scene* developerStartScene(const DeveloperStart& start, std::string& err
     if (scene == "levels") return NewSelectLevelLayer::createScene();
     if (scene == "skins") return SkinsLayer::createScene();
     if (scene == "editor") return EditorInterfaceLayer::createScene();
-    if (scene == "endless") return PlayInterfaceLayer::createScene(false);
+    if (scene == "endless") {
+        // The blocks the editor saved chain too.
+        editorblock::useWritableLevelDict();
+        return PlayInterfaceLayer::createScene(false);
+    }
     if (!start.level.empty()) {
         auto choice = parseLevelArgument(start.level);
         if (!choice) {

@@ -3,7 +3,9 @@
 #include "elements/ElementKinds.h"
 #include "engine/base/Log.h"
 #include "game/BlockFormat.h"
+#include "game/GameFiles.h"
 #include "game/GameManager.h"
+#include "game/PlayerFile.h"
 #include "play/BaseElementNode.h"
 
 using namespace engine;
@@ -76,6 +78,11 @@ bool openBlock(Node* surface, const std::string& name) {
         placeElement(surface, r);
     }
     return true;
+}
+
+void useWritableLevelDict() {
+    GameManager::shared()->setDataDict(PlistDict::create(
+        playerfile::loadOrCreate(gamefiles::kLevelDictFile, gamefiles::kLevelDictAsset, "blocks")));
 }
 
 } // namespace editorblock

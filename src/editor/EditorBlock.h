@@ -28,5 +28,9 @@ void newBlock(engine::Node* surface);
 // kind this build does not know is left out with a log line (saving would drop it). False,
 // leaving the empty block, when there is no such block.
 bool openBlock(engine::Node* surface, const std::string& name);
+// Makes the developer's writable level dictionary (created from the shipped one on first use)
+// the game state's: the editor and the endless test play work on what earlier sessions saved,
+// and the next save keeps it.
+void useWritableLevelDict();
 
 } // namespace editorblock

@@ -1,5 +1,6 @@
 #include "editor/EditorInterfaceLayer.h"
 
+#include "editor/EditorBlock.h"
 #include "editor/EditorButtonsLayer.h"
 #include "editor/EditorConfirmLayer.h"
 #include "editor/LevelLayer.h"
@@ -98,10 +99,9 @@ bool EditorInterfaceLayer::init() {
     GameManager* gm = GameManager::shared();
     winSize = Director::getInstance()->getWinSize();
     gm->setEditorInterfaceLayer(this);
-    // The editor edits the developer's own copy when there is one: starting from the shipped
-    // dictionary would make the next save drop every block saved in an earlier session.
-    gm->setDataDict(PlistDict::create(
-        playerfile::loadOrCreate(gamefiles::kLevelDictFile, gamefiles::kLevelDictAsset, "blocks")));
+    // Starting from the shipped dictionary would make the next save drop every block saved in
+    // an earlier session.
+    editorblock::useWritableLevelDict();
     if (ElementArray* elements = gm->getElements()) elements->get().clear();
 
     addChild(LayerColor::create(kBackground), -100);

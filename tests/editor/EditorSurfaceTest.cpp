@@ -180,6 +180,14 @@ TEST_F(EditorSurface, SavingAppendsANewBlockThenReplacesItInPlaceAndItReopensThe
     h.step();
     EXPECT_EQ(records(), drawn);
     EXPECT_EQ(editor->getNameBlock(), "new one");
+
+    // The next session edits the developer's copy, so its next save keeps this block.
+    Director::getInstance()->reset();
+    GameManager::resetSharedForTests();
+    gm = GameManager::shared();
+    h.run(EditorInterfaceLayer::createScene());
+    h.step();
+    EXPECT_NE(GameManager::getObjectForTypeAndName(&gm->getDataDict()->get(), "blocks", "new one"), nullptr);
 }
 
 TEST_F(EditorSurface, SavingWithoutANameSavesNothingAndSaysSo) {
