@@ -29,6 +29,7 @@
 using namespace engine;
 
 namespace {
+constexpr int kDiamondsShadowTag = 1;
 // Frame at which the running attempt started, for the outcome line of unattended runs.
 uint64_t gAttemptStartFrame = 0;
 
@@ -138,14 +139,24 @@ void NewPlayInterfaceLayer::addDiamondsCount() {
     if (diamondsLabel) {
         diamondsLabel->setAnchorPoint(Vec2(0, 0.5f));
         diamondsLabel->setPosition(Vec2(178, y));
-        diamondsLabel->setColor(GameManager::shared()->getColorTheme1());
         hudNode->addChild(diamondsLabel, 100);
+        // White over a soft shadow reads on every world's sky, light or dark.
+        if (Label* shadow = GameManager::shared()->getLabelTTF("0", popup::kFont, 40)) {
+            shadow->setAnchorPoint(Vec2::ZERO);
+            shadow->setPosition(Vec2(2, -2));
+            shadow->setColor(Color3B::BLACK);
+            shadow->setOpacity(110);
+            diamondsLabel->addChild(shadow, -1, kDiamondsShadowTag);
+        }
     }
 }
 
 void NewPlayInterfaceLayer::incStars() {
     ++diamondsCount;
-    if (diamondsLabel) diamondsLabel->setString(std::to_string(diamondsCount));
+    if (!diamondsLabel) return;
+    diamondsLabel->setString(std::to_string(diamondsCount));
+    if (auto* shadow = dynamic_cast<Label*>(diamondsLabel->getChildByTag(kDiamondsShadowTag)))
+        shadow->setString(std::to_string(diamondsCount));
 }
 
 void NewPlayInterfaceLayer::onEnter() {
@@ -172,6 +183,10 @@ void NewPlayInterfaceLayer::onEnterTransitionDidFinish() {
 }
 
 void NewPlayInterfaceLayer::pauseForFocusLoss() {
+    if (pauseLayer) {
+        pauseLayer->stayOpen();
+        return;
+    }
     clickPause(nullptr);
 }
 

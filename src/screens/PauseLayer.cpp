@@ -74,6 +74,18 @@ void PauseLayer::clickPlay(Ref*) {
                                RemoveSelf::create(true)));
 }
 
+void PauseLayer::stayOpen() {
+    if (!closing) return;
+    closing = false;
+    stopAllActions();
+    shadeLayer->stopAllActions();
+    shadeLayer->runAction(FadeTo::create(popup::kSlide, popup::kShadeOpacity));
+    for (Node* group : {panelNode, contentNode}) {
+        group->stopAllActions();
+        group->runAction(MoveTo::create(popup::kSlide, Vec2::ZERO));
+    }
+}
+
 void PauseLayer::unpause() {
     if (NewPlayInterfaceLayer* play = GameManager::shared()->getNewPlayInterfaceLayer()) play->unpause();
 }

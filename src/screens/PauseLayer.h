@@ -21,6 +21,9 @@ class PauseLayer : public ModalLayer {
     // Slides away, then resumes the level. The back key while paused comes here (no sender).
     void clickPlay(engine::Ref* sender);
     void unpause();
+    // Calls off a slide-away in progress (the window lost focus on the way back to play): the
+    // screen slides in again and the level stays paused.
+    void stayOpen();
     void clickWorldMenu(engine::Ref* sender);
     void clickLevelMenu(engine::Ref* sender);
     void clickReplay(engine::Ref* sender);

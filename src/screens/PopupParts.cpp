@@ -25,7 +25,9 @@ int levelNumber() {
 namespace {
 LayerColor* addShade(Node* layer, const Size& win) {
     const Color3B tint = GameManager::shared()->getColorTheme1();
-    LayerColor* shade = LayerColor::create(Color4B(tint.r, tint.g, tint.b, 0), win.width, win.height);
+    LayerColor* shade = LayerColor::create(Color4B(tint.r, tint.g, tint.b, 0), win.width + 2 * kOverscan,
+                                           win.height + 2 * kOverscan);
+    shade->setPosition(Vec2(-kOverscan, -kOverscan));
     layer->addChild(shade);
     shade->runAction(FadeTo::create(kSlide, kShadeOpacity));
     return shade;
@@ -38,8 +40,9 @@ void addBottomGradient(Node* panel, const Size& win) {
     gradient->setAnchorPoint(Vec2(0.5f, 1));
     gradient->setColor(GameManager::shared()->getColorTheme1());
     gradient->setRotation(180);
-    gradient->setPosition(Vec2(win.width / 2, 0));
-    if (s.width > 0 && s.height > 0) gradient->setScale(win.width / s.width, win.height / s.height);
+    gradient->setPosition(Vec2(win.width / 2, -kOverscan));
+    if (s.width > 0 && s.height > 0)
+        gradient->setScale((win.width + 2 * kOverscan) / s.width, (win.height + kOverscan) / s.height);
     panel->addChild(gradient);
 }
 } // namespace

@@ -23,6 +23,9 @@ constexpr float kButtonsY = 70;  // design units
 constexpr float kTitleDrop = 50; // title centre below the top
 constexpr float kTitleSize = 70;
 constexpr uint8_t kShadeOpacity = 100;
+// How far the tint and the gradient reach past the screen's edges (design units): the
+// level-complete screen's shake moves the whole screen by 10, and no edge may show then.
+constexpr float kOverscan = 16;
 constexpr const char* kFont = "res/fonts/impact.ttf";
 
 // The level's number over all worlds, 1 to 40.

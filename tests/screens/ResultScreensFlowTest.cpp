@@ -303,6 +303,17 @@ TEST_F(ResultScreensFlow, LosingTheWindowPausesAndOnlyThePauseScreenResumes) {
     play("", 3 * kSecond); // the window comes back: nothing moves until the player says so
     EXPECT_EQ(hero->getPosition(), held);
     ui()->pauseForFocusLoss(); // losing it again changes nothing
+    EXPECT_FALSE(ui()->getPauseLayer()->isClosing());
+
+    // Lost again while the screen slides away: it comes back and the level waits on.
+    play("0 key Escape\n", 8);
+    ASSERT_TRUE(ui()->getPauseLayer()->isClosing());
+    ui()->pauseForFocusLoss();
+    play("", kSecond);
+    ASSERT_NE(ui()->getPauseLayer(), nullptr);
+    EXPECT_EQ(hero->getPosition(), held);
+    EXPECT_EQ(ui()->getPauseLayer()->getPanelNode()->getPosition(), engine::Vec2::ZERO) << "back in place";
+
     play("0 key Escape\n", 20);
     EXPECT_EQ(ui()->getPauseLayer(), nullptr);
     play("", 5);
