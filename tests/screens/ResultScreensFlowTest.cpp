@@ -86,6 +86,8 @@ TEST_F(ResultScreensFlow, FinishingTheFirstLevelRecordsItOpensTheNextAndGoesOnTo
     play(tapeFile("W01L01.tape"), 2700);
     LevelCompleteLayer* done = complete();
     ASSERT_NE(done, nullptr) << "the tape reaches the finish";
+    ASSERT_NE(ui()->getDiamondsLabel(), nullptr);
+    EXPECT_EQ(ui()->getDiamondsLabel()->getString(), "3") << "the count beside the pause button";
     EXPECT_EQ(gm()->getStatusForLevel(level(1, 1)), "complete");
     EXPECT_EQ(gm()->getValueFromLevel(level(1, 1)), 3);
     EXPECT_EQ(gm()->getStatusForLevel(level(1, 2)), "open");
@@ -152,12 +154,21 @@ TEST_F(ResultScreensFlow, DiamondsAlreadyWonShowAtOnceAndOnlyNewOnesLandAndCount
 }
 
 TEST_F(ResultScreensFlow, TheTenthLevelLeadsOnAsTheNextWorldAllows) {
-    // World 2 is open in the default save: the usual three buttons.
+    // World 2 is open in the default save: the usual three buttons. The rest of world 1 is
+    // complete, so this finish completes the world and earns its achievement.
+    LeaderboardManager::shared()->signIn();
+    for (int number = 1; number <= 9; ++number)
+        setLevel(level(1, number), "complete", 1);
     LevelCompleteLayer* done = finish(0, 9, 0);
     ASSERT_NE(done, nullptr);
     EXPECT_FALSE(done->getIsNewWorld());
     ASSERT_NE(done->getButtonsMenu(), nullptr);
     EXPECT_EQ(done->getButtonsMenu()->getChildrenCount(), 3u);
+    EXPECT_TRUE(hasLine("achievement\tfinish_world_1"));
+    EXPECT_FALSE(hasLine("achievement\tfinish_world_2"));
+    EXPECT_FALSE(hasLine("achievement\tgame_finished"));
+    play("20 key Escape\n", kSecond);
+    EXPECT_NE(screen<NewSelectLevelLayer>(), nullptr) << "the back key leads to the level grid";
 
     // After world 4 the next world is still to come: one button, to its place on the carousel.
     done = finish(3, 9, 0);
