@@ -4,7 +4,10 @@
 #include "support/PlayTestEnv.h"
 
 #include "app/TapePlayer.h"
+#include "engine/base/View.h"
 #include "engine/render/Label.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Texture.h"
 #include "game/BestRun.h"
 #include "game/GhostSetting.h"
 #include "menus/NewSelectLevelLayer.h"
@@ -15,6 +18,9 @@
 #include "screens/LevelCompleteLayer.h"
 #include "screens/PauseLayer.h"
 #include "screens/RunTimesNode.h"
+
+#include <array>
+#include <cstdlib>
 
 using namespace engine;
 
@@ -194,6 +200,67 @@ TEST_F(BestRunPlayTest, TheGhostIsWhereTheBestRunsHeroWasAtEveryFrame) {
     h.keyTap(KeyCode::KEY_G);
     h.step();
     EXPECT_TRUE(ghost()->isVisible());
+}
+
+// What the player sees of it, drawn in software: the same scene with the ghost hidden, shown
+// and made opaque, probed where the ghost is.
+TEST_F(BestRunPlayTest, OnScreenTheGhostIsSeeThroughAndBehindTheHero) {
+    ASSERT_EQ(playStraight(tape), "result: finish diamonds: 3 frames: 2639");
+    start();
+    ASSERT_NE(ghost(), nullptr);
+    View* view = Director::getInstance()->getView();
+    const Size frame = view->getFrameSize();
+    const int w = int(frame.width), hgt = int(frame.height);
+    SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, w, hgt, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(target);
+    ASSERT_TRUE(sdl);
+    {
+        Renderer renderer(sdl);
+        // The colour drawn at the centre of `node`'s picture.
+        auto probe = [&](Node* node) {
+            renderer.setProjectionFromView(*view);
+            renderer.beginFrame();
+            Director::getInstance()->drawScene(renderer);
+            renderer.endFrame();
+            const Vec2 at = node->convertToWorldSpace(Vec2(15, 15));
+            const float sx = frame.width / Director::getInstance()->getWinSize().width;
+            const int px = int(at.x * sx), py = hgt - 1 - int(at.y * sx);
+            Uint8 r, g, b, a;
+            SDL_GetRGBA(static_cast<Uint32*>(target->pixels)[py * w + px], target->format, &r, &g, &b, &a);
+            return std::array<int, 3>{r, g, b};
+        };
+        // On the first frame the ghost stands where the hero does, and the hero covers it (it is
+        // tinted here, so that a ghost drawn over the hero would change the colour).
+        h.step();
+        ghost()->setVisible(false);
+        const auto heroAlone = probe(hero());
+        ghost()->setVisible(true);
+        ghost()->getLook()->setColor(Color3B(255, 0, 0));
+        EXPECT_EQ(probe(hero()), heroAlone) << "the hero is drawn over its ghost";
+        ghost()->getLook()->setColor(Color3B::WHITE);
+
+        // Without taps this hero stays below while the ghost climbs away from it.
+        h.step(200);
+        ASSERT_GT(ghost()->getPositionY(), hero()->getPositionY() + 60);
+        ghost()->setVisible(false);
+        const auto behind = probe(ghost());
+        ghost()->setVisible(true);
+        const auto shown = probe(ghost());
+        ghost()->setOpacity(255);
+        const auto opaque = probe(ghost());
+        ghost()->setOpacity(GhostNode::kOpacity);
+        int channel = 0;
+        for (int c = 1; c < 3; ++c)
+            if (std::abs(opaque[c] - behind[c]) > std::abs(opaque[channel] - behind[channel])) channel = c;
+        ASSERT_GT(std::abs(opaque[channel] - behind[channel]), 40) << "the hero's picture stands out here";
+        const double share =
+            double(shown[channel] - behind[channel]) / double(opaque[channel] - behind[channel]);
+        EXPECT_GT(share, 0.3) << "the ghost is seen";
+        EXPECT_LT(share, 0.65) << "and the level shows through it";
+    }
+    Texture::releaseDeviceTextures(sdl);
+    SDL_DestroyRenderer(sdl);
+    SDL_FreeSurface(target);
 }
 
 TEST_F(BestRunPlayTest, ADamagedRunFileCostsOnlyTheGhost) {
