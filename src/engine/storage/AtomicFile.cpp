@@ -8,6 +8,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -42,13 +43,34 @@ void syncDirectory(const std::string& dir) {
     ::close(fd);
 }
 
-// A temporary left by a process killed mid-write has a random suffix; nobody else will ever
-// pick it up, so the next write of the same file clears it away.
+// Temporaries carry the writing process's id: two games (or a tool's worker processes) may
+// write the same file at once, and one must not take away the other's half-written copy.
+std::string temporaryPrefix(const std::string& name) {
+    return name + "-" + std::to_string(::getpid()) + "-";
+}
+
+// Whether the temporary `name` (starting with `prefix`) belongs to another process that still
+// runs. One left by a process killed mid-write is nobody's; ours can only be left over from an
+// earlier process that had our id, since this process writes a file from one place at a time.
+bool belongsToLiveWriter(const std::string& name, const std::string& prefix) {
+    std::size_t at = prefix.size();
+    if (at >= name.size()) return false;
+    long pid = 0;
+    for (++at; at < name.size() && name[at] >= '0' && name[at] <= '9' && pid < 1'000'000'000; ++at)
+        pid = pid * 10 + (name[at] - '0');
+    if (at >= name.size() || name[at] != '-' || pid <= 0 || pid == ::getpid()) return false;
+    return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM;
+}
+
+// Nobody will ever pick up a dead writer's temporary, so the next write of the same file
+// clears it away.
 void removeStaleTemporaries(const fs::path& dir, const std::string& prefix) {
     std::error_code ec;
     for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
         const std::string name = it->path().filename().string();
-        if (name.compare(0, prefix.size(), prefix) == 0) fs::remove(it->path(), ec);
+        const bool temporary = name.compare(0, prefix.size(), prefix) == 0 &&
+                               (name.size() == prefix.size() || name[prefix.size()] == '-');
+        if (temporary && !belongsToLiveWriter(name, prefix)) fs::remove(it->path(), ec);
     }
 }
 
@@ -70,7 +92,7 @@ void keepBackup(const std::string& fullPath) {
     std::error_code ec;
     if (!fs::is_regular_file(fullPath, ec)) return;
     const std::string bak = fullPath + ".bak";
-    const std::string bakTmp = bak + ".tmp";
+    const std::string bakTmp = temporaryPrefix(bak + ".tmp") + "link";
     ::unlink(bakTmp.c_str());
     bool made = ::link(fullPath.c_str(), bakTmp.c_str()) == 0 || copyFile(fullPath, bakTmp);
     if (!made || ::rename(bakTmp.c_str(), bak.c_str()) != 0) {
@@ -88,10 +110,11 @@ bool write(const char* data, std::size_t size, const std::string& fullPath, Back
     }
     fs::path target(fullPath);
     fs::path dir = target.has_parent_path() ? target.parent_path() : fs::path(".");
-    const std::string prefix = target.filename().string() + ".tmp-";
-    removeStaleTemporaries(dir, prefix);
+    const std::string name = target.filename().string();
+    removeStaleTemporaries(dir, name + ".tmp");
+    if (backup == Backup::Keep) removeStaleTemporaries(dir, name + ".bak.tmp");
 
-    std::string tmp = (dir / (prefix + "XXXXXX")).string();
+    std::string tmp = (dir / (temporaryPrefix(name + ".tmp") + "XXXXXX")).string();
     int fd = ::mkstemp(tmp.data());
     if (fd < 0) {
         const int err = errno;

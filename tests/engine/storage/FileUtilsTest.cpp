@@ -10,6 +10,8 @@
 #include <csignal>
 #include <filesystem>
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using engine::FileUtils;
 using korvo::test::Sandbox;
@@ -75,6 +77,42 @@ TEST_F(FileUtilsTest, AtomicWriteKeepsThePreviousCopyAsBackupAndLeavesNoTemporar
     // A temporary left by a process killed mid-write is cleared by the next write.
     writeRaw(path + ".tmp-abc123", "half a fi");
     ASSERT_TRUE(fu->writeDataToFile({'4'}, path));
+    EXPECT_EQ(filesIn(), (std::vector<std::string>{"save.plist", "save.plist.bak"}));
+}
+
+TEST_F(FileUtilsTest, WritersOfTheSameFileInSeveralProcessesNeverTakeAwayEachOthersTemporaries) {
+    const std::string path = dir + "save.plist";
+    // Left by a writer still running (this test's parent) and by one that was killed.
+    const std::string live = path + ".tmp-" + std::to_string(getppid()) + "-abc123";
+    const pid_t gone = fork();
+    if (gone == 0) _exit(0);
+    waitpid(gone, nullptr, 0);
+    const std::string dead = path + ".tmp-" + std::to_string(gone) + "-abc123";
+    writeRaw(live, "half");
+    writeRaw(dead, "half");
+    ASSERT_TRUE(fu->writeStringToFile("one", path));
+    EXPECT_TRUE(exists(live)) << "another process's write in progress";
+    EXPECT_FALSE(exists(dead)) << "a dead writer's leftover";
+    std::filesystem::remove(live);
+
+    // Worker processes finishing at the same moment all save: every write goes through.
+    std::vector<pid_t> writers;
+    for (int w = 0; w < 4; ++w) {
+        const pid_t pid = fork();
+        if (pid == 0) {
+            bool all = true;
+            for (int i = 0; i < 25; ++i)
+                all = fu->writeStringToFile("writer " + std::to_string(w), path) && all;
+            _exit(all ? 0 : 1);
+        }
+        writers.push_back(pid);
+    }
+    for (const pid_t pid : writers) {
+        int status = 0;
+        waitpid(pid, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "a write failed";
+    }
+    EXPECT_EQ(readRaw(path).rfind("writer ", 0), 0u);
     EXPECT_EQ(filesIn(), (std::vector<std::string>{"save.plist", "save.plist.bak"}));
 }
 
