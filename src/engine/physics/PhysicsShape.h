@@ -93,6 +93,8 @@ class PhysicsShape : public Ref {
     int _contactTest = -1;
     bool _sensor = false;
     bool _inSpace = false;
+    bool _awaitingIndex = false; // in the space, but not yet in its index (see PhysicsWorld)
+    unsigned long _reservedId = 0;
     int _tag = 0;
 };
 

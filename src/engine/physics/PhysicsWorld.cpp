@@ -139,6 +139,8 @@ PhysicsWorld::~PhysicsWorld() {
         b->release();
     }
     compactBodies(true);
+    for (PhysicsShape* s : _unindexed)
+        s->release();
     for (auto& c : _contacts) {
         if (c->_shapeA) c->_shapeA->release();
         if (c->_shapeB) c->_shapeB->release();
@@ -248,10 +250,7 @@ void PhysicsWorld::takeOutOfSpace(PhysicsBody* body) {
     for (PhysicsShape* s : shapes)
         s->retain();
     for (PhysicsShape* s : shapes) {
-        if (s->_inSpace) {
-            s->_inSpace = false;
-            cpSpaceRemoveShape(_space, s->_cpShape); // reports separate for what it touched
-        }
+        if (s->_inSpace) removeShapeFromSpace(s); // reports separate for what it touched
     }
     for (PhysicsShape* s : shapes)
         s->release();
@@ -266,10 +265,7 @@ void PhysicsWorld::apply(PhysicsBody* body) {
     std::vector<PhysicsShape*> dropped;
     dropped.swap(body->_droppedShapes);
     for (PhysicsShape* s : dropped) {
-        if (s->_inSpace) {
-            s->_inSpace = false;
-            cpSpaceRemoveShape(_space, s->_cpShape);
-        }
+        if (s->_inSpace) removeShapeFromSpace(s);
         s->detach();
         s->release();
     }
@@ -309,10 +305,7 @@ void PhysicsWorld::apply(PhysicsBody* body) {
     }
     std::vector<PhysicsShape*> shapes(body->_shapes);
     for (PhysicsShape* s : shapes) {
-        if (!s->_inSpace && s->getBody() == body) {
-            s->_inSpace = true;
-            cpSpaceAddShape(_space, s->_cpShape);
-        }
+        if (!s->_inSpace && s->getBody() == body) addShapeToSpace(s);
     }
     if (moved) cpSpaceReindexShapesForBody(_space, body->_cpBody);
 }
@@ -358,6 +351,66 @@ void PhysicsWorld::removeBodyFromSpace(PhysicsBody* body) {
         if (moved) moved->_spaceSlot = slot;
     }
     cp->space = nullptr;
+}
+
+// The solver's index of static shapes is a tree that grows one leaf at a time without ever
+// rebalancing, and a level's shapes arrive from the bottom up: added as they come, the tree
+// becomes a list and building a tall level costs the square of its size. Static shapes wait
+// until the next step and go in middle-first, which keeps the tree shallow. Each keeps the id
+// it would have had when added at once, so pairs and their order in the solver's tables stay
+// the same.
+void PhysicsWorld::addShapeToSpace(PhysicsShape* shape) {
+    shape->_inSpace = true;
+    if (cpBodyGetType(cpShapeGetBody(shape->_cpShape)) != CP_BODY_TYPE_STATIC) {
+        cpSpaceAddShape(_space, shape->_cpShape);
+        return;
+    }
+    shape->_awaitingIndex = true;
+    shape->_reservedId = static_cast<unsigned long>(_space->shapeIDCounter++);
+    shape->retain();
+    _unindexed.push_back(shape);
+}
+
+void PhysicsWorld::removeShapeFromSpace(PhysicsShape* shape) {
+    shape->_inSpace = false;
+    if (shape->_awaitingIndex) {
+        shape->_awaitingIndex = false; // its place in the waiting list is skipped
+        return;
+    }
+    cpSpaceRemoveShape(_space, shape->_cpShape);
+}
+
+void PhysicsWorld::indexWaitingShapes() {
+    if (_unindexed.empty()) return;
+    std::vector<PhysicsShape*> waiting;
+    waiting.swap(_unindexed);
+    std::vector<std::pair<cpVect, PhysicsShape*>> byPlace;
+    for (PhysicsShape* s : waiting) {
+        if (!s->_awaitingIndex) continue; // taken out meanwhile, or listed twice
+        s->_awaitingIndex = false;
+        const cpBB bb = cpShapeUpdate(s->_cpShape, cpShapeGetBody(s->_cpShape)->transform);
+        byPlace.emplace_back(cpv((bb.l + bb.r) / 2, (bb.b + bb.t) / 2), s);
+    }
+    std::sort(byPlace.begin(), byPlace.end(), [](const auto& a, const auto& b) {
+        if (a.first.y != b.first.y) return a.first.y < b.first.y;
+        if (a.first.x != b.first.x) return a.first.x < b.first.x;
+        return a.second->_reservedId < b.second->_reservedId;
+    });
+    const cpHashValue nextId = _space->shapeIDCounter;
+    std::vector<std::pair<std::size_t, std::size_t>> ranges{{0, byPlace.size()}};
+    for (std::size_t r = 0; r < ranges.size(); ++r) {
+        const auto [lo, hi] = ranges[r];
+        if (lo >= hi) continue;
+        const std::size_t mid = lo + (hi - lo) / 2;
+        PhysicsShape* s = byPlace[mid].second;
+        _space->shapeIDCounter = static_cast<cpHashValue>(s->_reservedId);
+        cpSpaceAddShape(_space, s->_cpShape);
+        ranges.emplace_back(lo, mid);
+        ranges.emplace_back(mid + 1, hi);
+    }
+    _space->shapeIDCounter = nextId;
+    for (PhysicsShape* s : waiting)
+        s->release();
 }
 
 // ---- node <-> body ----
@@ -428,6 +481,7 @@ void PhysicsWorld::step(float dt) {
     if (_speed <= 0 || dt <= 0) return;
     flushPending();
     syncBeforeStep();
+    indexWaitingShapes();
     cpFloat sub = static_cast<cpFloat>(dt) * _speed / _substeps;
     for (int i = 0; i < _substeps; ++i)
         cpSpaceStep(_space, sub);

@@ -82,6 +82,9 @@ class PhysicsWorld : public SceneSystem {
     // Sweeps the null slots once they outnumber the bodies (or always when `force`).
     void compactBodies(bool force = false);
     void addBodyToSpace(PhysicsBody* body);
+    void addShapeToSpace(PhysicsShape* shape);
+    void removeShapeFromSpace(PhysicsShape* shape);
+    void indexWaitingShapes();
     void removeBodyFromSpace(PhysicsBody* body);
 
     bool contactBegin(cpArbiter* arb);
@@ -100,9 +103,10 @@ class PhysicsWorld : public SceneSystem {
     bool _destroying = false;
     int _applyDepth = 0;
     int _iterating = 0;
-    std::size_t _bodyHoles = 0;         // null slots in _bodies
-    std::vector<PhysicsBody*> _bodies;  // retained; null slots until swept
-    std::vector<PhysicsBody*> _pending; // retained
+    std::size_t _bodyHoles = 0;            // null slots in _bodies
+    std::vector<PhysicsBody*> _bodies;     // retained; null slots until swept
+    std::vector<PhysicsBody*> _pending;    // retained
+    std::vector<PhysicsShape*> _unindexed; // retained; static shapes waiting for the index
     std::vector<std::unique_ptr<PhysicsContact>> _contacts;
     std::vector<PhysicsContact*> _freeContacts;
 };
