@@ -95,10 +95,11 @@ void keepBackup(const std::string& fullPath) {
     const std::string bakTmp = temporaryPrefix(bak + ".tmp") + "link";
     ::unlink(bakTmp.c_str());
     bool made = ::link(fullPath.c_str(), bakTmp.c_str()) == 0 || copyFile(fullPath, bakTmp);
-    if (!made || ::rename(bakTmp.c_str(), bak.c_str()) != 0) {
+    if (!made || ::rename(bakTmp.c_str(), bak.c_str()) != 0)
         logf(LogLevel::Warning, "could not keep a backup of %s: %s", fullPath.c_str(), std::strerror(errno));
-        ::unlink(bakTmp.c_str());
-    }
+    // A rename between two links of one file (another writer kept the same backup a moment
+    // ago) succeeds without taking the link away.
+    ::unlink(bakTmp.c_str());
 }
 
 } // namespace
