@@ -236,6 +236,19 @@ void NewPlayLevelLayer::wakeElementsNearView() {
         } else {
             s.element->unscheduleUpdate();
         }
+        // The pictures inside an element (a blinking spike, a finish flag) only show; the
+        // element's own actions may be its behaviour and keep running.
+        setPicturesRunning(s.element, awake);
+    }
+}
+
+void NewPlayLevelLayer::setPicturesRunning(Node* element, bool running) {
+    for (Node* child : element->getChildren()) {
+        if (running) {
+            recurseResume(child);
+        } else {
+            recursePause(child);
+        }
     }
 }
 
@@ -307,6 +320,8 @@ void NewPlayLevelLayer::resumeNow() {
             if (PhysicsWorld* world = scene->getPhysicsWorld()) world->setSpeed(1);
         }
         recurseResume(this);
+        for (const Sleeper& s : sleepers)
+            if (!s.awake) setPicturesRunning(s.element, false);
     }
     isPause = false;
 }

@@ -91,6 +91,7 @@ class NewPlayLevelLayer : public engine::Layer {
     std::vector<Sleeper> sleepers;
     int sleepBand = std::numeric_limits<int>::min(); // the view's band when last looked at
     void wakeElementsNearView();
+    static void setPicturesRunning(Node* element, bool running);
     engine::EventListenerTouchAllAtOnce* touchListener = nullptr;
     engine::EventListenerKeyboard* keyboardListener = nullptr;
     engine::Node* backgroundNode = nullptr;
