@@ -115,8 +115,10 @@ std::vector<ScreenRect> connectedDisplays() {
     return found;
 }
 
-WindowPlacementKeeper::WindowPlacementKeeper(SDL_Window* window, const WindowPlacement& start)
-    : _window(window), _plain(start) {
+WindowPlacementKeeper::WindowPlacementKeeper(SDL_Window* window, const WindowPlacement& start,
+                                             uint32_t settleMs)
+    : _window(window), _plain(start), _askedX(start.x), _askedY(start.y),
+      _settleUntil(SDL_GetTicks() + settleMs) {
     _plain.maximized = false;
     _plain.fullscreen = false;
 }
@@ -132,8 +134,12 @@ void WindowPlacementKeeper::observe(const SDL_Event& e) {
         int x = 0, y = 0;
         SDL_GetWindowPosition(_window, &x, &y);
         SDL_GetWindowSize(_window, &_plain.width, &_plain.height);
-        _plain.x = x;
-        _plain.y = y;
+        if (_askedX && _askedY && !SDL_TICKS_PASSED(SDL_GetTicks(), _settleUntil)) {
+            _offsetX = x - *_askedX;
+            _offsetY = y - *_askedY;
+        }
+        _plain.x = x - _offsetX;
+        _plain.y = y - _offsetY;
     }
 }
 

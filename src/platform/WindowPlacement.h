@@ -2,6 +2,7 @@
 // The window as the player left it: size, place, maximised and fullscreen, kept in the
 // settings store between runs. Size and place are the window's when it was last neither
 // fullscreen nor maximised, so leaving either next time gives back the same window.
+#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -38,8 +39,11 @@ std::vector<ScreenRect> connectedDisplays();
 // Follows a live window and keeps its placement in the settings.
 class WindowPlacementKeeper {
   public:
-    // `start` is the placement the window was made with.
-    WindowPlacementKeeper(SDL_Window* window, const WindowPlacement& start);
+    // `start` is the placement the window was made with. A window manager may put a window a
+    // few pixels off the place asked for (its frame's border); what it reports within
+    // `settleMs` of the start is taken as that offset and kept out of the saved place, so the
+    // window does not creep across the screen from run to run.
+    WindowPlacementKeeper(SDL_Window* window, const WindowPlacement& start, uint32_t settleMs = 1000);
     // Notes moves and resizes of the window while it is neither fullscreen nor maximised.
     void observe(const SDL_Event& event);
     // The window's placement now.
@@ -51,6 +55,9 @@ class WindowPlacementKeeper {
     bool isPlain() const;
     SDL_Window* _window;
     WindowPlacement _plain; // the last size and place neither fullscreen nor maximised
+    std::optional<int> _askedX, _askedY;
+    int _offsetX = 0, _offsetY = 0; // where the window manager put it, less the place asked for
+    uint32_t _settleUntil;          // SDL ticks
 };
 
 } // namespace platform

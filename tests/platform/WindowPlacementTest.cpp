@@ -3,6 +3,10 @@
 #include "engine/storage/UserDefault.h"
 #include "support/Sandbox.h"
 
+#include <SDL.h>
+
+#include <utility>
+
 namespace {
 
 using platform::ScreenRect;
@@ -69,6 +73,33 @@ TEST_F(WindowPlacementTest, APlacementIsKeptOnTheDisplaysThereAreNow) {
         EXPECT_EQ(platform::fitToDisplays(c.saved, two), c.expected) << c.what;
     EXPECT_EQ(platform::fitToDisplays(placement(4000, 3000, 9999, 0), {}), placement(4000, 3000, 9999, 0))
         << "without any display known, nothing is changed";
+}
+
+TEST_F(WindowPlacementTest, TheWindowManagersOffsetIsKeptOutOfTheSavedPlace) {
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+    SDL_Window* window = SDL_CreateWindow("t", 300, 200, 640, 480, SDL_WINDOW_HIDDEN);
+    ASSERT_NE(window, nullptr) << SDL_GetError();
+    auto movedTo = [&](platform::WindowPlacementKeeper& keeper, int x, int y) {
+        SDL_SetWindowPosition(window, x, y);
+        SDL_Event e{};
+        e.type = SDL_WINDOWEVENT;
+        e.window.event = SDL_WINDOWEVENT_MOVED;
+        e.window.windowID = SDL_GetWindowID(window);
+        keeper.observe(e);
+        const WindowPlacement p = keeper.current();
+        return std::make_pair(p.x.value_or(-1), p.y.value_or(-1));
+    };
+    platform::WindowPlacementKeeper keeper(window, placement(640, 480, 300, 200), 50);
+    // The window manager's frame puts the window 2 pixels off: the place asked for is saved.
+    EXPECT_EQ(movedTo(keeper, 302, 202), std::make_pair(300, 200));
+    SDL_Delay(80);
+    // Later moves are the player's, less the same offset, so the next start puts it back there.
+    EXPECT_EQ(movedTo(keeper, 802, 602), std::make_pair(800, 600));
+
+    platform::WindowPlacementKeeper centred(window, placement(640, 480, {}, {}), 50);
+    EXPECT_EQ(movedTo(centred, 410, 300), std::make_pair(410, 300)) << "no place was asked for, so no offset";
+    SDL_DestroyWindow(window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 } // namespace
