@@ -1,5 +1,6 @@
 #include "LevelSolver.h"
 
+#include "ForkFootprint.h"
 #include "LevelProbe.h"
 #include "SearchPool.h"
 #include "app/TapePlayer.h"
@@ -45,6 +46,12 @@ Worker gWorker;
 
 SearchPool::Shared& shared() {
     return gWorker.pool->shared();
+}
+
+// A branch lost to a crash would make the search's answer quietly worse; it is counted and
+// reported.
+void noteExit(int status) {
+    if (WIFSIGNALED(status)) shared().crashed.fetch_add(1, std::memory_order_relaxed);
 }
 
 bool stopping() {
@@ -243,6 +250,7 @@ void expand() {
     int status = 0;
     while (wait(&status) < 0 && errno == EINTR) {
     }
+    noteExit(status);
     waitToken();
 
     int sinceTry = gWorker.step; // the first frame the hero stands on is always tried
@@ -290,8 +298,8 @@ void command(SearchPool& pool, int slot, int what) {
 
 void reapChildren() {
     int status = 0;
-    while (waitpid(-1, &status, WNOHANG) > 0) {
-    }
+    while (waitpid(-1, &status, WNOHANG) > 0)
+        noteExit(status);
 }
 
 // One pass of the search with taps tried every `step` frames. Returns whether it found a run.
@@ -317,6 +325,7 @@ bool searchPass(SearchPool& pool, LevelProbe& probe, const SolveSettings& settin
     const pid_t first = fork();
     if (first == 0) {
         engine::setLogLevel(engine::LogLevel::Error);
+        leaveUnusedLibrariesOutOfForks();
         ownSaves();
         waitToken();
         gWorker.id = s.nextId.fetch_add(1);
@@ -399,7 +408,12 @@ bool searchPass(SearchPool& pool, LevelProbe& probe, const SolveSettings& settin
     }
     // Everyone has left or is leaving; collect them.
     int status = 0;
-    while (wait(&status) > 0 || errno == EINTR) {
+    for (;;) {
+        if (wait(&status) > 0) {
+            noteExit(status);
+        } else if (errno != EINTR) {
+            break;
+        }
     }
     return s.found != 0;
 }
@@ -433,6 +447,7 @@ int firstNeedlessTap(SearchPool& pool, const std::vector<uint32_t>& taps, uint64
     waitToken();
     if (fork() == 0) {
         engine::setLogLevel(engine::LogLevel::Error);
+        leaveUnusedLibrariesOutOfForks();
         ownSaves();
         LevelProbe& probe = *gWorker.probe;
         for (std::size_t k = 0; k < taps.size(); ++k) {
@@ -449,7 +464,12 @@ int firstNeedlessTap(SearchPool& pool, const std::vector<uint32_t>& taps, uint64
         leave();
     }
     int status = 0;
-    while (wait(&status) > 0 || errno == EINTR) {
+    for (;;) {
+        if (wait(&status) > 0) {
+            noteExit(status);
+        } else if (errno != EINTR) {
+            break;
+        }
     }
     sem_post(&s.tokens);
     for (std::size_t i = 0; i < taps.size(); ++i) {
@@ -546,10 +566,11 @@ SolveResult solveRunningLevel(const SolveSettings& settings, const LevelRestart&
     result.candidates = s.candidates.load();
     result.expansions = s.expansions.load();
     result.everTaken = s.everTaken.load();
+    result.crashed = s.crashed.load();
     result.bestDiamonds = s.bestDiamonds;
     result.bestY = s.bestY;
     result.timedOut = timedOut;
-    result.exhausted = !found && !timedOut && !letGo;
+    result.exhausted = !found && !timedOut && !letGo && s.crashed.load() == 0;
     if (found) {
         result.found = true;
         result.tapCount = int(taps.size());

@@ -32,6 +32,7 @@ struct SolveResult {
     double seconds = 0;
     double stepSeconds = 0; // time spent stepping frames, all processes together
     uint64_t candidates = 0, expansions = 0;
+    uint32_t crashed = 0; // search processes a signal ended (their branches are lost)
     bool timedOut = false;
     // Every state reachable with a tap on any frame was explored: a diamond no run took
     // cannot be taken.

@@ -43,6 +43,7 @@ class SearchPool {
         std::atomic<uint64_t> candidates; // taps tried
         std::atomic<uint64_t> expansions; // nodes whose waiting was explored
         std::atomic<uint32_t> everTaken;  // diamonds taken in some explored run
+        std::atomic<uint32_t> crashed;    // search processes ended by a signal
         int usedSlots;
         int queue[kMaxSlots + 1];
         int queueHead, queueTail;

@@ -106,6 +106,9 @@ int runSolve(const Args& args) {
         std::printf("%s: %s\n", name.c_str(), r.error.c_str());
         return 1;
     }
+    if (r.crashed > 0)
+        std::fprintf(stderr, "%s: %u search processes crashed; the runs they explored are missing\n",
+                     name.c_str(), r.crashed);
     const double perJob = r.seconds > 0 ? double(r.frames) / r.seconds / settings.jobs : 0;
     const double stepping = r.stepSeconds > 0 ? double(r.frames) / r.stepSeconds : 0;
     if (!r.found) {
