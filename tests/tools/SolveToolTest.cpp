@@ -27,6 +27,7 @@ TEST(SolveTool, FindsTapsOnAFixtureAndTheTapeReplaysToTheSameFinish) {
     ASSERT_EQ(solved.status, 0) << solved.out << solved.err;
     EXPECT_EQ(resultLine(solved.out).rfind("result: finish diamonds: 3 ", 0), 0u) << solved.out;
     EXPECT_NE(solved.out.find("simulated "), std::string::npos) << "prints the search's figures";
+    EXPECT_EQ(solved.err.find("crashed"), std::string::npos) << "no search process lost: " << solved.err;
 
     const auto replayed = runTool({"replay", "--level", "W01 L01", "--level-file", levels, tape});
     EXPECT_EQ(resultLine(replayed.out), resultLine(solved.out)) << replayed.err;

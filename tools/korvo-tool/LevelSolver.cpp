@@ -49,9 +49,13 @@ SearchPool::Shared& shared() {
 }
 
 // A branch lost to a crash would make the search's answer quietly worse; it is counted and
-// reported.
+// reported. A process dies running, so its token and its place among the busy come back here
+// (else the search would wait for it for ever).
 void noteExit(int status) {
-    if (WIFSIGNALED(status)) shared().crashed.fetch_add(1, std::memory_order_relaxed);
+    if (!WIFSIGNALED(status)) return;
+    shared().crashed.fetch_add(1, std::memory_order_relaxed);
+    shared().busy.fetch_sub(1);
+    sem_post(&shared().tokens);
 }
 
 bool stopping() {
