@@ -300,6 +300,18 @@ void command(SearchPool& pool, int slot, int what) {
     sem_post(&pool.shared().slots[slot].wake);
 }
 
+// Blocks until every child of this process has ended.
+void waitForAllChildren() {
+    int status = 0;
+    for (;;) {
+        if (wait(&status) > 0) {
+            noteExit(status);
+        } else if (errno != EINTR) {
+            return;
+        }
+    }
+}
+
 void reapChildren() {
     int status = 0;
     while (waitpid(-1, &status, WNOHANG) > 0)
@@ -411,14 +423,7 @@ bool searchPass(SearchPool& pool, LevelProbe& probe, const SolveSettings& settin
         }
     }
     // Everyone has left or is leaving; collect them.
-    int status = 0;
-    for (;;) {
-        if (wait(&status) > 0) {
-            noteExit(status);
-        } else if (errno != EINTR) {
-            break;
-        }
-    }
+    waitForAllChildren();
     return s.found != 0;
 }
 
@@ -467,14 +472,7 @@ int firstNeedlessTap(SearchPool& pool, const std::vector<uint32_t>& taps, uint64
         }
         leave();
     }
-    int status = 0;
-    for (;;) {
-        if (wait(&status) > 0) {
-            noteExit(status);
-        } else if (errno != EINTR) {
-            break;
-        }
-    }
+    waitForAllChildren();
     sem_post(&s.tokens);
     for (std::size_t i = 0; i < taps.size(); ++i) {
         if (s.withoutTap[i] == 1) return int(i);
