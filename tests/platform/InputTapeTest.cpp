@@ -1,5 +1,6 @@
 #include "platform/InputTape.h"
 
+#include "engine/base/AutoreleasePool.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/EventListener.h"
 #include "engine/events/InputQueue.h"
@@ -162,4 +163,6 @@ TEST(InputTape, ChordsAndTheWheelRoundTripAndQueueAsTheHostWould) {
                                                "+" + code(KeyCode::KEY_Z), "-" + code(KeyCode::KEY_Z),
                                                "-" + code(KeyCode::KEY_SHIFT), "-" + code(KeyCode::KEY_CTRL),
                                                "wheel " + std::to_string(-2.5f)}));
+    // The listeners were made autoreleased, as a scene makes them; no frame drains them here.
+    engine::AutoreleasePool::current().clear();
 }
