@@ -363,12 +363,14 @@ void NewSelectWorldLayer::selectWorld(int index, bool fromRight) {
         }
     };
     const std::string titleText = gm->getLocalizedString(titleKey);
-    // A pale copy a little below the title keeps the world's dark colour readable on its own
-    // background.
-    if (Label* halo = gm->getLabelTTF(titleText, kFont, 60)) {
-        halo->setAnchorPoint(Vec2(1, 0));
-        halo->setOpacity(70);
-        arrive(halo, Vec2(w / 2 - 10, 240 - 2));
+    // A pale rim round the title keeps the world's dark colour readable on its own background,
+    // however dark that background is.
+    for (const Vec2& rim : {Vec2(-2, -2), Vec2(2, -2), Vec2(-2, 2), Vec2(2, 2), Vec2(0, -3)}) {
+        if (Label* halo = gm->getLabelTTF(titleText, kFont, 60)) {
+            halo->setAnchorPoint(Vec2(1, 0));
+            halo->setOpacity(120);
+            arrive(halo, Vec2(w / 2 - 10, 240) + rim);
+        }
     }
     if (Label* title = gm->getLabelTTF(titleText, kFont, 60)) {
         title->setAnchorPoint(Vec2(1, 0));
