@@ -12,32 +12,19 @@
 #include "play/NewPlayInterfaceLayer.h"
 #include "services/SoundManager.h"
 
-#include <cctype>
-#include <cstdio>
-#include <vector>
+#include <regex>
 
 std::optional<LevelChoice> parseLevelArgument(const std::string& text) {
-    std::string digits;
-    std::vector<int> numbers;
-    auto flush = [&] {
-        if (!digits.empty()) {
-            numbers.push_back(digits.size() > 3 ? 1000 : std::stoi(digits));
-            digits.clear();
-        }
-    };
-    for (char c : text) {
-        if (std::isdigit(static_cast<unsigned char>(c))) {
-            digits += c;
-        } else if (c == 'W' || c == 'w' || c == 'L' || c == 'l' || c == ' ' || c == '-') {
-            flush();
-        } else {
-            return std::nullopt;
-        }
-    }
-    flush();
-    if (numbers.size() != 2) return std::nullopt;
-    if (numbers[0] < 1 || numbers[0] > 5 || numbers[1] < 1 || numbers[1] > 10) return std::nullopt;
-    return LevelChoice{numbers[0] - 1, numbers[1] - 1};
+    // Either "W<world> L<level>" (the space optional) or "<world>-<level>" / "<world> <level>".
+    // Anything else, "-1--1" or "1-3-4" say, is a typing slip, not a level.
+    static const std::regex kSpelling(R"(^(?:[Ww](\d{1,3}) ?[Ll](\d{1,3})|(\d{1,3})[- ](\d{1,3}))$)");
+    std::smatch m;
+    if (!std::regex_match(text, m, kSpelling)) return std::nullopt;
+    const int world = std::stoi(m[1].matched ? m[1].str() : m[3].str());
+    const int level = std::stoi(m[2].matched ? m[2].str() : m[4].str());
+    // The place after the last world has no levels to play.
+    if (world < 1 || world > GameManager::kLastWorldIndex || level < 1 || level > 10) return std::nullopt;
+    return LevelChoice{world - 1, level - 1};
 }
 
 engine::Scene* developerStartScene(const DeveloperStart& start, std::string& error) {

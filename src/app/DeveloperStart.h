@@ -13,7 +13,7 @@ struct LevelChoice {
     int levelIndex; // 0-based
 };
 
-// "W01 L03", "W1L3", "1-3" or "1 3" (1-based world 1..5 and level 1..10); nothing otherwise.
+// "W01 L03", "W1L3", "1-3" or "1 3" (1-based world 1..4 and level 1..10); nothing otherwise.
 std::optional<LevelChoice> parseLevelArgument(const std::string& text);
 
 struct DeveloperStart {

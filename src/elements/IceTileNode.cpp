@@ -45,6 +45,9 @@ bool IceTileNode::init() {
     delayToRefresh = gm->getValueFromConfig("icePlatform", "delayToRefresh");
     batchNode = nullptr;
     fadeIn = false;
+    // The tile stands on its own size: its picture may be missing, and the hero must still
+    // land on it.
+    setContentSize(Size(kTileSize, kTileSize));
     refresh();
     return true;
 }

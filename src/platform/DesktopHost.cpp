@@ -12,7 +12,9 @@
 #include "engine/render/Renderer.h"
 #include "engine/storage/FileUtils.h"
 #include "game/BuildInfo.h"
+#include "game/GameFiles.h"
 #include "game/RunOutcome.h"
+#include "game/RunStateHash.h"
 #include "platform/Application.h"
 #include "platform/FrameClock.h"
 #include "platform/InputMapper.h"
@@ -87,6 +89,20 @@ void drawFrame(engine::Renderer& renderer, engine::View& view) {
 
 // Keys pressed for a text box: their releases are the box's too.
 std::set<SDL_Keycode> gTextBoxKeys;
+
+// Why `resDir` cannot be the resource root, or "" when it can. A wrong folder would give a
+// window with nothing in it, so the level dictionary every start reads stands for the tree.
+std::string resourceFolderProblem(const std::string& resDir) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    if (!fs::exists(resDir, ec)) return "the resource folder " + resDir + " does not exist";
+    if (!fs::is_directory(resDir, ec)) return "the resource folder " + resDir + " is not a folder";
+    const fs::path probe = fs::path(resDir) / gamefiles::kLevelDictAsset;
+    if (!fs::is_regular_file(probe, ec))
+        return "the resource folder " + resDir + " holds no game resources (no " +
+               gamefiles::kLevelDictAsset + ")";
+    return "";
+}
 
 std::string defaultSeedNote(uint32_t seed) {
     return "random seed " + std::to_string(seed);
@@ -373,6 +389,7 @@ int HostRun::finish() {
     if (_replay || (_headless && _outcome)) {
         std::printf("%s\n",
                     _outcome ? _outcome->c_str() : unfinishedRunOutcome(_director->getTotalFrames()).c_str());
+        if (_o.hash) std::printf("%s\n", runStateLine().c_str());
         std::fflush(stdout);
     }
 
@@ -446,6 +463,16 @@ bool saveScreenshot(const std::string& path) {
     return ok;
 }
 
+void setLogLevelFromCommandLine(int argc, char** argv) {
+    // The log goes to standard error, its chatter only when asked for; standard output is
+    // for what the run means to print (help, version, result lines).
+    if (std::getenv("KORVO_LOG_LEVEL")) return;
+    bool verbose = false;
+    for (int i = 1; i < argc; ++i)
+        verbose = verbose || std::string(argv[i]) == "--verbose";
+    engine::setLogLevel(verbose ? LogLevel::Debug : LogLevel::Info);
+}
+
 int runDesktop(int argc, char** argv, Application& app, const HostInfo& info) {
     ParseResult parsed = parseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
     if (!parsed.error.empty()) {
@@ -475,12 +502,12 @@ int runDesktop(int argc, char** argv, Application& app, const HostInfo& info) {
 
     engine::FileUtils* files = engine::FileUtils::getInstance();
     const std::string resDir = chooseResourceRoot(o.resDir, programFolder(), info.defaultResDir);
-    if (!std::filesystem::is_directory(std::filesystem::path(resDir) / "res")) {
-        engine::logf(LogLevel::Error, "no res/ folder in %s: pictures, sounds and levels will be missing",
-                     resDir.c_str());
-    } else {
-        engine::logf(LogLevel::Info, "resources from %s", resDir.c_str());
+    if (const std::string why = resourceFolderProblem(resDir); !why.empty()) {
+        std::fprintf(stderr, "korvo: %s%s\n", why.c_str(),
+                     o.resDir.empty() ? " (the game is not installed whole; --res-dir names another)" : "");
+        return 2;
     }
+    engine::logf(LogLevel::Info, "resources from %s", resDir.c_str());
     files->setResourceRoot(resDir);
     useInstalledFonts();
     if (!o.dataDir.empty()) {

@@ -20,6 +20,10 @@ struct HostInfo {
     std::string appId;
 };
 
+// Info and above unless --verbose (or KORVO_LOG_LEVEL) asks for more; called first thing,
+// before the application object logs.
+void setLogLevelFromCommandLine(int argc, char** argv);
+
 // Parses the command line, starts `app` and runs until the game ends. Returns the exit code.
 int runDesktop(int argc, char** argv, Application& app, const HostInfo& info);
 

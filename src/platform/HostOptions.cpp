@@ -55,7 +55,9 @@ std::string usageText() {
            "  --practice           play levels in practice (a death goes back to a checkpoint)\n"
            "  --speed PERCENT      game speed for this run: 100, 85, 70 or 50\n"
            "  --replay TAPE        play back a recorded input tape\n"
-           "  --record TAPE        record the input to a tape\n";
+           "  --record TAPE        record the input to a tape\n"
+           "  --hash               after the result line, a fingerprint of the final state\n"
+           "  --verbose            debug lines in the log (standard error)\n";
 }
 
 ParseResult parseCommandLine(const std::vector<std::string>& args) {
@@ -114,6 +116,10 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
             if (!value(o.resDir)) break;
         } else if (a == "--data-dir") {
             if (!value(o.dataDir)) break;
+        } else if (a == "--hash") {
+            o.hash = true;
+        } else if (a == "--verbose") {
+            o.verbose = true;
         } else if (a == "--dev") {
             o.dev = true;
         } else if (a == "--editor" || a == "--endless") {

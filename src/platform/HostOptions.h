@@ -35,6 +35,8 @@ struct HostOptions {
     std::optional<int> speed; // game speed in percent for this run: 100, 85, 70 or 50
     std::string replay;       // input tape to play back
     std::string record;       // input tape to write
+    bool hash = false;        // a fingerprint of the final state after the result line
+    bool verbose = false;     // debug lines in the log
     bool showHelp = false;
     bool showVersion = false;
 };

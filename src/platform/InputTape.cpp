@@ -1,6 +1,7 @@
 #include "platform/InputTape.h"
 
 #include "engine/events/InputQueue.h"
+#include "engine/storage/FileRead.h"
 #include "platform/InputMapper.h"
 
 #include <cctype>
@@ -49,6 +50,28 @@ std::string formatCoordinate(float v) {
     }
     return general;
 }
+
+// A word of a bad line as an error message may show it: a garbage file must not put control
+// characters or broken UTF-8 on the player's terminal, nor a whole binary blob in one line.
+std::string shown(const std::string& word) {
+    constexpr std::size_t kLongest = 40;
+    std::string out;
+    for (std::size_t i = 0; i < word.size() && i < kLongest; ++i) {
+        const unsigned char c = static_cast<unsigned char>(word[i]);
+        if (c >= 0x20 && c < 0x7f && c != '\\') {
+            out += char(c);
+        } else {
+            char hex[8];
+            std::snprintf(hex, sizeof hex, "\\x%02x", c);
+            out += hex;
+        }
+    }
+    if (word.size() > kLongest) out += "...";
+    return "'" + out + "'";
+}
+
+// Far above any tape a person records (a frame and a word a line).
+constexpr std::size_t kTapeLimit = 64u << 20;
 
 struct KeyName {
     const char* name;
@@ -138,14 +161,15 @@ std::optional<InputTape> InputTape::parse(const std::string& text, std::string* 
             w.push_back(word);
         if (w.empty()) continue; // blank or comment
         TapeEvent e;
-        if (!parseFrame(w[0], e.frame)) return fail("'" + w[0] + "' is not a frame number");
+        if (!parseFrame(w[0], e.frame)) return fail(shown(w[0]) + " is not a frame number");
         const std::string what = w.size() > 1 ? w[1] : "";
         std::size_t used = 2;
         if (what == "down" || what == "up" || what == "move") {
             e.kind = what == "move" ? TapeEvent::Kind::Move : TapeEvent::Kind::Touch;
             e.down = what == "down";
             if (w.size() == 3) {
-                return fail("unexpected '" + w[2] + "' (a position is two numbers, x and y in design units)");
+                return fail("unexpected " + shown(w[2]) +
+                            " (a position is two numbers, x and y in design units)");
             }
             if (w.size() >= 4) {
                 if (!parseCoordinate(w[2], e.x) || !parseCoordinate(w[3], e.y)) {
@@ -158,7 +182,7 @@ std::optional<InputTape> InputTape::parse(const std::string& text, std::string* 
             }
         } else if (what == "key") {
             if (w.size() < 3) return fail("'key' needs a key name");
-            if (!tapeKeyChord(w[2])) return fail("unknown key '" + w[2] + "'");
+            if (!tapeKeyChord(w[2])) return fail("unknown key " + shown(w[2]));
             e.kind = TapeEvent::Kind::Key;
             e.key = w[2];
             used = 3;
@@ -168,9 +192,9 @@ std::optional<InputTape> InputTape::parse(const std::string& text, std::string* 
             e.kind = TapeEvent::Kind::Wheel;
             used = 3;
         } else {
-            return fail("expected 'down', 'up', 'move', 'key' or 'wheel' after the frame number");
+            return fail("expected 'down', 'up', 'move', 'key' or 'wheel' after the frame number, got " + shown(what));
         }
-        if (w.size() > used) return fail("unexpected '" + w[used] + "'");
+        if (w.size() > used) return fail("unexpected " + shown(w[used]));
         if (!tape.events.empty() && e.frame < tape.events.back().frame)
             return fail("frames must not go back");
         if (e.kind == TapeEvent::Kind::Touch) {
@@ -185,15 +209,13 @@ std::optional<InputTape> InputTape::parse(const std::string& text, std::string* 
 }
 
 std::optional<InputTape> InputTape::load(const std::string& path, std::string* error) {
-    std::ifstream f(path, std::ios::binary);
-    if (!f) {
-        if (error) *error = "cannot open " + path;
+    const engine::fileread::Result file = engine::fileread::readAll(path, kTapeLimit);
+    if (!file.ok) {
+        if (error) *error = "cannot read " + path + ": " + file.error;
         return std::nullopt;
     }
-    std::stringstream ss;
-    ss << f.rdbuf();
     std::string why;
-    auto tape = parse(ss.str(), &why);
+    auto tape = parse(std::string(file.bytes.begin(), file.bytes.end()), &why);
     if (!tape && error) *error = path + ": " + why;
     return tape;
 }

@@ -68,8 +68,28 @@ TEST(LevelArgument, AcceptsTheUsualSpellingsAndRefusesTheRest) {
         EXPECT_EQ(choice->worldIndex, g.world) << g.text;
         EXPECT_EQ(choice->levelIndex, g.level) << g.text;
     }
-    for (const char* bad : {"", "W01", "3", "W00 L01", "W01 L00", "W01 L11", "W06 L01", "1-3-4", "a-b",
-                            "W01 L03x", "W01_L03", "W0001 L01", "1-99999999999999999999", "W01 L"}) {
+    for (const char* bad : {"",
+                            "W01",
+                            "3",
+                            "W00 L01",
+                            "W01 L00",
+                            "W01 L11",
+                            "W06 L01",
+                            "1-3-4",
+                            "a-b",
+                            "W01 L03x",
+                            "W01_L03",
+                            "W0001 L01",
+                            "1-99999999999999999999",
+                            "W01 L",
+                            "5-1",
+                            "W05 L01",
+                            "-1--1",
+                            "1--1",
+                            "-1-1",
+                            "W01-L01",
+                            " 1-1",
+                            "1-1 "}) {
         EXPECT_FALSE(parseLevelArgument(bad)) << '"' << bad << '"';
     }
 }

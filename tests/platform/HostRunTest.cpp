@@ -7,6 +7,7 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -46,6 +47,10 @@ std::string quoted(const std::string& arg) {
 std::string readAll(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+void writeFile(const fs::path& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
 }
 
 class HostRun : public ::testing::Test {
@@ -149,6 +154,111 @@ TEST_F(HostRun, HelpVersionAndBadOptions) {
         EXPECT_NE(r.err.find(c.says), std::string::npos) << c.args[0] << ": " << r.err;
     }
     EXPECT_NE(korvo({"--bogus"}).err.find("usage:"), std::string::npos) << "a usage error shows the usage";
+}
+
+// What a new player or a script gets wrong first: each is refused with a message naming what
+// was wrong and a failing exit code, never a black window that exits 0.
+TEST_F(HostRun, StartUpMistakesAreRefusedWithAClearMessage) {
+    fs::create_directories(dir / "empty");
+    fs::create_directories(dir / "wrong" / "res");
+    fs::create_directories(dir / "a-folder.tape");
+    writeFile(dir / "garbage.tape", "12 down\n\x1b[31m\x01\xff\xfe up\n");
+    struct Case {
+        std::vector<std::string> args;
+        int exitCode;
+        const char* says;
+    } cases[] = {
+        {{"--res-dir", (dir / "nowhere").string()}, 2, "does not exist"},
+        {{"--res-dir", (dir / "empty").string()}, 2, "holds no game resources"},
+        {{"--res-dir", (dir / "wrong").string()}, 2, "holds no game resources"},
+        {{"--res-dir", (dir / "garbage.tape").string()}, 2, "is not a folder"},
+        {{"--headless", "--level", "5-1"}, 1, "'5-1'"},
+        {{"--headless", "--level", "-1--1"}, 1, "'-1--1'"},
+        {{"--replay", (dir / "a-folder.tape").string()}, 2, "is a folder"},
+        {{"--replay", (dir / "garbage.tape").string()}, 2, "line 2: '\\x1b[31m\\x01\\xff\\xfe'"},
+    };
+    for (const Case& c : cases) {
+        const RunResult r = korvo(c.args);
+        SCOPED_TRACE(c.args[1]);
+        EXPECT_EQ(r.exitCode, c.exitCode) << r.err;
+        EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
+        EXPECT_EQ(r.err.find('\x1b'), std::string::npos) << "no raw bytes from a bad file reach the terminal";
+        EXPECT_EQ(r.out, "");
+    }
+}
+
+// Standard output carries the result line only; the log, the physics library's chatter
+// included, goes to standard error, and its debug lines only with --verbose.
+TEST_F(HostRun, StandardOutputHoldsOnlyTheResultLine) {
+    const std::string tape = (fs::path(KORVO_SOURCE_DIR) / "tapes" / "W01L01.tape").string();
+    const RunResult quiet = korvo({"--headless", "--level", "1-1", "--replay", tape});
+    ASSERT_EQ(quiet.exitCode, 0) << quiet.err;
+    EXPECT_EQ(quiet.out.rfind("result: finish", 0), 0u) << quiet.out;
+    EXPECT_EQ(std::count(quiet.out.begin(), quiet.out.end(), '\n'), 1) << quiet.out;
+    EXPECT_EQ(quiet.err.find("[debug]"), std::string::npos) << quiet.err;
+    const RunResult verbose = korvo({"--headless", "--level", "1-1", "--replay", tape, "--verbose"});
+    EXPECT_EQ(verbose.out, quiet.out);
+    EXPECT_NE(verbose.err.find("[debug]"), std::string::npos) << verbose.err;
+
+    // --hash adds the final state's fingerprint, the same in every process.
+    const RunResult hashed = korvo({"--headless", "--level", "1-1", "--replay", tape, "--hash"});
+    EXPECT_EQ(hashed.out.rfind(quiet.out, 0), 0u) << hashed.out;
+    EXPECT_EQ(hashed.lastLine().rfind("state: ", 0), 0u) << hashed.out;
+    EXPECT_EQ(korvo({"--headless", "--level", "1-1", "--replay", tape, "--hash"}).out, hashed.out);
+}
+
+// Each kind of resource missing or damaged, in a copy of the resource tree: the run ends as
+// it should, the log names the file, and the game goes on with its fallback (nothing drawn
+// for a picture, the system's font, an empty level between walls, the keys for texts).
+// Sounds are the mixer's (SdlMixerBackendTest): a headless run opens none.
+TEST_F(HostRun, AMissingOrDamagedResourceIsNamedAndTheGameGoesOn) {
+    const struct {
+        const char* file;
+        const char* level;  // one that uses the file, played from its tape
+        const char* result; // how the run's result line starts
+    } cases[] = {
+        {"res/ipad/newThemes/gamma_00/bg.png", "W01L01", "result: finish"},
+        {"res/ipad/hero1.png", "W01L01", "result: finish"},
+        {"res/fonts/impact.ttf", "W01L01", "result: finish"},
+        {"res/ipad/newThemes/elements/ice/icePlatform.plist", "W02L03", "result: finish"},
+        {"res/json/diamond.json", "W01L01", "result: finish"},
+        {"res/ipad/newThemes/elements/diamond/diamond.atlas", "W01L01", "result: finish"},
+        {"res/languages/Localized_en", "W01L01", "result: finish"},
+        {"res/plists/skyLadder_levelDict.plist", "W01L01", "result: unfinished"},
+    };
+    for (const auto& c : cases) {
+        for (const bool garbage : {false, true}) {
+            SCOPED_TRACE(std::string(c.file) + (garbage ? " damaged" : " missing"));
+            const fs::path root = dir / "res-copy";
+            fs::remove_all(root);
+            fs::create_directories(root);
+            // Links to the real files, folder by folder: only the damaged one is a file of its own.
+            const fs::path real = fs::absolute(fs::path(KORVO_TEST_RES_DIR) / "res");
+            for (const auto& entry : fs::recursive_directory_iterator(real)) {
+                const fs::path to = root / "res" / fs::relative(entry.path(), real);
+                if (entry.is_directory()) {
+                    fs::create_directories(to);
+                } else {
+                    fs::create_directories(to.parent_path());
+                    fs::create_symlink(entry.path(), to);
+                }
+            }
+            fs::remove(root / c.file);
+            // Every start needs a level dictionary: without one the folder is refused (above).
+            if (garbage || std::string(c.file).find("levelDict") != std::string::npos)
+                writeFile(root / c.file, std::string("\x89PNG garbage\0\xff{\"not\": [", 22));
+            const std::string level = std::string(c.level).substr(2, 1) + "-" +
+                                      std::to_string(std::stoi(std::string(c.level).substr(4)));
+            const std::string tape =
+                (fs::path(KORVO_SOURCE_DIR) / "tapes" / (std::string(c.level) + ".tape")).string();
+            const RunResult r =
+                korvo({"--res-dir", root.string(), "--headless", "--level", level, "--replay", tape});
+            EXPECT_EQ(r.exitCode, 0) << r.err;
+            EXPECT_EQ(r.lastLine().rfind(c.result, 0), 0u) << r.out;
+            const std::string name = fs::path(c.file).filename().string();
+            EXPECT_NE(r.err.find(name), std::string::npos) << "the log names the file\n" << r.err;
+        }
+    }
 }
 
 TEST_F(HostRun, ReplayingAShippedTapeFinishesTheLevelAndSavesInTheDataFolderOnly) {
@@ -310,10 +420,6 @@ std::string saveWithProgress() {
                status + "</string><key>value</key><integer>" + (i == 0 ? "3" : "0") + "</integer></dict>\n";
     }
     return xml + "</array>\n</dict>\n</plist>\n";
-}
-
-void writeFile(const fs::path& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
 }
 
 // Each damaged save, with the good backup beside it: the game starts, keeps the damaged file

@@ -2,12 +2,14 @@
 
 #include "engine/base/Log.h"
 #include "engine/storage/CrashPoints.h"
+#include "engine/storage/FaultPoints.h"
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
+#include <set>
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -25,15 +27,52 @@ WrittenListener& writtenListener() {
 
 bool writeAll(int fd, const char* data, std::size_t size) {
     while (size > 0) {
-        ssize_t n = ::write(fd, data, size);
+        std::size_t chunk = size;
+        const int shortBy = faultpoints::inject(faultpoints::Step::ShortWrite);
+        if (shortBy) chunk = size / 2;
+        if (const int e = faultpoints::inject(faultpoints::Step::Write)) {
+            errno = e;
+            return false;
+        }
+        ssize_t n = ::write(fd, data, chunk);
         if (n < 0) {
             if (errno == EINTR) continue;
+            return false;
+        }
+        if (shortBy) {
+            errno = shortBy;
             return false;
         }
         data += n;
         size -= static_cast<std::size_t>(n);
     }
     return true;
+}
+
+// The result of a system call of the replacement, or a failure when a test asks for one.
+int failOr(faultpoints::Step step, int result) {
+    if (const int e = faultpoints::inject(step)) {
+        errno = e;
+        return -1;
+    }
+    return result;
+}
+
+// A folder that cannot be written stays so for a while, and the game saves after every
+// level: the player hears of a file once, at its first failure, and again when it is written.
+std::set<std::string>& failingFiles() {
+    static std::set<std::string> files;
+    return files;
+}
+
+void reportFailure(const std::string& fullPath, const std::string& message) {
+    const bool first = failingFiles().insert(fullPath).second;
+    log(first ? LogLevel::Error : LogLevel::Debug, message);
+}
+
+void reportSuccess(const std::string& fullPath) {
+    if (failingFiles().erase(fullPath))
+        logf(LogLevel::Info, "%s is written again; nothing recorded meanwhile was lost", fullPath.c_str());
 }
 
 void syncDirectory(const std::string& dir) {
@@ -98,7 +137,7 @@ void keepBackup(const std::string& fullPath) {
     if (!made || ::rename(bakTmp.c_str(), bak.c_str()) != 0)
         logf(LogLevel::Warning, "could not keep a backup of %s: %s", fullPath.c_str(), std::strerror(errno));
     // A rename between two links of one file (another writer kept the same backup a moment
-    // ago) succeeds without taking the link away.
+    // ago, or the last replacement failed at its rename) succeeds without taking the link away.
     ::unlink(bakTmp.c_str());
 }
 
@@ -116,43 +155,45 @@ bool write(const char* data, std::size_t size, const std::string& fullPath, Back
     if (backup == Backup::Keep) removeStaleTemporaries(dir, name + ".bak.tmp");
 
     std::string tmp = (dir / (temporaryPrefix(name + ".tmp") + "XXXXXX")).string();
-    int fd = ::mkstemp(tmp.data());
+    int fd = failOr(faultpoints::Step::CreateTemporary, 0);
+    if (fd == 0) fd = ::mkstemp(tmp.data());
     if (fd < 0) {
         const int err = errno;
         std::error_code ec;
         if (err == ENOENT && !fs::is_directory(dir, ec)) {
-            logf(LogLevel::Error, "cannot write %s: its folder %s does not exist", fullPath.c_str(),
-                 dir.c_str());
+            reportFailure(fullPath,
+                          "cannot write " + fullPath + ": its folder " + dir.string() + " does not exist");
         } else {
-            logf(LogLevel::Error, "cannot write %s: %s", fullPath.c_str(), std::strerror(err));
+            reportFailure(fullPath, "cannot write " + fullPath + ": " + std::strerror(err));
         }
         return false;
     }
     ::fchmod(fd, 0644);
-    bool ok = writeAll(fd, data, size) && ::fsync(fd) == 0;
+    bool ok = writeAll(fd, data, size) && failOr(faultpoints::Step::Sync, ::fsync(fd)) == 0;
     int err = errno;
-    if (::close(fd) != 0 && ok) {
+    if (failOr(faultpoints::Step::Close, ::close(fd)) != 0 && ok) {
         ok = false;
         err = errno;
     }
     if (!ok) {
         ::unlink(tmp.c_str());
-        logf(LogLevel::Error, "cannot write %s: %s; the previous copy is unchanged", fullPath.c_str(),
-             std::strerror(err));
+        reportFailure(fullPath, "cannot write " + fullPath + ": " + std::strerror(err) +
+                                    "; the previous copy is unchanged");
         return false;
     }
     crashpoints::reach("atomic write: temporary written");
     if (backup == Backup::Keep) keepBackup(fullPath);
     crashpoints::reach("atomic write: backup kept");
-    if (::rename(tmp.c_str(), fullPath.c_str()) != 0) {
+    if (failOr(faultpoints::Step::Rename, 0) != 0 || ::rename(tmp.c_str(), fullPath.c_str()) != 0) {
         err = errno;
         ::unlink(tmp.c_str());
-        logf(LogLevel::Error, "cannot replace %s: %s; the previous copy is unchanged", fullPath.c_str(),
-             std::strerror(err));
+        reportFailure(fullPath, "cannot replace " + fullPath + ": " + std::strerror(err) +
+                                    "; the previous copy is unchanged");
         return false;
     }
     syncDirectory(dir.string());
     crashpoints::reach("atomic write: renamed");
+    reportSuccess(fullPath);
     if (writtenListener()) writtenListener()(fullPath);
     return true;
 }
