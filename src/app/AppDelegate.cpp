@@ -13,6 +13,7 @@
 #include "menus/NewSelectWorldLayer.h"
 #include "platform/DesktopHost.h"
 #include "play/NewPlayInterfaceLayer.h"
+#include "screens/SaveFailureNotice.h"
 #include "services/SoundManager.h"
 
 using namespace engine;
@@ -46,6 +47,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
          int(frame.height), double(setup.designSize.width), double(setup.designSize.height),
          setup.searchPath.c_str());
 
+    savefailure::watch();
     const platform::HostOptions& options = platform::hostOptions();
     std::string error;
     NewSelectWorldLayer::setDeveloperItems(options.dev);

@@ -25,6 +25,7 @@ GameManager* GameManager::shared() {
 }
 
 void GameManager::resetSharedForTests() {
+    playerfile::forgetPending(); // process memory: a new launch has none
     if (!g_instance) return;
     GameManager* old = g_instance;
     g_instance = nullptr;

@@ -5,6 +5,8 @@
 #include "engine/storage/SafeLoad.h"
 
 #include <filesystem>
+#include <iterator>
+#include <map>
 
 using namespace engine;
 
@@ -35,8 +37,29 @@ ValueMap loadOrCreate(const std::string& fileName, const std::string& assetPath,
     return asset;
 }
 
+namespace {
+
+// Full path -> what it should hold.
+std::map<std::string, ValueMap>& pending() {
+    static std::map<std::string, ValueMap> files;
+    return files;
+}
+
+} // namespace
+
 bool save(const ValueMap& map, const std::string& fileName) {
-    return FileUtils::getInstance()->writeValueMapToFile(map, pathFor(fileName));
+    const std::string path = pathFor(fileName);
+    pending().erase(path);
+    for (auto it = pending().begin(); it != pending().end();)
+        it = FileUtils::getInstance()->writeValueMapToFile(it->second, it->first) ? pending().erase(it)
+                                                                                  : std::next(it);
+    if (FileUtils::getInstance()->writeValueMapToFile(map, path)) return true;
+    pending()[path] = map;
+    return false;
+}
+
+void forgetPending() {
+    pending().clear();
 }
 
 } // namespace playerfile

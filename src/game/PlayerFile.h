@@ -17,7 +17,11 @@ std::string pathFor(const std::string& fileName);
 engine::ValueMap loadOrCreate(const std::string& fileName, const std::string& assetPath,
                               const std::string& arrayKey);
 
-// Writes `map` to the writable `fileName`; false (and logged) on failure.
+// Writes `map` to the writable `fileName`; false (and logged) on failure. A file that could not
+// be written is kept in memory and written again with the next save of any player file, so
+// what was recorded while the folder refused writes reaches the disk once it takes them.
 bool save(const engine::ValueMap& map, const std::string& fileName);
+// Forgets the files waiting to be written again, as the end of the process does.
+void forgetPending();
 
 } // namespace playerfile

@@ -65,9 +65,15 @@ std::set<std::string>& failingFiles() {
     return files;
 }
 
+FailureListener& failureListener() {
+    static FailureListener listener;
+    return listener;
+}
+
 void reportFailure(const std::string& fullPath, const std::string& message) {
     const bool first = failingFiles().insert(fullPath).second;
     log(first ? LogLevel::Error : LogLevel::Debug, message);
+    if (first && failureListener()) failureListener()(fullPath, message);
 }
 
 void reportSuccess(const std::string& fullPath) {
@@ -200,6 +206,10 @@ bool write(const char* data, std::size_t size, const std::string& fullPath, Back
 
 void setWrittenListener(WrittenListener listener) {
     writtenListener() = std::move(listener);
+}
+
+void setFailureListener(FailureListener listener) {
+    failureListener() = std::move(listener);
 }
 
 } // namespace engine::atomicfile

@@ -22,4 +22,9 @@ bool write(const char* data, std::size_t size, const std::string& fullPath, Back
 using WrittenListener = std::function<void(const std::string& fullPath)>;
 void setWrittenListener(WrittenListener listener);
 
+// Called when writes of a file start failing (once, until one succeeds again) with the file's
+// path and the reason, so the game can tell the player on screen as well as in the log.
+using FailureListener = std::function<void(const std::string& fullPath, const std::string& reason)>;
+void setFailureListener(FailureListener listener);
+
 } // namespace engine::atomicfile
