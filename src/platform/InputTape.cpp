@@ -192,7 +192,8 @@ std::optional<InputTape> InputTape::parse(const std::string& text, std::string* 
             e.kind = TapeEvent::Kind::Wheel;
             used = 3;
         } else {
-            return fail("expected 'down', 'up', 'move', 'key' or 'wheel' after the frame number, got " + shown(what));
+            return fail("expected 'down', 'up', 'move', 'key' or 'wheel' after the frame number, got " +
+                        shown(what));
         }
         if (w.size() > used) return fail("unexpected " + shown(w[used]));
         if (!tape.events.empty() && e.frame < tape.events.back().frame)

@@ -253,9 +253,11 @@ TEST_F(IceTest, BrokenPatternsLeaveATileWithoutPictures) {
         ASSERT_NE(t, nullptr);
         EXPECT_EQ(t->getMainSprite(), nullptr);
         EXPECT_EQ(t->getBatchNode()->getChildrenCount(), 0u);
-        EXPECT_EQ(t->getContentSize(), Size(0, 0));
+        // Without a picture the tile is still a tile the hero lands on.
+        EXPECT_EQ(t->getContentSize(), Size(IceTileNode::kTileSize, IceTileNode::kTileSize));
         ASSERT_NE(t->getPhysicsBody(), nullptr);
-        EXPECT_EQ(t->getPhysicsBody()->getShapes()[0]->getSize(), Size(0, 0));
+        EXPECT_EQ(t->getPhysicsBody()->getShapes()[0]->getSize(),
+                  Size(IceTileNode::kTileSize, IceTileNode::kTileSize));
         h.runningScene()->addChild(t);
         t->drop(); // shattering a tile with nothing to show still works
         EXPECT_TRUE(t->getIsDropped());
@@ -265,7 +267,7 @@ TEST_F(IceTest, BrokenPatternsLeaveATileWithoutPictures) {
         setPatterns({{"no_such_frame.png", {"ice_a_1.png", "ice_a_2.png", "missing_piece.png"}}});
         IceTileNode* t = IceTileNode::create();
         EXPECT_EQ(t->getMainSprite(), nullptr);
-        EXPECT_EQ(t->getContentSize(), Size(0, 0));
+        EXPECT_EQ(t->getContentSize(), Size(IceTileNode::kTileSize, IceTileNode::kTileSize));
         EXPECT_EQ(pieces(t).size(), 2u) << "pieces that exist are still built";
     }
 }
