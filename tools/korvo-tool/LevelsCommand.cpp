@@ -8,9 +8,12 @@
 //   window      for each tap of that tape, how many press frames (earlier or later, the other
 //               taps where they are) still end the level the same way; the narrowest counts;
 //   difficulty  the sum over the taps of 10 / window (a tap with a 10-frame window adds 1, one
-//               that has to hit a single frame adds 10), plus 2 for every element that kills,
-//               1 for every other element with a behaviour, and 10 for rising water;
-//   survival    the hero, with nobody tapping, must still be alive 2 s after the start.
+//               that has to hit a single frame adds 10; windows of 12 frames and more count as
+//               12), plus 2 for every element that kills, 1 for every other element with a
+//               behaviour, and 10 for rising water;
+//   survival    the hero, with nobody tapping, must still be alive 2 s after the start;
+//   blind jumps taps whose landing (the next time the hero stands) is off the screen at the
+//               moment of the tap, on the least tall screen the game shows (2:1).
 // A shifted tap ends "the same way" when the run still ends with the tape's result; a run that
 // has the hero back where the tape had it (place, speed, diamonds) by the tape's next tap on the
 // ground is taken to do so without playing it to the end.
@@ -24,9 +27,11 @@
 #include "engine/base/Value.h"
 #include "engine/physics/PhysicsBody.h"
 #include "engine/storage/Plist.h"
+#include "game/BlockFormat.h"
 #include "game/GameManager.h"
 #include "play/HeroNode.h"
 #include "play/NewPlayInterfaceLayer.h"
+#include "play/NewPlayLevelLayer.h"
 
 #include <cairo.h>
 #include <sys/wait.h>
@@ -51,6 +56,12 @@ namespace fs = std::filesystem;
 constexpr int kFps = 60;
 constexpr int kWindowCap = 24; // windows are searched this far on each side of a tap
 constexpr int kSurviveFrames = 2 * kFps;
+// Past this a wider window no longer makes a tap easier for a player: difficulty counts it as
+// this wide, and a check needs to widen windows no further.
+constexpr int kScoreWindow = 12;
+// Half the height of the view on the flattest window shape the game keeps (2:1), in units.
+constexpr float kLeastHalfView = float(blockformat::kBlockWidth) / 2 / 2;
+constexpr float kHeroSize = 30;
 constexpr double kMapScale = 0.25;
 
 struct Record {
@@ -72,12 +83,19 @@ struct Tap {
     float x, y; // hero position when it was pressed
 };
 
+// A tap whose landing the player cannot see when it is pressed.
+struct BlindJump {
+    uint64_t frame;
+    float landingY, viewBottom, viewTop;
+};
+
 struct Figures {
     std::string result;     // the three-diamond tape's result line
     std::string safeResult; // the safe tape's, or empty
     uint64_t par = 0;
     bool survives = false;
     std::vector<Tap> taps;
+    std::vector<BlindJump> blind;
     std::vector<std::pair<float, float>> path; // hero positions along the tape, every 4 frames
 };
 
@@ -153,6 +171,14 @@ HeroState heroState() {
     return s;
 }
 
+// The middle of what the camera shows, in level units; the same on every window shape.
+float viewCentreY() {
+    NewPlayLevelLayer* layer = GameManager::shared()->getNewPlayLevelLayer();
+    if (!layer || layer->getScale() <= 0) return 0;
+    const float winHeight = engine::Director::getInstance()->getWinSize().height;
+    return (winHeight / 2 - layer->getPositionY()) / layer->getScale();
+}
+
 bool sameState(const HeroState& a, const HeroState& b) {
     return a.alive && b.alive && a.diamonds == b.diamonds && a.speed == b.speed &&
            std::fabs(a.x - b.x) < 0.5f && std::fabs(a.y - b.y) < 0.5f && std::fabs(a.vy - b.vy) < 1.0f;
@@ -160,7 +186,9 @@ bool sameState(const HeroState& a, const HeroState& b) {
 
 class Player {
   public:
-    Player(const std::string& resDir, const LevelInfo& lv) : _game(resDir), _lv(lv) {}
+    // A writable folder of its own: saves of the levels it finishes never land in the folder
+    // the tool was started from, nor does anything found there change what it measures.
+    Player(const PlayOptions& options, const LevelInfo& lv) : _game(options), _lv(lv) { _game.beginRun(1); }
 
     // Plays `tape` from a fresh start of the level; `stop` may end the run early.
     TapeRunResult play(const platform::InputTape& tape, uint64_t maxFrames,
@@ -193,12 +221,17 @@ platform::InputTape shifted(const platform::InputTape& tape, std::size_t press, 
 
 int minWindow(const LevelInfo& lv);
 
+// How wide a check widens a window: enough to tell it is wide enough and to score it.
+int checkWindow(const LevelInfo& lv) {
+    return std::max(minWindow(lv), kScoreWindow);
+}
+
 // `enough`: stop widening a tap's window once it is this wide (0: search it all), which is all
 // a check needs and saves most of the replays.
-Figures measure(const std::string& resDir, const LevelInfo& lv, const fs::path& tapes, bool windows,
+Figures measure(const PlayOptions& options, const LevelInfo& lv, const fs::path& tapes, bool windows,
                 int enough) {
     Figures fig;
-    Player player(resDir, lv);
+    Player player(options, lv);
     std::string error;
     auto tape = platform::InputTape::load((tapes / tapeFileName(lv)).string(), &error);
     if (!tape) {
@@ -214,13 +247,24 @@ Figures measure(const std::string& resDir, const LevelInfo& lv, const fs::path& 
     std::map<uint64_t, HeroState> atPress; // the hero at each press frame of the tape
     for (std::size_t p : presses)
         atPress[tape->events[p].frame] = {};
-    std::map<uint64_t, HeroState> pressedAt;
+    // The view when the last tap was pressed, held until the hero next stands somewhere.
+    std::optional<BlindJump> pending;
+    bool wasOnGround = true;
     TapeRunResult ref = player.play(*tape, limit, [&](uint64_t f) {
-        if (atPress.count(f)) atPress[f] = heroState();
-        if (f % 4 == 0) {
-            HeroState s = heroState();
-            if (s.alive) fig.path.emplace_back(s.x, s.y);
+        const HeroState s = heroState();
+        if (atPress.count(f)) {
+            atPress[f] = s;
+            const float centre = viewCentreY();
+            pending = BlindJump{f, 0, centre - kLeastHalfView, centre + kLeastHalfView};
+        } else if (pending && s.alive && s.onGround && !wasOnGround) {
+            if (s.y < pending->viewBottom || s.y + kHeroSize > pending->viewTop) {
+                pending->landingY = s.y;
+                fig.blind.push_back(*pending);
+            }
+            pending.reset();
         }
+        wasOnGround = s.onGround;
+        if (f % 4 == 0 && s.alive) fig.path.emplace_back(s.x, s.y);
         return false;
     });
     fig.result = ref.outcome;
@@ -290,11 +334,14 @@ Figures measure(const std::string& resDir, const LevelInfo& lv, const fs::path& 
 
 std::string serialise(const Figures& f) {
     std::ostringstream o;
-    o << f.par << ' ' << f.survives << ' ' << f.taps.size() << ' ' << f.path.size() << '\n'
+    o << f.par << ' ' << f.survives << ' ' << f.taps.size() << ' ' << f.blind.size() << ' ' << f.path.size()
+      << '\n'
       << f.result << '\n'
       << f.safeResult << '\n';
     for (const Tap& t : f.taps)
         o << t.frame << ' ' << t.window << ' ' << t.x << ' ' << t.y << '\n';
+    for (const BlindJump& b : f.blind)
+        o << b.frame << ' ' << b.landingY << ' ' << b.viewBottom << ' ' << b.viewTop << '\n';
     for (auto [x, y] : f.path)
         o << x << ' ' << y << '\n';
     return o.str();
@@ -303,8 +350,8 @@ std::string serialise(const Figures& f) {
 Figures deserialise(const std::string& text) {
     Figures f;
     std::istringstream in(text);
-    std::size_t taps = 0, path = 0;
-    in >> f.par >> f.survives >> taps >> path;
+    std::size_t taps = 0, blind = 0, path = 0;
+    in >> f.par >> f.survives >> taps >> blind >> path;
     in.ignore();
     std::getline(in, f.result);
     std::getline(in, f.safeResult);
@@ -312,6 +359,11 @@ Figures deserialise(const std::string& text) {
         Tap t{};
         in >> t.frame >> t.window >> t.x >> t.y;
         f.taps.push_back(t);
+    }
+    for (std::size_t i = 0; i < blind; ++i) {
+        BlindJump b{};
+        in >> b.frame >> b.landingY >> b.viewBottom >> b.viewTop;
+        f.blind.push_back(b);
     }
     for (std::size_t i = 0; i < path; ++i) {
         float x = 0, y = 0;
@@ -323,7 +375,7 @@ Figures deserialise(const std::string& text) {
 
 // Each level is measured in a child process of its own, `jobs` at a time: the game is a set of
 // single-instance objects, and a level takes seconds.
-std::vector<Figures> measureAll(const std::string& resDir, const std::vector<LevelInfo>& levels,
+std::vector<Figures> measureAll(const PlayOptions& options, const std::vector<LevelInfo>& levels,
                                 const fs::path& tapes, bool windows, bool checkOnly, int jobs) {
     std::vector<Figures> out(levels.size());
     std::vector<fs::path> files(levels.size());
@@ -337,15 +389,15 @@ std::vector<Figures> measureAll(const std::string& resDir, const std::vector<Lev
             files[next] = dir / (std::to_string(next) + ".txt");
             pid_t pid = fork();
             if (pid == 0) {
-                const int enough = checkOnly ? minWindow(levels[next]) : 0;
+                const int enough = checkOnly ? checkWindow(levels[next]) : 0;
                 std::ofstream(files[next])
-                    << serialise(measure(resDir, levels[next], tapes, windows, enough));
+                    << serialise(measure(options, levels[next], tapes, windows, enough));
                 std::fflush(nullptr);
                 _exit(0);
             }
             if (pid < 0) {
                 out[next] =
-                    measure(resDir, levels[next], tapes, windows, checkOnly ? minWindow(levels[next]) : 0);
+                    measure(options, levels[next], tapes, windows, checkOnly ? checkWindow(levels[next]) : 0);
                 files[next].clear();
             } else {
                 ++running;
@@ -376,7 +428,8 @@ int narrowest(const Figures& f) {
     return f.taps.empty() ? 0 : n;
 }
 
-// Precision plus exposure: every tap adds 10 / its window, every element that kills adds 2,
+// Precision plus exposure: every tap adds 10 / its window (at most 12 frames counted), every
+// element that kills adds 2,
 // every other element the hero has to deal with (pads, arrows, portals, belts, ice, gum,
 // buttons) adds 1, and rising water adds 10.
 double difficulty(const LevelInfo& lv, const Figures& f) {
@@ -386,7 +439,7 @@ double difficulty(const LevelInfo& lv, const Figures& f) {
                                                   "escalatorRight", "ice",   "gum",      "activeButton"};
     double d = 0;
     for (const Tap& t : f.taps)
-        d += 10.0 / std::max(1, t.window);
+        d += 10.0 / std::clamp(t.window, 1, kScoreWindow);
     for (const Record& r : lv.records) {
         if (kLethal.count(r.kind)) d += 2;
         if (kTricky.count(r.kind)) d += 1;
@@ -407,6 +460,12 @@ int diamondsOf(const std::string& result) {
     return d;
 }
 
+std::string oneDecimal(double v) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.1f", v);
+    return buf;
+}
+
 template <typename T> T median(std::vector<T> v) {
     if (v.empty()) return T{};
     std::sort(v.begin(), v.end());
@@ -415,7 +474,7 @@ template <typename T> T median(std::vector<T> v) {
 }
 
 std::vector<std::string> problems(const std::vector<LevelInfo>& levels, const std::vector<Figures>& figs,
-                                  bool windows, bool fullWindows, bool wholeGame) {
+                                  bool windows, bool wholeGame) {
     std::vector<std::string> out;
     auto add = [&](const std::string& who, const std::string& what) { out.push_back(who + ": " + what); };
     std::vector<int> heights;
@@ -444,8 +503,15 @@ std::vector<std::string> problems(const std::vector<LevelInfo>& levels, const st
             add(lv.name,
                 "climbs " + std::to_string(lv.height) + " units, want " + std::to_string(wantHeight));
         if (secs < wantSecs)
-            add(lv.name, "tape lasts " + std::to_string(secs) + " s, want " + std::to_string(wantSecs));
+            add(lv.name, "tape lasts " + oneDecimal(secs) + " s, want " + oneDecimal(wantSecs));
         if (!f.survives) add(lv.name, "the hero dies within 2 s without a tap");
+        for (const BlindJump& b : f.blind) {
+            char buf[160];
+            std::snprintf(buf, sizeof buf,
+                          "tap at frame %llu lands at y %.0f, off the screen (%.0f..%.0f) when tapped",
+                          (unsigned long long)b.frame, b.landingY, b.viewBottom, b.viewTop);
+            add(lv.name, buf);
+        }
         if (windows) {
             for (const Tap& t : f.taps) {
                 if (t.window < minWindow(lv)) {
@@ -461,10 +527,10 @@ std::vector<std::string> problems(const std::vector<LevelInfo>& levels, const st
     if (!wholeGame) return out;
     if (median(heights) < 3000)
         add("all levels", "median height " + std::to_string(median(heights)) + ", want 3000");
-    if (median(pars) < 30) add("all levels", "median tape " + std::to_string(median(pars)) + " s, want 30");
+    if (median(pars) < 30) add("all levels", "median tape " + oneDecimal(median(pars)) + " s, want 30");
     if (worldHeights.count(3) && median(worldHeights[3]) < 4000)
         add("world 4", "median height " + std::to_string(median(worldHeights[3])) + ", want 4000");
-    if (windows && fullWindows) {
+    if (windows) {
         for (auto& [w, s] : scores) {
             if (scores.count(w - 1) && !(median(s) > median(scores[w - 1])))
                 add("world " + std::to_string(w + 1), "median difficulty not above the previous world's");
@@ -473,6 +539,26 @@ std::vector<std::string> problems(const std::vector<LevelInfo>& levels, const st
         }
     }
     return out;
+}
+
+// One line per world: the medians the rising curve is judged by.
+std::string worldSummary(const std::vector<LevelInfo>& levels, const std::vector<Figures>& figs) {
+    std::map<int, std::vector<int>> heights;
+    std::map<int, std::vector<double>> pars, scores;
+    for (std::size_t i = 0; i < levels.size(); ++i) {
+        heights[levels[i].world].push_back(levels[i].height);
+        pars[levels[i].world].push_back(double(figs[i].par) / kFps);
+        scores[levels[i].world].push_back(difficulty(levels[i], figs[i]));
+    }
+    std::ostringstream o;
+    for (auto& [w, h] : heights) {
+        char line[160];
+        std::snprintf(line, sizeof line,
+                      "World %d: median height %d units, median par %.1f s, median difficulty %.1f\n", w + 1,
+                      median(h), median(pars[w]), median(scores[w]));
+        o << line;
+    }
+    return o.str();
 }
 
 // --- the map ------------------------------------------------------------------------------
@@ -620,12 +706,19 @@ std::string docText(const std::vector<LevelInfo>& levels, const std::vector<Figu
          "Windows are searched up to "
       << kWindowCap
       << " frames each side.\n"
-         "- **Difficulty**: the sum over the tape's taps of 10 / window (a 10-frame tap adds 1), plus 2 "
+         "- **Difficulty**: the sum over the tape's taps of 10 / window (a 10-frame tap adds 1; a window "
+         "wider than 12 frames counts as 12), plus 2 "
          "for each element that kills (spikes, hidden spikes, fire, lightning, rocket launchers), 1 for "
          "each other element with a behaviour (pads, arrows, portals, belts, ice, gum, buttons) and 10 "
          "for rising water.\n"
          "- **Safe**: diamonds of the second tape in `tapes/safe/`, which leaves out the diamonds "
-         "off the main path.\n\n"
+         "off the main path.\n"
+         "- `korvo-tool levels --check` (a test) fails when a level climbs less than 1500 units or its "
+         "tape lasts less than 15 s (level 10: 5000 units, 60 s), when the medians fall below 3000 units "
+         "and 30 s (world 4: 4000 units), when a tap is narrower than 8 frames in levels 1-5 of world 1, "
+         "5 in the rest of world 1 and 3 elsewhere, when the hero dies within 2 s without a tap, when a "
+         "tap's landing is off a 2:1 screen at the moment of the tap, when a world's median difficulty is "
+         "not above the previous world's or its level 1 is harder than the previous world's level 10.\n\n"
          "| Level | Introduces | Elements | Height | Par | Taps | Window | Difficulty | Safe | Map |\n"
          "|---|---|---|---|---|---|---|---|---|---|\n";
     for (std::size_t i = 0; i < levels.size(); ++i) {
@@ -649,7 +742,10 @@ std::string docText(const std::vector<LevelInfo>& levels, const std::vector<Figu
     char tail[256];
     std::snprintf(tail, sizeof tail, "\nMedian height %d units, median par %.1f s.\n", median(heights),
                   median(pars));
-    o << tail;
+    o << tail << '\n';
+    std::istringstream worlds(worldSummary(levels, figs));
+    for (std::string line; std::getline(worlds, line);)
+        o << "- " << line << '\n';
     o << "\nEach map shows the whole level at a quarter scale: blocks white and grey, spikes red "
          "(hidden ones pink), pads amber, arrows cyan, teleports violet, water blue at its start, "
          "diamonds yellow, the finish green, the tape's path as white dots and its narrowest tap "
@@ -691,6 +787,8 @@ int runLevels(const Args& args) {
             return 2;
         }
     }
+    // The levels are read from the file given and played from it too.
+    const PlayOptions play{resDir, levelFile};
     if (levelFile.empty()) levelFile = resDir + "/res/plists/skyLadder_levelDict.plist";
     std::string error;
     std::vector<LevelInfo> levels = readLevels(levelFile, error);
@@ -705,15 +803,17 @@ int runLevels(const Args& args) {
     }
     // A plain check only needs to know each window is wide enough; the document shows them whole.
     const bool checkOnly = check && doc.empty() && maps.empty();
-    const std::vector<Figures> figs = measureAll(resDir, levels, tapes, windows, checkOnly, jobs);
+    const std::vector<Figures> figs = measureAll(play, levels, tapes, windows, checkOnly, jobs);
     for (std::size_t i = 0; i < levels.size(); ++i) {
         const Figures& f = figs[i];
         std::printf(
-            "%s  height %5d  par %6.1f s  taps %3zu  window %2d  difficulty %6.1f  survives %s  %s%s%s\n",
+            "%s  height %5d  par %6.1f s  taps %3zu  window %2d  difficulty %6.1f  survives %s  blind %zu  "
+            "%s%s%s\n",
             levels[i].name.c_str(), levels[i].height, double(f.par) / kFps, f.taps.size(), narrowest(f),
-            difficulty(levels[i], f), f.survives ? "yes" : "no", f.result.c_str(),
+            difficulty(levels[i], f), f.survives ? "yes" : "no", f.blind.size(), f.result.c_str(),
             f.safeResult.empty() ? "" : "  safe: ", f.safeResult.c_str());
     }
+    std::fputs(worldSummary(levels, figs).c_str(), stdout);
     if (!maps.empty()) {
         fs::create_directories(maps);
         for (std::size_t i = 0; i < levels.size(); ++i) {
@@ -734,7 +834,7 @@ int runLevels(const Args& args) {
         }
     }
     if (check) {
-        const std::vector<std::string> found = problems(levels, figs, windows, !checkOnly, only.empty());
+        const std::vector<std::string> found = problems(levels, figs, windows, only.empty());
         for (const std::string& p : found)
             std::printf("problem: %s\n", p.c_str());
         if (!found.empty()) return 1;
