@@ -35,7 +35,7 @@ THICK = 20
 class Level:
     """One level being laid out: its records, the hero's standing place and the route."""
 
-    def __init__(self, name, introduces, shaft=(LEFT_WALL, RIGHT_WALL), gap=80):
+    def __init__(self, name, introduces, shaft=(LEFT_WALL, RIGHT_WALL), gap=80, rhythm=(100,)):
         self.name = name
         self.introduces = introduces
         self.records = []
@@ -44,6 +44,10 @@ class Level:
         self.side = "L"  # which ledge the hero is on ("L" = left, "R" = right)
         self.lo, self.hi = shaft
         self.gap = gap
+        # Rises of the plain floors in turn, so a climb has a beat of its own rather than a ladder.
+        self.rhythm = rhythm
+        self.zigs = 0
+        self.below = 0  # height of the surface the hero stood on before the last zig
         self.center = (self.lo + self.hi) // 2  # middle of the gap between the two ledges
         self.diamonds = 0
         self.risky_diamonds = 0
@@ -113,12 +117,17 @@ def start(level, water=None):
     level.y = 0
 
 
-def zig(level, dy=100, gap=None, tap_offset=70, drop_diamond=False, diamond=False, kind=None):
+def zig(level, dy=None, gap=None, tap_offset=None, drop_diamond=False, diamond=False, kind=None):
     """A ledge on the other side, dy higher; the hero jumps from its own ledge's inner edge.
     With `drop_diamond` a diamond hangs in the gap just below the hero's ledge: the full route
     runs off the edge instead of jumping, takes it on the way down to the ledge below and climbs
     back, which costs a floor's time (and under rising water, a risk). Only after a zig."""
     g = gap if gap is not None else level.gap
+    if dy is None:
+        dy = level.rhythm[level.zigs % len(level.rhythm)]
+    if tap_offset is None:
+        tap_offset = jump_offset(g)
+    level.zigs += 1
     level.running_inward = False
     top = level.y + dy
     y0 = level.y
@@ -129,12 +138,14 @@ def zig(level, dy=100, gap=None, tap_offset=70, drop_diamond=False, diamond=Fals
         x = level.mirror(x)
     if drop_diamond and level.sections[-2:] != ["zig", "zig"]:
         raise ValueError(f"{level.name}: a drop diamond needs two plain floors below it")
+    if drop_diamond and y0 - level.below != 100:
+        raise ValueError(f"{level.name}: a drop diamond needs a floor 100 below (a jump of another height passes through it)")
     level.sections.append("zig")
     if drop_diamond:
         # Back on the ledge below (the other side) the hero runs out, turns and jumps up again
         # with the previous zig's tap.
         level.diamond(side_x(level, level.mid - 10), y0 - 15, risky=True)
-        level.tap(level.side, level.mirror(x), y0 - dy, safe=None)
+        level.tap(level.side, level.mirror(x), level.below, safe=None)
     if y0 == 0:
         level.tap("R", level.right_edge(g) - 170, 0)
     else:
@@ -148,7 +159,53 @@ def zig(level, dy=100, gap=None, tap_offset=70, drop_diamond=False, diamond=Fals
         if diamond:
             level.diamond(level.left_edge(g) - 70, top + 15)
     flip(level)
+    level.below = y0
     level.y = top
+
+
+def jump_offset(gap):
+    """How far before its ledge's edge the hero jumps across `gap`: a wider gap takes a later
+    jump, from nearer the edge, to reach across."""
+    return 70 - max(0, gap - 80) // 2
+
+
+def sway(level, pairs=3, spread=60, diamond_at=None, widest=140):
+    """Plain floors whose gaps widen and narrow in turn, so the opening between the two sides
+    wanders towards one wall over `pairs` pairs of floors and comes back over as many: the climb
+    leans instead of standing straight. The last floor ends where a plain floor would, so any
+    section can follow. With `diamond_at` (a floor's number) a diamond waits on that floor."""
+    if level.y == 0:
+        raise ValueError(f"{level.name}: a sway starts above the floor")
+    if level.running_inward:
+        raise ValueError(f"{level.name}: after a pad only a plain zig can follow")
+    wide = min(widest, level.gap + spread)
+    narrow = wide - spread
+    gaps = [wide, narrow] * pairs + [narrow, wide] * pairs
+    side_edge = {"L": lambda: level.left_edge(), "R": lambda: level.right_edge()}
+    edge = side_edge[level.side]()
+    for i, g in enumerate(gaps):
+        # A long jump rises no more than a plain one, and the short ones a little more at most:
+        # a ledge that leans towards the hero takes a high jump on its end.
+        dy = 100 if g > 100 else min(105, level.rhythm[level.zigs % len(level.rhythm)])
+        level.zigs += 1
+        level.sections.append("zig")
+        y0, top = level.y, level.y + dy
+        if level.side == "L":
+            level.tap("R", edge - jump_offset(g) - HERO, y0)
+            edge += g
+            level.block(edge, top, level.hi)
+            if diamond_at == i:
+                level.diamond(edge + 70, top + 15)
+        else:
+            level.tap("L", edge + jump_offset(g), y0)
+            edge -= g
+            level.block(level.lo, top, edge)
+            if diamond_at == i:
+                level.diamond(edge - 70, top + 15)
+        flip(level)
+        level.below = y0
+        level.y = top
+    assert edge == side_edge[level.side](), f"{level.name}: a sway must come back to the shaft"
 
 
 def need_fresh_ledge(level, what):
@@ -439,29 +496,39 @@ def tape_name(level_name):
 
 
 def make_tapes(levels, tool, res_dir, only=None, verbose=False, tape_dir=None):
-    ok = True
+    """Plays every level's routes with korvo-tool autopilot, a few at a time, and writes their tapes."""
+    from concurrent.futures import ThreadPoolExecutor
+
+    base = tape_dir or os.path.join(ROOT, "tapes")
+    jobs = []
     for lv in levels:
         if only and lv.name not in only:
             continue
-        base = tape_dir or os.path.join(ROOT, "tapes")
-        routes = [(base, route(lv, safe=False), 3)]
+        jobs.append((lv, base, route(lv, safe=False), 3))
         if lv.risky_diamonds:
-            routes.append((os.path.join(base, "safe"), route(lv, safe=True), 3 - lv.risky_diamonds))
-        for folder, rules, want in routes:
-            os.makedirs(folder, exist_ok=True)
-            out = os.path.join(folder, tape_name(lv.name))
-            cmd = [tool, "autopilot", "--level", lv.name, "--out", out] + rules
-            if res_dir:
-                cmd[2:2] = ["--res-dir", res_dir]
-            res = subprocess.run(cmd, capture_output=True, text=True)
-            line = [l for l in res.stdout.strip().splitlines() if l.startswith(("result", "rules"))]
-            got = " ".join(line)
-            good = f"result: finish diamonds: {want} " in got and "rules used" not in got
-            print(f"{lv.name} {'safe' if folder.endswith('safe') else 'full'} {got}")
-            if not good:
-                ok = False
-                if verbose:
-                    print("   rules:", " ".join(rules))
+            jobs.append((lv, os.path.join(base, "safe"), route(lv, safe=True), 3 - lv.risky_diamonds))
+
+    def play(job):
+        lv, folder, rules, want = job
+        os.makedirs(folder, exist_ok=True)
+        out = os.path.join(folder, tape_name(lv.name))
+        cmd = [tool, "autopilot", "--level", lv.name, "--out", out] + rules
+        if res_dir:
+            cmd[2:2] = ["--res-dir", res_dir]
+        res = subprocess.run(cmd, capture_output=True, text=True)
+        line = [l for l in res.stdout.strip().splitlines() if l.startswith(("result", "rules"))]
+        got = " ".join(line)
+        good = f"result: finish diamonds: {want} " in got and "rules used" not in got
+        text = f"{lv.name} {'safe' if folder.endswith('safe') else 'full'} {got}"
+        if not good and verbose:
+            text += "\n   rules: " + " ".join(rules)
+        return good, text
+
+    ok = True
+    with ThreadPoolExecutor(max(1, min(8, os.cpu_count() or 1))) as pool:
+        for good, text in pool.map(play, jobs):
+            print(text, flush=True)
+            ok = ok and good
     return ok
 
 

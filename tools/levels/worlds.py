@@ -3,9 +3,35 @@
 Each world begins gently, brings its new kinds one level at a time and then mixes them with
 the earlier ones; level 10 is the world's long showpiece.
 """
-from make_levels import (Level, start, zig, finish, stairs, corner_spike, ledge_spike, pad_jump,
+from make_levels import (Level, start, zig, sway, finish, stairs, corner_spike, ledge_spike, pad_jump,
                          arrow_jump, teleport_up, step_stairs, fire_zig, lightning_ceiling, gate_zig,
                          rocket_ceiling, belt_zig)
+
+
+# How each level's floors are laid: the gap between the two sides (a wider one leaves shorter
+# ledges and a longer jump) and the rises of its plain floors in turn. Levels differ in both, so
+# no two climbs look alike; the pairs are ones every section of that level was tried with.
+EVEN = (100,)
+BEAT = (100, 110, 95, 115)
+SHAPES = {
+    "W01 L01": (80, EVEN), "W01 L02": (140, BEAT), "W01 L03": (120, BEAT), "W01 L04": (100, BEAT),
+    "W01 L05": (140, BEAT), "W01 L06": (120, BEAT), "W01 L07": (140, BEAT), "W01 L08": (120, BEAT),
+    "W01 L09": (100, BEAT), "W01 L10": (120, BEAT),
+    "W02 L01": (120, BEAT), "W02 L02": (120, BEAT), "W02 L03": (100, BEAT), "W02 L04": (120, BEAT),
+    "W02 L05": (140, EVEN), "W02 L06": (80, BEAT), "W02 L07": (120, BEAT), "W02 L08": (80, BEAT),
+    "W02 L09": (100, BEAT), "W02 L10": (100, BEAT),
+    "W03 L01": (140, BEAT), "W03 L02": (120, BEAT), "W03 L03": (100, BEAT), "W03 L04": (140, BEAT),
+    "W03 L05": (120, BEAT), "W03 L06": (140, EVEN), "W03 L07": (140, BEAT), "W03 L08": (120, BEAT),
+    "W03 L09": (140, EVEN), "W03 L10": (100, BEAT),
+    "W04 L01": (140, BEAT), "W04 L02": (140, EVEN), "W04 L03": (100, BEAT), "W04 L04": (140, EVEN),
+    "W04 L05": (120, BEAT), "W04 L06": (140, EVEN), "W04 L07": (100, BEAT), "W04 L08": (140, EVEN),
+    "W04 L09": (100, BEAT), "W04 L10": (120, BEAT),
+}
+
+
+def shaped(name, introduces):
+    gap, rhythm = SHAPES[name]
+    return Level(name, introduces, gap=gap, rhythm=rhythm)
 
 
 def zigs(lv, n, **kw):
@@ -13,34 +39,40 @@ def zigs(lv, n, **kw):
         zig(lv, **kw)
 
 
+def drop(lv):
+    """Two plain floors and a third whose diamond hangs below its edge (see zig). The two rise
+    the same as ever: a jump of another height would pass through the diamond on its way up."""
+    zigs(lv, 2, dy=100)
+    zig(lv, drop_diamond=True)
+
+
 # --- world 1: floors, spikes, pads, arrows, hidden spikes, rising water ----------------------
 
 
 def w1l1():
-    lv = Level("W01 L01", "floors: the hero runs, turns at walls and jumps on a tap", gap=80)
+    lv = shaped("W01 L01", "floors: the hero runs, turns at walls and jumps on a tap")
     start(lv)
-    zigs(lv, 4)
-    zig(lv, diamond=True)
-    zigs(lv, 4)
+    zig(lv)
+    sway(lv, pairs=2, diamond_at=3)
     zig(lv, diamond=True)
     zigs(lv, 3)
-    zigs(lv, 2); zig(lv, drop_diamond=True)
+    drop(lv)
     zig(lv)
     finish(lv)
     return lv
 
 
 def w1l2():
-    lv = Level("W01 L02", "steps: floating blocks climbed in one run", gap=80)
+    lv = shaped("W01 L02", "steps: floating blocks climbed in one run")
     start(lv)
     zigs(lv, 2)
     stairs(lv); stairs(lv)
     zig(lv, diamond=True)
     zigs(lv, 2)
     stairs(lv); stairs(lv)
-    zigs(lv, 3)
+    sway(lv, pairs=1)
     stairs(lv); stairs(lv)
-    zigs(lv, 2); zig(lv, drop_diamond=True)
+    drop(lv)
     stairs(lv); stairs(lv)
     zig(lv, diamond=True)
     zigs(lv, 2)
@@ -49,7 +81,7 @@ def w1l2():
 
 
 def w1l3():
-    lv = Level("W01 L03", "spikes: jump them before the wall", gap=80)
+    lv = shaped("W01 L03", "spikes: jump them before the wall")
     start(lv)
     zigs(lv, 3)
     corner_spike(lv)
@@ -61,7 +93,7 @@ def w1l3():
     corner_spike(lv)
     stairs(lv); stairs(lv)
     corner_spike(lv)
-    zigs(lv, 2); zig(lv, drop_diamond=True)
+    drop(lv)
     corner_spike(lv)
     zig(lv); zig(lv, diamond=True)
     zigs(lv, 4)
@@ -72,17 +104,17 @@ def w1l3():
 
 
 def w1l4():
-    lv = Level("W01 L04", "a long climb: floors and steps mixed, spikes on the way", gap=80)
+    lv = shaped("W01 L04", "a long climb: floors and steps mixed, spikes on the way")
     start(lv)
     zigs(lv, 3)
     stairs(lv); stairs(lv)
     zig(lv, diamond=True)
     corner_spike(lv)
-    zigs(lv, 3)
+    sway(lv, pairs=2)
     stairs(lv); stairs(lv)
     zigs(lv, 2)
     corner_spike(lv)
-    zigs(lv, 2); zig(lv, drop_diamond=True)
+    drop(lv)
     stairs(lv); stairs(lv)
     zigs(lv, 3)
     corner_spike(lv)
@@ -95,7 +127,7 @@ def w1l4():
 
 
 def w1l5():
-    lv = Level("W01 L05", "spikes in the middle of a ledge: jump out and jump back", gap=80)
+    lv = shaped("W01 L05", "spikes in the middle of a ledge: jump out and jump back")
     start(lv)
     zigs(lv, 3)
     ledge_spike(lv)
@@ -108,7 +140,7 @@ def w1l5():
     ledge_spike(lv)
     zigs(lv, 2)
     corner_spike(lv)
-    zigs(lv, 2); zig(lv, drop_diamond=True)
+    drop(lv)
     ledge_spike(lv)
     zig(lv)
     stairs(lv); stairs(lv)
@@ -122,11 +154,12 @@ def w1l5():
 
 
 def w1l6():
-    lv = Level("W01 L06", "jump pads: a touch throws the hero two floors up", gap=80)
+    lv = shaped("W01 L06", "jump pads: a touch throws the hero two floors up")
     start(lv)
     zigs(lv, 3)
     pad_jump(lv)
-    zigs(lv, 2)
+    zig(lv)
+    sway(lv, pairs=1)
     pad_jump(lv, diamond=True)
     zig(lv)
     corner_spike(lv)
@@ -138,7 +171,7 @@ def w1l6():
     pad_jump(lv)
     zig(lv)
     ledge_spike(lv)
-    zigs(lv, 2); zig(lv, drop_diamond=True)
+    drop(lv)
     pad_jump(lv)
     zigs(lv, 2)
     corner_spike(lv)
@@ -150,7 +183,7 @@ def w1l6():
 
 
 def w1l7():
-    lv = Level("W01 L07", "hidden spikes: they shoot out when the hero comes near", gap=80)
+    lv = shaped("W01 L07", "hidden spikes: they shoot out when the hero comes near")
     start(lv)
     zigs(lv, 3)
     corner_spike(lv, kind="spikeSurprise")
@@ -163,7 +196,7 @@ def w1l7():
     zig(lv)
     stairs(lv); stairs(lv)
     ledge_spike(lv, kind="spikeSurprise")
-    zigs(lv, 2); zig(lv, drop_diamond=True)
+    drop(lv)
     corner_spike(lv)
     zig(lv)
     ledge_spike(lv, kind="spikeSurprise")
@@ -171,7 +204,7 @@ def w1l7():
     pad_jump(lv, diamond=True)
     zig(lv)
     corner_spike(lv, kind="spikeSurprise")
-    zigs(lv, 2)
+    sway(lv, pairs=2)
     ledge_spike(lv)
     zig(lv)
     finish(lv)
@@ -179,7 +212,7 @@ def w1l7():
 
 
 def w1l8():
-    lv = Level("W01 L08", "arrows: a second jump in the air", gap=80)
+    lv = shaped("W01 L08", "arrows: a second jump in the air")
     start(lv)
     zigs(lv, 3)
     arrow_jump(lv)
@@ -193,7 +226,7 @@ def w1l8():
     pad_jump(lv)
     zig(lv)
     arrow_jump(lv)
-    zigs(lv, 2); zig(lv, drop_diamond=True)
+    drop(lv)
     stairs(lv); stairs(lv)
     arrow_jump(lv)
     corner_spike(lv)
@@ -208,7 +241,7 @@ def w1l8():
 
 
 def w1l9():
-    lv = Level("W01 L09", "rising water: keep climbing", gap=80)
+    lv = shaped("W01 L09", "rising water: keep climbing")
     start(lv, water=-500)
     zigs(lv, 2)
     stairs(lv); stairs(lv)
@@ -221,7 +254,8 @@ def w1l9():
     corner_spike(lv)
     zig(lv)
     arrow_jump(lv)
-    zigs(lv, 2); zig(lv, drop_diamond=True)
+    sway(lv, pairs=1)
+    drop(lv)
     stairs(lv); stairs(lv)
     pad_jump(lv)
     zig(lv)
@@ -235,7 +269,7 @@ def w1l9():
 
 
 def w1l10():
-    lv = Level("W01 L10", "showpiece: every kind of world 1 on one long climb", gap=80)
+    lv = shaped("W01 L10", "showpiece: every kind of world 1 on one long climb")
     start(lv, water=-900)
     zigs(lv, 2)
     corner_spike(lv)
@@ -251,7 +285,7 @@ def w1l10():
     zig(lv)
     arrow_jump(lv)
     ledge_spike(lv, kind="spikeSurprise")
-    zigs(lv, 2); zig(lv, drop_diamond=True)
+    drop(lv)
     stairs(lv); stairs(lv)
     pad_jump(lv)
     zig(lv)
@@ -272,6 +306,7 @@ def w1l10():
     stairs(lv); stairs(lv)
     pad_jump(lv)
     zig(lv)
+    sway(lv, pairs=2)
     finish(lv)
     return lv
 
@@ -289,17 +324,18 @@ def belt(lv, outward=True, **kw):
 
 
 def w2l1():
-    lv = Level("W02 L01", "teleports: a portal carries the hero three floors up", gap=80)
+    lv = shaped("W02 L01", "teleports: a portal carries the hero three floors up")
     start(lv)
     zigs(lv, 3)
     teleport_up(lv)
-    zigs(lv, 3)
+    zig(lv)
+    sway(lv, pairs=1)
     teleport_up(lv, diamond=True)
     zigs(lv, 2)
     stairs(lv); stairs(lv)
     teleport_up(lv)
-    zigs(lv, 3)
-    zig(lv, drop_diamond=True)
+    zig(lv)
+    drop(lv)
     teleport_up(lv)
     zigs(lv, 2)
     corner_spike(lv)
@@ -310,7 +346,7 @@ def w2l1():
 
 
 def w2l2():
-    lv = Level("W02 L02", "escalators: belts carry the hero faster or slower", gap=80)
+    lv = shaped("W02 L02", "escalators: belts carry the hero faster or slower")
     start(lv)
     zigs(lv, 2)
     belt(lv)
@@ -320,8 +356,7 @@ def w2l2():
     belt(lv, diamond=True)
     belt(lv, outward=False)
     teleport_up(lv)
-    zigs(lv, 2)
-    zig(lv, drop_diamond=True)
+    drop(lv)
     belt(lv)
     belt(lv)
     corner_spike(lv)
@@ -336,18 +371,17 @@ def w2l2():
 
 
 def w2l3():
-    lv = Level("W02 L03", "ice: steps that shatter soon after the hero lands", gap=80)
+    lv = shaped("W02 L03", "ice: steps that shatter soon after the hero lands")
     start(lv)
     zigs(lv, 2)
     stairs(lv); stairs(lv)
     zig(lv)
     step_stairs(lv, "ice"); step_stairs(lv, "ice")
     zig(lv, diamond=True)
-    zigs(lv, 2)
+    sway(lv, pairs=1, spread=40, widest=120)  # the long jump off this floor lands on its end
     step_stairs(lv, "ice"); stairs(lv)
     teleport_up(lv)
-    zigs(lv, 2)
-    zig(lv, drop_diamond=True)
+    drop(lv)
     step_stairs(lv, "ice"); step_stairs(lv, "ice")
     belt(lv)
     zig(lv)
@@ -359,7 +393,7 @@ def w2l3():
 
 
 def w2l4():
-    lv = Level("W02 L04", "gum: a sticky step holds the hero until it jumps", gap=80)
+    lv = shaped("W02 L04", "gum: a sticky step holds the hero until it jumps")
     start(lv)
     zigs(lv, 2)
     step_stairs(lv, "gum"); stairs(lv)
@@ -367,8 +401,7 @@ def w2l4():
     step_stairs(lv, "gum"); step_stairs(lv, "gum")
     zig(lv, diamond=True)
     teleport_up(lv)
-    zigs(lv, 2)
-    zig(lv, drop_diamond=True)
+    drop(lv)
     step_stairs(lv, "gum"); step_stairs(lv, "ice")
     belt(lv, outward=False)
     zig(lv)
@@ -381,7 +414,7 @@ def w2l4():
 
 
 def w2l5():
-    lv = Level("W02 L05", "portals and belts together", gap=80)
+    lv = shaped("W02 L05", "portals and belts together")
     start(lv)
     zigs(lv, 2)
     belt(lv)
@@ -390,8 +423,7 @@ def w2l5():
     zig(lv)
     teleport_up(lv, diamond=True)
     belt(lv)
-    zigs(lv, 2)
-    zig(lv, drop_diamond=True)
+    drop(lv)
     teleport_up(lv)
     belt(lv, outward=False)
     belt(lv)
@@ -399,21 +431,20 @@ def w2l5():
     zig(lv)
     teleport_up(lv)
     belt(lv, diamond=True)
-    zigs(lv, 2)
+    sway(lv, pairs=2)
     finish(lv)
     return lv
 
 
 def w2l6():
-    lv = Level("W02 L06", "ice and gum: hurry, then wait", gap=80)
+    lv = shaped("W02 L06", "ice and gum: hurry, then wait")
     start(lv)
     zigs(lv, 2)
     step_stairs(lv, "ice"); step_stairs(lv, "gum")
     zig(lv)
     step_stairs(lv, "gum"); step_stairs(lv, "ice")
     zig(lv, diamond=True)
-    zigs(lv, 2)
-    zig(lv, drop_diamond=True)
+    drop(lv)
     step_stairs(lv, "ice"); step_stairs(lv, "ice")
     teleport_up(lv)
     step_stairs(lv, "gum"); step_stairs(lv, "gum")
@@ -427,7 +458,7 @@ def w2l6():
 
 
 def w2l7():
-    lv = Level("W02 L07", "world 2 with the spikes and pads of world 1", gap=80)
+    lv = shaped("W02 L07", "world 2 with the spikes and pads of world 1")
     start(lv)
     zigs(lv, 2)
     belt(lv)
@@ -438,8 +469,7 @@ def w2l7():
     ledge_spike(lv, kind="spikeSurprise")
     zig(lv)
     teleport_up(lv, diamond=True)
-    zigs(lv, 2)
-    zig(lv, drop_diamond=True)
+    drop(lv)
     arrow_jump(lv)
     belt(lv, outward=False)
     corner_spike(lv)
@@ -453,7 +483,7 @@ def w2l7():
 
 
 def w2l8():
-    lv = Level("W02 L08", "long belts and shattering steps", gap=80)
+    lv = shaped("W02 L08", "long belts and shattering steps")
     start(lv)
     zigs(lv, 2)
     belt(lv); belt(lv, outward=False); belt(lv)
@@ -462,8 +492,7 @@ def w2l8():
     zig(lv, diamond=True)
     teleport_up(lv)
     belt(lv, outward=False)
-    zig(lv)
-    zig(lv, drop_diamond=True)
+    drop(lv)
     step_stairs(lv, "gum"); step_stairs(lv, "ice")
     pad_jump(lv)
     belt(lv)
@@ -479,7 +508,7 @@ def w2l8():
 
 
 def w2l9():
-    lv = Level("W02 L09", "rising water over ice and belts", gap=80)
+    lv = shaped("W02 L09", "rising water over ice and belts")
     start(lv, water=-600)
     zigs(lv, 2)
     teleport_up(lv)
@@ -488,8 +517,7 @@ def w2l9():
     belt(lv, diamond=True)
     teleport_up(lv)
     step_stairs(lv, "gum"); stairs(lv)
-    zigs(lv, 2)
-    zig(lv, drop_diamond=True)
+    drop(lv)
     teleport_up(lv)
     arrow_jump(lv)
     step_stairs(lv, "ice"); step_stairs(lv, "ice")
@@ -497,13 +525,13 @@ def w2l9():
     zig(lv)
     teleport_up(lv, diamond=True)
     stairs(lv); step_stairs(lv, "ice")
-    zigs(lv, 2)
+    sway(lv, pairs=1)
     finish(lv)
     return lv
 
 
 def w2l10():
-    lv = Level("W02 L10", "showpiece: portals, belts, ice and gum on one long climb", gap=80)
+    lv = shaped("W02 L10", "showpiece: portals, belts, ice and gum on one long climb")
     start(lv, water=-900)
     zigs(lv, 2)
     teleport_up(lv)
@@ -519,8 +547,7 @@ def w2l10():
     arrow_jump(lv)
     belt(lv)
     teleport_up(lv)
-    zigs(lv, 2)
-    zig(lv, drop_diamond=True)
+    drop(lv)
     step_stairs(lv, "gum"); step_stairs(lv, "ice")
     ledge_spike(lv, kind="spikeSurprise")
     belt(lv, outward=False)
@@ -532,7 +559,8 @@ def w2l10():
     arrow_jump(lv)
     step_stairs(lv, "ice"); step_stairs(lv, "ice")
     corner_spike(lv)
-    zigs(lv, 2)
+    zig(lv)
+    sway(lv, pairs=1)
     teleport_up(lv)
     zigs(lv, 2)
     finish(lv)
@@ -543,7 +571,7 @@ def w2l10():
 
 
 def w3l1():
-    lv = Level("W03 L01", "fire platforms: cross them, never stand on them", gap=80)
+    lv = shaped("W03 L01", "fire platforms: cross them, never stand on them")
     start(lv)
     zigs(lv, 3)
     fire_zig(lv)
@@ -554,8 +582,7 @@ def w3l1():
     fire_zig(lv)
     zig(lv)
     step_stairs(lv, "firePlatform"); step_stairs(lv, "firePlatform")
-    zigs(lv, 2)
-    zig(lv, drop_diamond=True)
+    drop(lv)
     fire_zig(lv)
     zig(lv)
     step_stairs(lv, "firePlatform"); stairs(lv)
@@ -566,7 +593,7 @@ def w3l1():
 
 
 def w3l2():
-    lv = Level("W03 L02", "lightning: a spark runs over the ledge, keep your feet down", gap=80)
+    lv = shaped("W03 L02", "lightning: a spark runs over the ledge, keep your feet down")
     start(lv)
     zigs(lv, 3)
     lightning_ceiling(lv)
@@ -577,8 +604,8 @@ def w3l2():
     zig(lv)
     stairs(lv); step_stairs(lv, "firePlatform")
     lightning_ceiling(lv)
-    zigs(lv, 3)
-    zig(lv, drop_diamond=True)
+    zig(lv)
+    drop(lv)
     lightning_ceiling(lv)
     fire_zig(lv)
     lightning_ceiling(lv)
@@ -592,7 +619,7 @@ def w3l2():
 
 
 def w3l3():
-    lv = Level("W03 L03", "buttons and gates: the button near the wall opens the gate above", gap=80)
+    lv = shaped("W03 L03", "buttons and gates: the button near the wall opens the gate above")
     start(lv)
     zigs(lv, 3)
     gate_zig(lv)
@@ -602,8 +629,8 @@ def w3l3():
     gate_zig(lv)
     fire_zig(lv)
     lightning_ceiling(lv)
-    zigs(lv, 3)
-    zig(lv, drop_diamond=True)
+    zig(lv)
+    drop(lv)
     gate_zig(lv)
     stairs(lv); stairs(lv)
     gate_zig(lv)
@@ -615,7 +642,7 @@ def w3l3():
 
 
 def w3_mix(name, intro, parts, water=None):
-    lv = Level(name, intro, gap=80)
+    lv = shaped(name, intro)
     start(lv, water=water)
     for part in parts:
         if lv.sections[-1] in ("spike", "spark"):
@@ -629,13 +656,16 @@ def _z(lv):
     zig(lv)
 
 
+def _sway(lv):
+    sway(lv, pairs=2)
+
+
 def _zd(lv):
     zig(lv, diamond=True)
 
 
 def _drop(lv):
-    zigs(lv, 2)
-    zig(lv, drop_diamond=True)
+    drop(lv)
 
 
 def _fire(lv):
@@ -692,7 +722,7 @@ def _belt(lv):
 def w3l4():
     return w3_mix("W03 L04", "fire, sparks and gates one after another",
                   [_z, _z, _fire, _spark, _gate, _zd, _fire_steps, _z, _spark, _gate, _drop, _fire, _spark,
-                   _gate, _fire_steps, _z, _spark, _zd, _z, _z])
+                   _gate, _fire_steps, _z, _spark, _zd, _sway])
 
 
 def w3l5():
@@ -704,7 +734,7 @@ def w3l5():
 def w3l6():
     return w3_mix("W03 L06", "gates and portals",
                   [_z, _z, _gate, _portal, _fire, _zd, _gate, _z, _spark, _portal, _drop, _gate, _fire_steps,
-                   _portal, _gate, _spark, _zd, _z, _z])
+                   _portal, _gate, _spark, _zd, _sway])
 
 
 def w3l7():
@@ -716,7 +746,7 @@ def w3l7():
 def w3l8():
     return w3_mix("W03 L08", "belts, gum and gates under sparks",
                   [_z, _z, _belt, _spark, _gum, _gate, _zd, _fire, _belt, _spark, _drop, _gate, _arrow, _fire,
-                   _gum, _spark, _belt, _zd, _fire_steps, _z, _gate, _z, _z])
+                   _gum, _spark, _belt, _zd, _fire_steps, _z, _gate, _sway])
 
 
 def w3l9():
@@ -745,10 +775,10 @@ def w4(name, intro, parts, water):
 
 
 def w4l1():
-    return w4("W04 L01", "rockets: launchers in the wall fire across the level", [
+    return w4("W04 L01", "rockets: a launcher over the ledge fires at the wall; run under its rockets", [
         _z, _z, _rocket, _z, _zd, _rocket, _z, _fire, _rocket, _drop, _gate, _rocket, _z, _z, _rocket,
         _pad, _rocket, _zd, _z, _rocket, _z, _z, _rocket, _z, _z, _rocket, _z, _z, _rocket, _z, _z, _z, _z,
-        _rocket, _z, _z, _z], water=-800)
+        _rocket, _z, _sway], water=-800)
 
 
 def w4l2():
@@ -767,7 +797,7 @@ def w4l3():
 def w4l4():
     return w4("W04 L04", "rockets, gates and sparks", [
         _z, _z, _rocket, _gate, _spark, _zd, _rocket, _gate, _fire, _spark, _drop, _rocket, _gate, _portal,
-        _spark, _rocket, _fire_steps, _zd, _gate, _rocket, _spark, _z, _z, _rocket, _gate, _z, _z],
+        _spark, _rocket, _fire_steps, _zd, _gate, _rocket, _spark, _z, _z, _rocket, _gate, _sway],
         water=-800)
 
 
@@ -781,7 +811,7 @@ def w4l5():
 def w4l6():
     return w4("W04 L06", "a fast climb: pads, portals and arrows against the water", [
         _z, _z, _pad, _portal, _rocket, _arrow, _zd, _pad, _portal, _rocket, _arrow, _drop, _pad, _portal,
-        _rocket, _arrow, _zd, _pad, _portal, _rocket, _z, _z, _arrow, _pad, _z], water=-600)
+        _rocket, _arrow, _zd, _pad, _portal, _rocket, _sway, _arrow, _pad, _z], water=-600)
 
 
 def w4l7():
@@ -793,7 +823,7 @@ def w4l7():
 def w4l8():
     return w4("W04 L08", "gates, belts and hidden spikes under fire", [
         _z, _z, _gate, _belt, _z, _hidden, _rocket, _zd, _gate, _fire, _belt, _rocket, _drop, _hidden, _gate,
-        _spark, _rocket, _belt, _zd, _fire_steps, _gate, _rocket, _hidden, _z, _z, _rocket, _z, _z],
+        _spark, _rocket, _belt, _zd, _fire_steps, _gate, _rocket, _hidden, _z, _z, _rocket, _sway],
         water=-700)
 
 
