@@ -747,9 +747,11 @@ std::string docText(const std::vector<LevelInfo>& levels, const std::vector<Figu
     for (std::string line; std::getline(worlds, line);)
         o << "- " << line << '\n';
     o << "\nEach map shows the whole level at a quarter scale: blocks white and grey, spikes red "
-         "(hidden ones pink), pads amber, arrows cyan, teleports violet, water blue at its start, "
-         "diamonds yellow, the finish green, the tape's path as white dots and its narrowest tap "
-         "ringed in pink.\n";
+         "(hidden ones pink), pads amber, arrows cyan, teleports violet, belts grey with a yellow "
+         "top, ice pale blue, gum pink, fire platforms orange, lightning as a yellow line, buttons "
+         "green with their gates in dark green, rocket launchers purple with their line of fire, "
+         "water blue at its start, diamonds yellow, the finish green, the tape's path as white dots "
+         "and its narrowest tap ringed in pink.\n";
     return o.str();
 }
 
