@@ -33,9 +33,12 @@ class GameTest : public korvo::test::Sandbox {
         recordLog();
         refreshListener = engine::Director::getInstance()->getEventDispatcher().addCustomEventListener(
             "refreshColor", [this](engine::EventCustom*) { ++refreshCount; });
+        // Held here too: a test that resets the engine drains the pool the listener was made in.
+        refreshListener->retain();
     }
     void TearDown() override {
         engine::Director::getInstance()->getEventDispatcher().removeEventListener(refreshListener);
+        refreshListener->release();
         Sandbox::TearDown();
     }
     void resetShared() override { GameManager::resetSharedForTests(); }
