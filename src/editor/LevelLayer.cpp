@@ -84,14 +84,7 @@ LevelLayer* LevelLayer::create() {
 }
 
 LevelLayer::~LevelLayer() {
-    for (EventListener* l :
-         {static_cast<EventListener*>(touchListener), static_cast<EventListener*>(keyboardListener),
-          static_cast<EventListener*>(wheelListener)}) {
-        if (l) {
-            getEventDispatcher().removeEventListener(l);
-            l->release();
-        }
-    }
+    getEventDispatcher().removeHeldEventListeners({touchListener, keyboardListener, wheelListener});
     GameManager::shared()->unsetLevelLayer(this);
 }
 

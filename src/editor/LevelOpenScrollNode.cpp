@@ -26,13 +26,7 @@ LevelOpenScrollNode* LevelOpenScrollNode::create(const Size& size) {
 }
 
 LevelOpenScrollNode::~LevelOpenScrollNode() {
-    for (EventListener* l :
-         {static_cast<EventListener*>(touchListener), static_cast<EventListener*>(wheelListener)}) {
-        if (l) {
-            getEventDispatcher().removeEventListener(l);
-            l->release();
-        }
-    }
+    getEventDispatcher().removeHeldEventListeners({touchListener, wheelListener});
 }
 
 bool LevelOpenScrollNode::init(const Size& size) {

@@ -49,13 +49,7 @@ PlayLevelLayer* PlayLevelLayer::create() {
 }
 
 PlayLevelLayer::~PlayLevelLayer() {
-    for (EventListener* l :
-         {static_cast<EventListener*>(touchListener), static_cast<EventListener*>(keyboardListener)}) {
-        if (l) {
-            getEventDispatcher().removeEventListener(l);
-            l->release();
-        }
-    }
+    getEventDispatcher().removeHeldEventListeners({touchListener, keyboardListener});
     GameManager::shared()->unsetPlayLevelLayer(this);
 }
 

@@ -74,12 +74,7 @@ NewSelectWorldLayer* NewSelectWorldLayer::create(bool withUnlockAnimation) {
 }
 
 NewSelectWorldLayer::~NewSelectWorldLayer() {
-    for (EventListener* l :
-         {static_cast<EventListener*>(touchListener), static_cast<EventListener*>(keyboardListener)}) {
-        if (!l) continue;
-        getEventDispatcher().removeEventListener(l);
-        l->release();
-    }
+    getEventDispatcher().removeHeldEventListeners({touchListener, keyboardListener});
 }
 
 bool NewSelectWorldLayer::init(bool withUnlockAnimation) {

@@ -58,13 +58,7 @@ void NewPlayLevelLayer::resetSharedCounters() {
 }
 
 NewPlayLevelLayer::~NewPlayLevelLayer() {
-    for (EventListener* l :
-         {static_cast<EventListener*>(touchListener), static_cast<EventListener*>(keyboardListener)}) {
-        if (l) {
-            getEventDispatcher().removeEventListener(l);
-            l->release();
-        }
-    }
+    getEventDispatcher().removeHeldEventListeners({touchListener, keyboardListener});
     GameManager::shared()->unsetNewPlayLevelLayer(this);
 }
 

@@ -346,6 +346,14 @@ EventListenerCustom* EventDispatcher::addCustomEventListener(const std::string& 
     return l;
 }
 
+void EventDispatcher::removeHeldEventListeners(std::initializer_list<EventListener*> listeners) {
+    for (EventListener* l : listeners) {
+        if (!l) continue;
+        removeEventListener(l);
+        l->release();
+    }
+}
+
 void EventDispatcher::removeEventListener(EventListener* listener) {
     if (listener) _impl->remove(listener);
 }

@@ -12,6 +12,7 @@
 #include "engine/events/EventListener.h"
 
 #include <functional>
+#include <initializer_list>
 #include <string>
 
 namespace engine {
@@ -33,6 +34,8 @@ class EventDispatcher {
                                                 std::function<void(EventCustom*)> callback);
 
     void removeEventListener(EventListener* listener);
+    // For listeners their owner retained: removes each one that is set and drops that reference.
+    void removeHeldEventListeners(std::initializer_list<EventListener*> listeners);
     void removeEventListenersForTarget(Node* node, bool recursive = false);
     void removeCustomEventListeners(const std::string& eventName);
     void removeAllEventListeners();
