@@ -61,7 +61,7 @@ bool DiamondsForSurpriseLayer::init(int before, int after) {
     targetIndex = after;
     LeaderboardManager::shared()->submitScore(after);
 
-    Node* track = Node::create();
+    track = Node::create();
     track->setPosition(Vec2(winSize.width / 2, winSize.height * 0.3f));
     addChild(track);
     items.clear();
@@ -91,6 +91,10 @@ bool DiamondsForSurpriseLayer::init(int before, int after) {
                                    CallFunc::create([this] { startAddNewStars(); })));
     }
     return true;
+}
+
+void DiamondsForSurpriseLayer::setTrackY(float y) {
+    track->setPositionY(y);
 }
 
 LevelCompleteLayer* DiamondsForSurpriseLayer::screen() const {

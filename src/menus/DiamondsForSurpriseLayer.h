@@ -32,6 +32,9 @@ class DiamondsForSurpriseLayer : public engine::Layer {
     static engine::Vec2 positionAt(int k, float scale);
     static uint8_t opacityAt(int k);
 
+    // The height of the track's line on the screen (design units).
+    void setTrackY(float y);
+
     void startAddNewStars();
     void scrollToOne();
 
@@ -44,6 +47,7 @@ class DiamondsForSurpriseLayer : public engine::Layer {
     LevelCompleteLayer* screen() const;
 
     engine::Size winSize;
+    engine::Node* track = nullptr;
     std::vector<DiamondMenuNode*> items;
     int currentIndex = 0;
     int targetIndex = 0;

@@ -22,7 +22,6 @@
 #include "screens/PauseLayer.h"
 #include "screens/PopupParts.h"
 #include "screens/PracticeCompleteLayer.h"
-#include "screens/RunTimesNode.h"
 
 #include <string>
 
@@ -244,10 +243,7 @@ void NewPlayInterfaceLayer::showLevelComplete() {
     if (LevelCompleteLayer* popup = LevelCompleteLayer::create()) {
         addChild(popup, 1000);
         popup->showStars(diamondsCount);
-        if (RunTimesNode* node = playLayer ? RunTimesNode::create(times) : nullptr) {
-            node->setPosition(Vec2(winSize.width / 2, winSize.height * 0.67f - 110));
-            popup->getContentNode()->addChild(node);
-        }
+        if (playLayer) popup->showTimes(times);
     }
 }
 

@@ -16,6 +16,7 @@
 #include "screens/CustomMenuItemImage.h"
 #include "screens/FocusRing.h"
 #include "screens/PopupParts.h"
+#include "screens/RunTimesNode.h"
 #include "screens/ScreenKeys.h"
 #include "services/LeaderboardManager.h"
 #include "services/SafeFormat.h"
@@ -35,6 +36,7 @@ LevelCompleteLayer::~LevelCompleteLayer() {
 bool LevelCompleteLayer::init() {
     if (!ModalLayer::init()) return false;
     isNewWorld = false;
+    layout = LevelCompleteLayout::forHeight(winSize.height);
     const popup::Groups groups = popup::addGroups(this, winSize);
     shadeLayer = groups.shade;
     panelNode = groups.panel;
@@ -62,9 +64,30 @@ void LevelCompleteLayer::addTitle() {
     popup::addTitle(contentNode,
                     safeformat::withInt(GameManager::shared()->getLocalizedString("LevelComplete"), n),
                     winSize);
-    // Under the diamonds and the times, above the gift track.
-    popup::addAttemptsLine(contentNode, winSize, winSize.height * 0.67f - 146, 28);
+    statsLine = Node::create();
+    statsLine->setPosition(Vec2(winSize.width / 2, layout.statsY));
+    contentNode->addChild(statsLine);
+    // At the line's own origin for now; layOutStats sets it beside the times.
+    attemptsLabel = popup::addAttemptsLine(statsLine, Size::ZERO, 0, kAttemptsSize);
+    layOutStats();
     StatisticManager::shared()->event(safeformat::withInt("LevelComplete %d", n));
+}
+
+void LevelCompleteLayer::showTimes(const bestrun::Times& times) {
+    if (runTimes || !statsLine) return;
+    runTimes = RunTimesNode::create(times);
+    if (!runTimes) return;
+    statsLine->addChild(runTimes);
+    layOutStats();
+}
+
+void LevelCompleteLayer::layOutStats() {
+    std::vector<Node*> pieces;
+    if (runTimes) pieces.push_back(runTimes);
+    if (attemptsLabel) pieces.push_back(attemptsLabel);
+    statsLine->setScale(1);
+    const float width = popup::placeSideBySide(pieces, kStatsGap);
+    if (width > kStatsMaxWidth) statsLine->setScale(kStatsMaxWidth / width);
 }
 
 void LevelCompleteLayer::showStars(int diamonds) {
@@ -80,17 +103,20 @@ void LevelCompleteLayer::showStars(int diamonds) {
     DiamondsForSurpriseLayer::openPrizesUpTo(after);
 
     const float mid = winSize.width / 2;
-    const Vec2 places[3] = {Vec2(mid - 150, winSize.height * 0.67f), Vec2(mid, winSize.height * 0.7f),
-                            Vec2(mid + 150, winSize.height * 0.67f)};
+    const float spacing = LevelCompleteLayout::kDiamondSpacing;
+    const Vec2 places[3] = {Vec2(mid - spacing, layout.diamondsY), Vec2(mid, layout.middleDiamondY),
+                            Vec2(mid + spacing, layout.diamondsY)};
     for (int i = 0; i < 3; ++i) {
         if (Sprite* place = Sprite::create("diamond/finish_menu_cristall_non_active.png")) {
             place->setPosition(places[i]);
+            place->setScale(layout.diamondScale);
             contentNode->addChild(place);
         }
         if (i >= diamonds) continue;
         DiamondIconNode* icon = DiamondIconNode::create();
         icon->setTag(i + 1);
         icon->setPosition(places[i]);
+        icon->setScale(layout.diamondScale);
         contentNode->addChild(icon);
         if (i < diamonds - newDiamonds) {
             icon->showWithoutAnimation();
@@ -101,6 +127,7 @@ void LevelCompleteLayer::showStars(int diamonds) {
     if (after <= before) addButtons();
 
     surpriseLayer = DiamondsForSurpriseLayer::create(before, after);
+    surpriseLayer->setTrackY(layout.trackY);
     panelNode->addChild(surpriseLayer);
 
     LeaderboardManager* services = LeaderboardManager::shared();
@@ -132,18 +159,24 @@ void LevelCompleteLayer::showPrize() {
 
 void LevelCompleteLayer::hideElements() {
     contentNode->removeAllChildren();
+    statsLine = nullptr;
+    attemptsLabel = nullptr;
+    runTimes = nullptr;
     if (surpriseLayer) surpriseLayer->setVisible(false);
 }
 
 void LevelCompleteLayer::showNewSkin() {
     GameManager* gm = GameManager::shared();
-    if (Label* notice = gm->getLabelTTF(gm->getLocalizedString("NewSkin"), popup::kFont, popup::kTitleSize)) {
-        notice->setPosition(Vec2(winSize.width / 2, winSize.height - 80));
-        contentNode->addChild(notice);
-    }
+    popup::addTitle(contentNode, gm->getLocalizedString("NewSkin"), winSize);
     gm->setSkin(prizeSkinName);
     if (Sprite* plate = Sprite::create("newMenus/shop/shop_plashka2.png")) {
-        plate->setPosition(Vec2(winSize.width / 2, winSize.height - 260));
+        // Centred between the title and the buttons, smaller where the screen is too flat for it.
+        const float top = winSize.height - popup::kTitleDrop - LevelCompleteLayout::kTitleHalf -
+                          LevelCompleteLayout::kMinGap;
+        const float bottom = LevelCompleteLayout::kButtonsTop + LevelCompleteLayout::kMinGap;
+        const float height = plate->getContentSize().height;
+        if (height > top - bottom) plate->setScale((top - bottom) / height);
+        plate->setPosition(Vec2(winSize.width / 2, (top + bottom) / 2));
         plate->setColor(getColorBkg());
         contentNode->addChild(plate);
         const Vec2 centre(plate->getContentSize().width / 2, plate->getContentSize().height / 2);

@@ -3,9 +3,14 @@
 // the next one opened), lands this run's diamonds on their three places, runs the gift track,
 // announces a skin won on it, checks the achievements, and then offers the way on: the level
 // grid, another try and the next level, or the one button into a newly opened world.
+#include "screens/LevelCompleteLayout.h"
 #include "screens/ModalLayer.h"
 
 #include <string>
+
+namespace bestrun {
+struct Times;
+}
 
 namespace engine {
 class Event;
@@ -17,6 +22,7 @@ class Node;
 
 class DiamondsForSurpriseLayer;
 class FocusRing;
+class RunTimesNode;
 
 class LevelCompleteLayer : public ModalLayer {
   public:
@@ -31,8 +37,14 @@ class LevelCompleteLayer : public ModalLayer {
     bool init() override;
     void anyClick(engine::Ref*) override {}
 
+    static constexpr float kStatsGap = 40;       // between the times and the attempts
+    static constexpr float kStatsMaxWidth = 880; // a longer line is drawn smaller
+    static constexpr float kAttemptsSize = 32;
+
     // Records the run's result and lays out the places; `diamonds` 0 to 3.
     void showStars(int diamonds);
+    // This run's and the best run's times, on the line with the attempts.
+    void showTimes(const bestrun::Times& times);
     void showPrizeDelay(const std::string& skinName);
     void showPrize();
     void hideElements();
@@ -53,17 +65,24 @@ class LevelCompleteLayer : public ModalLayer {
     DiamondsForSurpriseLayer* getSurpriseLayer() const { return surpriseLayer; }
     engine::Node* getPanelNode() const { return panelNode; }
     engine::Node* getContentNode() const { return contentNode; }
+    RunTimesNode* getRunTimes() const { return runTimes; }
+    const LevelCompleteLayout& getLayout() const { return layout; }
     // The buttons' menu once they are there, else null.
     engine::Menu* getButtonsMenu() const { return buttonsMenu; }
     FocusRing* getFocusRing() const { return focusRing; }
 
   private:
     void addTitle();
+    void layOutStats();
 
     engine::Node* panelNode = nullptr;
     engine::Node* contentNode = nullptr;
     engine::LayerColor* shadeLayer = nullptr;
     DiamondsForSurpriseLayer* surpriseLayer = nullptr;
+    LevelCompleteLayout layout;
+    engine::Node* statsLine = nullptr; // the times and the attempts
+    engine::Node* attemptsLabel = nullptr;
+    RunTimesNode* runTimes = nullptr;
     std::string prizeSkinName;
     bool isNewWorld = false;
     engine::Menu* buttonsMenu = nullptr;

@@ -79,6 +79,20 @@ CustomMenuItemImage* addButton(Menu* menu, const std::string& image, float x,
     return item;
 }
 
+float placeSideBySide(const std::vector<Node*>& pieces, float gap) {
+    float width = 0;
+    for (Node* piece : pieces)
+        width += piece->getContentSize().width * piece->getScaleX();
+    if (!pieces.empty()) width += gap * float(pieces.size() - 1);
+    float left = -width / 2;
+    for (Node* piece : pieces) {
+        const float w = piece->getContentSize().width * piece->getScaleX();
+        piece->setPositionX(left + w / 2);
+        left += w + gap;
+    }
+    return width;
+}
+
 void goToLevelGrid(float fade) {
     Director::getInstance()->replaceScene(TransitionFade::create(fade, NewSelectLevelLayer::createScene()));
 }

@@ -6,6 +6,7 @@
 #include "engine/render/MenuItem.h"
 
 #include <string>
+#include <vector>
 
 namespace engine {
 class Label;
@@ -43,6 +44,10 @@ void slideIn(engine::Node* panel, engine::Node* content, const engine::Size& win
 // A button at (x, kButtonsY) in `menu`; null when its picture is missing.
 CustomMenuItemImage* addButton(engine::Menu* menu, const std::string& image, float x,
                                const engine::MenuItem::Callback& callback);
+
+// Sets `pieces` (anchored at their centres, sharing a parent or parents at the same place) side
+// by side from left to right, `gap` apart, the whole row centred on x = 0; returns its width.
+float placeSideBySide(const std::vector<engine::Node*>& pieces, float gap);
 
 // Scene changes under a fade of `fade` seconds.
 void goToLevelGrid(float fade);

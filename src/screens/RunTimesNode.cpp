@@ -4,6 +4,9 @@
 #include "game/GameManager.h"
 #include "screens/PopupParts.h"
 
+#include <algorithm>
+#include <vector>
+
 using namespace engine;
 
 namespace {
@@ -18,16 +21,26 @@ bool RunTimesNode::init(const bestrun::Times& times) {
     if (!Node::init()) return false;
     setName("runTimes");
     GameManager* gm = GameManager::shared();
-    auto add = [&](const std::string& key, int frames, float x) {
+    std::vector<Node*> texts;
+    auto add = [&](const std::string& key, int frames) {
         Label* label = gm->getLabelTTF(gm->getLocalizedString(key) + " " + bestrun::formatTime(frames),
                                        popup::kFont, kTextSize);
         if (!label) return label;
-        label->setPosition(Vec2(x, 0));
         addChild(label);
+        texts.push_back(label);
         return label;
     };
-    runLabel = add("Time", times.frames, -kGap / 2);
-    bestLabel = add(times.newBest ? "NewBest" : "BestTime", times.bestFrames, kGap / 2);
+    runLabel = add("Time", times.frames);
+    bestLabel = add(times.newBest ? "NewBest" : "BestTime", times.bestFrames);
     if (bestLabel && times.newBest) bestLabel->setColor(kNewBestColor);
+    const float width = popup::placeSideBySide(texts, kGap);
+    float height = 0;
+    for (Node* text : texts)
+        height = std::max(height, text->getContentSize().height);
+    // The texts sit on the centre line; move them into the node's own box.
+    for (Node* text : texts)
+        text->setPosition(text->getPosition() + Vec2(width / 2, height / 2));
+    setAnchorPoint(Vec2(0.5f, 0.5f));
+    setContentSize(Size(width, height));
     return true;
 }

@@ -56,8 +56,7 @@ class BestRunPlayTest : public playtest::PlayTest {
     RunTimesNode* shownTimes() {
         NewPlayInterfaceLayer* ui = GameManager::shared()->getNewPlayInterfaceLayer();
         for (Node* c : ui->getChildren())
-            if (auto* popup = dynamic_cast<LevelCompleteLayer*>(c))
-                return dynamic_cast<RunTimesNode*>(popup->getContentNode()->getChildByName("runTimes"));
+            if (auto* popup = dynamic_cast<LevelCompleteLayer*>(c)) return popup->getRunTimes();
         return nullptr;
     }
     // Queues the tape's events of frame `played` of play, from `next` on.

@@ -4,9 +4,11 @@
 #include "engine/nodes/TransitionScene.h"
 #include "engine/render/Label.h"
 #include "engine/render/Menu.h"
+#include "engine/render/MenuItem.h"
 #include "engine/render/Sprite.h"
 #include "game/GameManager.h"
 #include "menus/DiamondIconNode.h"
+#include "menus/DiamondMenuNode.h"
 #include "menus/DiamondsForSurpriseLayer.h"
 #include "menus/MenuTestEnv.h"
 #include "menus/NewSelectLevelLayer.h"
@@ -17,11 +19,15 @@
 #include "screens/LevelCompleteLayer.h"
 #include "screens/NewGameOverLayer.h"
 #include "screens/PauseLayer.h"
+#include "screens/RunTimesNode.h"
 #include "services/LeaderboardManager.h"
+#include "services/LocalizedString.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <vector>
 
 namespace {
 
@@ -79,6 +85,72 @@ class ResultScreensFlow : public MenuTest {
         return dynamic_cast<DiamondIconNode*>(popup->getContentNode()->getChildByTag(tag));
     }
 };
+
+// What a player sees of a pop-up, one box a piece in screen units: every text, every button,
+// the diamond places and the gift track's visible places. A diamond icon sits on its place
+// and a button's picture inside its item, so those count once, as the place and the item; the
+// empty item that catches stray touches counts for nothing.
+struct Piece {
+    std::string what;
+    engine::Rect box;
+};
+
+engine::Rect worldBox(Node* node) {
+    const engine::Size s = node->getContentSize();
+    const engine::Vec2 a = node->convertToWorldSpace(engine::Vec2(0, 0));
+    const engine::Vec2 b = node->convertToWorldSpace(engine::Vec2(s.width, s.height));
+    return engine::Rect(std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y));
+}
+
+// `win`: pictures as wide as half the screen or more are backdrops (the tint, the gradient).
+void collectPieces(Node* node, const engine::Size& win, std::vector<Piece>& out) {
+    if (!node->isVisible() || node->getDisplayedOpacity() == 0) return;
+    if (auto* label = dynamic_cast<engine::Label*>(node)) {
+        if (!label->getString().empty())
+            out.push_back({"text \"" + label->getString() + "\"", worldBox(node)});
+        return;
+    }
+    if (dynamic_cast<DiamondIconNode*>(node) || node->getTag() == ModalLayer::kCatchAllMenuTag) return;
+    if (dynamic_cast<engine::MenuItem*>(node)) {
+        out.push_back({"button", worldBox(node)});
+        for (Node* child : node->getChildren())
+            if (dynamic_cast<engine::Label*>(child)) collectPieces(child, win, out); // its caption
+        return;
+    }
+    if (auto* place = dynamic_cast<DiamondMenuNode*>(node)) {
+        if (Node* picture = place->getChildren().empty() ? nullptr : place->getChildren().back())
+            out.push_back({"track place", worldBox(picture)});
+        return;
+    } else if (dynamic_cast<engine::Sprite*>(node)) {
+        const engine::Rect box = worldBox(node);
+        if (box.size.width < win.width / 2) out.push_back({"picture", box});
+        return; // what a picture holds (the new skin on its plate) is part of it
+    }
+    for (Node* child : node->getChildren())
+        collectPieces(child, win, out);
+}
+
+std::string describe(const Piece& p) {
+    const engine::Rect& r = p.box;
+    return p.what + " [" + std::to_string(int(r.getMinX())) + "," + std::to_string(int(r.getMinY())) + " - " +
+           std::to_string(int(r.getMaxX())) + "," + std::to_string(int(r.getMaxY())) + "]";
+}
+
+// Every piece inside the screen, and no two pieces over each other.
+void expectRoomForEveryPiece(Node* popup, const engine::Size& win) {
+    std::vector<Piece> pieces;
+    collectPieces(popup, win, pieces);
+    ASSERT_FALSE(pieces.empty());
+    for (std::size_t i = 0; i < pieces.size(); ++i) {
+        const engine::Rect& a = pieces[i].box;
+        EXPECT_TRUE(a.getMinX() >= 0 && a.getMinY() >= 0 && a.getMaxX() <= win.width &&
+                    a.getMaxY() <= win.height)
+            << describe(pieces[i]) << " leaves the screen";
+        for (std::size_t j = i + 1; j < pieces.size(); ++j)
+            EXPECT_FALSE(a.intersectsRect(pieces[j].box))
+                << describe(pieces[i]) << " overlaps " << describe(pieces[j]);
+    }
+}
 
 TEST_F(ResultScreensFlow, FinishingTheFirstLevelRecordsItOpensTheNextAndGoesOnToIt) {
     LeaderboardManager::shared()->signIn();
@@ -212,6 +284,70 @@ TEST_F(ResultScreensFlow, TheSixthDiamondOpensItsGiftAnnouncesItAndThenOffersThe
                             done->getPanelNode()->getChildren().end(),
                             [](Node* n) { return dynamic_cast<engine::Menu*>(n) != nullptr; }),
               1);
+}
+
+// The level-complete screen holds a title, three diamonds, two times, the attempts, the gift
+// track and the buttons: each needs its own room whatever the language (the longest texts are
+// half again as wide as the English) and whatever the window's shape (the design height runs
+// from 480 to 720).
+TEST_F(ResultScreensFlow, TheLevelCompleteScreenGivesEveryPieceRoomInEveryLanguageAndShape) {
+    int runs = 0;
+    for (const float height : {480.0f, 540.0f, 720.0f}) {
+        for (const char* lang : {"en", "fr", "it", "de", "es", "ru"}) {
+            SCOPED_TRACE(std::string(lang) + " at height " + std::to_string(int(height)));
+            setenv("KORVO_LANG", lang, 1);
+            PurgeLocalizedStringCache();
+            harness.reset();
+            harness.emplace(engine::Size(kW, height));
+            setLevel(level(1, 1), "open", 0);
+            // Each run quicker than the last, so each shows the longer "new best" text.
+            startLevel(0, 0);
+            play("", 200 - ++runs);
+            for (int i = 0; i < 3; ++i)
+                ui()->incStars();
+            ui()->showLevelComplete();
+            LevelCompleteLayer* done = complete();
+            ASSERT_NE(done, nullptr);
+            play("", 6 * kSecond); // the diamonds land, the track counts, the buttons come
+            ASSERT_NE(done->getButtonsMenu(), nullptr);
+            ASSERT_NE(done->getRunTimes(), nullptr);
+            EXPECT_EQ(done->getRunTimes()->getBestLabel()->getString().rfind(
+                          gm()->getLocalizedString("NewBest"), 0),
+                      0u);
+            expectRoomForEveryPiece(done, engine::Size(kW, height));
+        }
+    }
+    unsetenv("KORVO_LANG");
+    PurgeLocalizedStringCache();
+}
+
+TEST_F(ResultScreensFlow, TheNewSkinWonOnTheTrackHasRoomBetweenTitleAndButtons) {
+    setenv("KORVO_LANG", "fr", 1); // the longest announcement
+    PurgeLocalizedStringCache();
+    const struct {
+        float height;
+        int gift; // the diamond total that wins it
+    } cases[] = {{480, 6}, {540, 15}, {720, 21}};
+    int next = 2; // world 1's levels from the third on, each finished once
+    for (const auto& c : cases) {
+        SCOPED_TRACE("height " + std::to_string(int(c.height)));
+        harness.reset();
+        harness.emplace(engine::Size(kW, c.height));
+        // World 4's levels make up the total one short of the gift.
+        for (int n = 1; n <= 10 && gm()->getSumValues() < c.gift - 1; ++n) {
+            const int have = int(gm()->getValueFromLevel(level(4, n)));
+            setLevel(level(4, n), "complete", std::min(3, have + c.gift - 1 - gm()->getSumValues()));
+        }
+        ASSERT_EQ(gm()->getSumValues(), c.gift - 1);
+        LevelCompleteLayer* done = finish(0, next++, 1);
+        ASSERT_NE(done, nullptr);
+        play("", 5 * kSecond);
+        ASSERT_FALSE(done->getPrizeSkinName().empty());
+        ASSERT_NE(done->getButtonsMenu(), nullptr);
+        expectRoomForEveryPiece(done, engine::Size(kW, c.height));
+    }
+    unsetenv("KORVO_LANG");
+    PurgeLocalizedStringCache();
 }
 
 TEST_F(ResultScreensFlow, GameOverWaitsASecondChangesNothingAndLeadsToTheGridOrAnotherTry) {
