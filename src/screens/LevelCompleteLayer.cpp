@@ -17,7 +17,6 @@
 #include "screens/FocusRing.h"
 #include "screens/PopupParts.h"
 #include "screens/RunTimesNode.h"
-#include "screens/ScreenKeys.h"
 #include "services/LeaderboardManager.h"
 #include "services/SafeFormat.h"
 #include "services/SoundManager.h"
@@ -29,48 +28,33 @@ LevelCompleteLayer* LevelCompleteLayer::create() {
     return createWithInit<LevelCompleteLayer>();
 }
 
-LevelCompleteLayer::~LevelCompleteLayer() {
-    removeScreenKeyListener(this, keyboardListener);
-}
-
 bool LevelCompleteLayer::init() {
     if (!ModalLayer::init()) return false;
     isNewWorld = false;
     layout = LevelCompleteLayout::forHeight(winSize.height);
-    const popup::Groups groups = popup::addGroups(this, winSize);
-    shadeLayer = groups.shade;
-    panelNode = groups.panel;
-    contentNode = groups.content;
-    addTitle();
-    popup::slideIn(panelNode, contentNode, winSize);
-    focusRing = FocusRing::create();
-    addChild(focusRing, 1000);
+    const int n = popup::levelNumber();
+    addFrame(safeformat::withInt(GameManager::shared()->getLocalizedString("LevelComplete"), n));
+    addStats();
+    StatisticManager::shared()->event(safeformat::withInt("LevelComplete %d", n));
     // Until the buttons are there the back key has nowhere to go.
-    keyboardListener = addScreenKeyListener(
-        this, [](KeyCode, Event*) {},
-        [this](KeyCode key, Event*) {
-            if (key != KeyCode::KEY_BACK || !buttonsMenu) return;
-            if (isNewWorld) {
-                clickOpenWorld(nullptr);
-            } else {
-                clickLevelMenu(nullptr);
-            }
-        });
+    setBackKey([this] {
+        if (!buttonsMenu) return;
+        if (isNewWorld) {
+            clickOpenWorld(nullptr);
+        } else {
+            clickLevelMenu(nullptr);
+        }
+    });
     return true;
 }
 
-void LevelCompleteLayer::addTitle() {
-    const int n = popup::levelNumber();
-    popup::addTitle(contentNode,
-                    safeformat::withInt(GameManager::shared()->getLocalizedString("LevelComplete"), n),
-                    winSize);
+void LevelCompleteLayer::addStats() {
     statsLine = Node::create();
     statsLine->setPosition(Vec2(winSize.width / 2, layout.statsY));
     contentNode->addChild(statsLine);
     // At the line's own origin for now; layOutStats sets it beside the times.
     attemptsLabel = popup::addAttemptsLine(statsLine, Size::ZERO, 0, kAttemptsSize);
     layOutStats();
-    StatisticManager::shared()->event(safeformat::withInt("LevelComplete %d", n));
 }
 
 void LevelCompleteLayer::showTimes(const bestrun::Times& times) {
@@ -194,14 +178,12 @@ void LevelCompleteLayer::showNewSkin() {
 
 void LevelCompleteLayer::addButtons() {
     if (buttonsMenu) return;
-    buttonsMenu = Menu::create();
-    buttonsMenu->setPosition(Vec2::ZERO);
-    panelNode->addChild(buttonsMenu);
-    const float mid = winSize.width / 2;
     CustomMenuItemImage* main = nullptr;
     if (isNewWorld) {
-        main = popup::addButton(buttonsMenu, "newMenus/pause/btn_open_new_world.png", mid,
-                                [this](Ref* s) { clickOpenWorld(s); });
+        const ButtonRow row =
+            addButtonRow({{"newMenus/pause/btn_open_new_world.png", [this](Ref* s) { clickOpenWorld(s); }}});
+        buttonsMenu = row.menu;
+        main = row.items[0];
         GameManager* gm = GameManager::shared();
         Label* text = gm->getLabelTTF(gm->getLocalizedString("OpenNewWorld"), popup::kFont, 40);
         if (main && text) {
@@ -212,15 +194,13 @@ void LevelCompleteLayer::addButtons() {
             main->addChild(text);
         }
     } else {
-        popup::addButton(buttonsMenu, "newMenus/pause/btn_level_menu.png", mid - 150,
-                         [this](Ref* s) { clickLevelMenu(s); });
-        CustomMenuItemImage* replay = popup::addButton(buttonsMenu, "newMenus/pause/btn_restart.png", mid,
-                                                       [this](Ref* s) { clickReplay(s); });
-        main = popup::addButton(buttonsMenu, "newMenus/pause/btn_resume.png", mid + 150,
-                                [this](Ref* s) { clickNext(s); });
-        if (!main) main = replay;
+        const ButtonRow row =
+            addButtonRow({{"newMenus/pause/btn_level_menu.png", [this](Ref* s) { clickLevelMenu(s); }},
+                          {"newMenus/pause/btn_restart.png", [this](Ref* s) { clickReplay(s); }},
+                          {"newMenus/pause/btn_resume.png", [this](Ref* s) { clickNext(s); }}});
+        buttonsMenu = row.menu;
+        main = row.items[2] ? row.items[2] : row.items[1];
     }
-    focusRing->addMenu(buttonsMenu);
     focusRing->setDefault(main);
 }
 

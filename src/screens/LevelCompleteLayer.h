@@ -4,7 +4,7 @@
 // announces a skin won on it, checks the achievements, and then offers the way on: the level
 // grid, another try and the next level, or the one button into a newly opened world.
 #include "screens/LevelCompleteLayout.h"
-#include "screens/ModalLayer.h"
+#include "screens/PopupLayer.h"
 
 #include <string>
 
@@ -13,18 +13,14 @@ struct Times;
 }
 
 namespace engine {
-class Event;
-class EventListenerKeyboard;
-class LayerColor;
 class Menu;
 class Node;
 } // namespace engine
 
 class DiamondsForSurpriseLayer;
-class FocusRing;
 class RunTimesNode;
 
-class LevelCompleteLayer : public ModalLayer {
+class LevelCompleteLayer : public PopupLayer {
   public:
     static constexpr float kLeaveFade = 0.3f;          // seconds
     static constexpr float kPrizeDelay = 0.2f;         // from the gift to the effect
@@ -33,7 +29,6 @@ class LevelCompleteLayer : public ModalLayer {
     static constexpr int kShakes = 3;
 
     static LevelCompleteLayer* create();
-    ~LevelCompleteLayer() override;
     bool init() override;
     void anyClick(engine::Ref*) override {}
 
@@ -63,21 +58,15 @@ class LevelCompleteLayer : public ModalLayer {
     bool getIsNewWorld() const { return isNewWorld; }
     const std::string& getPrizeSkinName() const { return prizeSkinName; }
     DiamondsForSurpriseLayer* getSurpriseLayer() const { return surpriseLayer; }
-    engine::Node* getPanelNode() const { return panelNode; }
-    engine::Node* getContentNode() const { return contentNode; }
     RunTimesNode* getRunTimes() const { return runTimes; }
     const LevelCompleteLayout& getLayout() const { return layout; }
     // The buttons' menu once they are there, else null.
     engine::Menu* getButtonsMenu() const { return buttonsMenu; }
-    FocusRing* getFocusRing() const { return focusRing; }
 
   private:
-    void addTitle();
+    void addStats();
     void layOutStats();
 
-    engine::Node* panelNode = nullptr;
-    engine::Node* contentNode = nullptr;
-    engine::LayerColor* shadeLayer = nullptr;
     DiamondsForSurpriseLayer* surpriseLayer = nullptr;
     LevelCompleteLayout layout;
     engine::Node* statsLine = nullptr; // the times and the attempts
@@ -86,6 +75,4 @@ class LevelCompleteLayer : public ModalLayer {
     std::string prizeSkinName;
     bool isNewWorld = false;
     engine::Menu* buttonsMenu = nullptr;
-    FocusRing* focusRing = nullptr;
-    engine::EventListenerKeyboard* keyboardListener = nullptr;
 };

@@ -1,15 +1,11 @@
 #include "screens/NewGameOverLayer.h"
 
 #include "engine/actions/Action.h"
-#include "engine/events/EventListener.h"
-#include "engine/render/LayerColor.h"
-#include "engine/render/Menu.h"
 #include "game/GameManager.h"
 #include "screens/AttemptsLine.h"
 #include "screens/CustomMenuItemImage.h"
 #include "screens/FocusRing.h"
 #include "screens/PopupParts.h"
-#include "screens/ScreenKeys.h"
 #include "services/SafeFormat.h"
 #include "services/StatisticManager.h"
 
@@ -17,10 +13,6 @@ using namespace engine;
 
 NewGameOverLayer* NewGameOverLayer::create() {
     return createWithInit<NewGameOverLayer>();
-}
-
-NewGameOverLayer::~NewGameOverLayer() {
-    removeScreenKeyListener(this, keyboardListener);
 }
 
 bool NewGameOverLayer::init() {
@@ -31,42 +23,22 @@ bool NewGameOverLayer::init() {
 
 void NewGameOverLayer::postInit() {
     if (panelNode) return;
-    const popup::Groups groups = popup::addGroups(this, winSize);
-    shadeLayer = groups.shade;
-    panelNode = groups.panel;
-    contentNode = groups.content;
-    focusRing = FocusRing::create();
-    addChild(focusRing, 1000);
+    const int n = popup::levelNumber();
+    addFrame(safeformat::withInt(GameManager::shared()->getLocalizedString("LevelFailder"), n));
     addMenu();
-    popup::slideIn(panelNode, contentNode, winSize);
     // The back key leads where the level-grid button does, once there are buttons to see.
-    keyboardListener = addScreenKeyListener(
-        this, [](KeyCode, Event*) {},
-        [this](KeyCode key, Event*) {
-            if (key == KeyCode::KEY_BACK) clickLevelMenu(nullptr);
-        });
+    setBackKey([this] { clickLevelMenu(nullptr); });
 }
 
 void NewGameOverLayer::addMenu() {
-    const float mid = winSize.width / 2;
-    Menu* menu = Menu::create();
-    menu->setPosition(Vec2::ZERO);
-    popup::addButton(menu, "newMenus/pause/btn_level_menu.png", mid - 75,
-                     [this](Ref* s) { clickLevelMenu(s); });
-    CustomMenuItemImage* replay = popup::addButton(menu, "newMenus/pause/btn_restart.png", mid + 75,
-                                                   [this](Ref* s) { clickReplay(s); });
-    panelNode->addChild(menu);
-    focusRing->addMenu(menu);
-    focusRing->setDefault(replay);
-
-    const int n = popup::levelNumber();
-    popup::addTitle(contentNode,
-                    safeformat::withInt(GameManager::shared()->getLocalizedString("LevelFailder"), n),
-                    winSize);
+    const ButtonRow row =
+        addButtonRow({{"newMenus/pause/btn_level_menu.png", [this](Ref* s) { clickLevelMenu(s); }},
+                      {"newMenus/pause/btn_restart.png", [this](Ref* s) { clickReplay(s); }}});
+    focusRing->setDefault(row.items[1]);
     popup::addAttemptsLine(contentNode, winSize, winSize.height - popup::kAttemptsDrop);
     // The attempt that just failed is kept (a level counts its attempts as it starts them).
     GameManager::shared()->saveLevelsProgressMap();
-    StatisticManager::shared()->event(safeformat::withInt("LevelFailder %d", n));
+    StatisticManager::shared()->event(safeformat::withInt("LevelFailder %d", popup::levelNumber()));
 }
 
 void NewGameOverLayer::clickLevelMenu(Ref*) {

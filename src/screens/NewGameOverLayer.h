@@ -2,25 +2,14 @@
 // The game-over screen: invisible for a second so the death can be seen (touches are already
 // caught), then the failed level's title and the ways to the level grid and another try.
 // The level's progress is left as it was.
-#include "engine/events/KeyCode.h"
-#include "screens/ModalLayer.h"
+#include "screens/PopupLayer.h"
 
-namespace engine {
-class Event;
-class EventListenerKeyboard;
-class LayerColor;
-class Node;
-} // namespace engine
-
-class FocusRing;
-
-class NewGameOverLayer : public ModalLayer {
+class NewGameOverLayer : public PopupLayer {
   public:
     static constexpr float kShowDelay = 1.0f; // seconds
     static constexpr float kLeaveFade = 0.3f;
 
     static NewGameOverLayer* create();
-    ~NewGameOverLayer() override;
     bool init() override;
     void anyClick(engine::Ref*) override {}
 
@@ -28,15 +17,4 @@ class NewGameOverLayer : public ModalLayer {
     void addMenu();
     void clickLevelMenu(engine::Ref* sender);
     void clickReplay(engine::Ref* sender);
-
-    FocusRing* getFocusRing() const { return focusRing; }
-    engine::Node* getPanelNode() const { return panelNode; }
-    engine::Node* getContentNode() const { return contentNode; }
-
-  private:
-    engine::LayerColor* shadeLayer = nullptr;
-    engine::Node* panelNode = nullptr;
-    engine::Node* contentNode = nullptr;
-    FocusRing* focusRing = nullptr;
-    engine::EventListenerKeyboard* keyboardListener = nullptr;
 };

@@ -18,27 +18,14 @@ PauseLayer* PauseLayer::create() {
 
 bool PauseLayer::init() {
     if (!ModalLayer::init()) return false;
-    const popup::Groups groups = popup::addGroups(this, winSize);
-    shadeLayer = groups.shade;
-    panelNode = groups.panel;
-    contentNode = groups.content;
-    focusRing = FocusRing::create();
-    addChild(focusRing, 1000);
+    GameManager* gm = GameManager::shared();
+    addFrame(safeformat::withInt(safeformat::literal(gm->getLocalizedString("Level")) + " %02d",
+                                 popup::levelNumber()));
     addMenu();
-    popup::slideIn(panelNode, contentNode, winSize);
     return true;
 }
 
 void PauseLayer::addMenu() {
-    const float mid = winSize.width / 2;
-    Menu* menu = Menu::create();
-    menu->setPosition(Vec2::ZERO);
-    popup::addButton(menu, "newMenus/pause/btn_main_menu.png", mid - 150,
-                     [this](Ref* s) { clickWorldMenu(s); });
-    popup::addButton(menu, "newMenus/pause/btn_level_menu.png", mid, [this](Ref* s) { clickLevelMenu(s); });
-    popup::addButton(menu, "newMenus/pause/btn_restart.png", mid + 150, [this](Ref* s) { clickReplay(s); });
-    panelNode->addChild(menu);
-
     Menu* playMenu = Menu::create();
     playMenu->setPosition(Vec2::ZERO);
     CustomMenuItemImage* play =
@@ -48,15 +35,11 @@ void PauseLayer::addMenu() {
         playMenu->addChild(play);
     }
     contentNode->addChild(playMenu);
-
-    GameManager* gm = GameManager::shared();
-    popup::addTitle(contentNode,
-                    safeformat::withInt(safeformat::literal(gm->getLocalizedString("Level")) + " %02d",
-                                        popup::levelNumber()),
-                    winSize);
-
     focusRing->addMenu(playMenu);
-    focusRing->addMenu(menu);
+
+    addButtonRow({{"newMenus/pause/btn_main_menu.png", [this](Ref* s) { clickWorldMenu(s); }},
+                  {"newMenus/pause/btn_level_menu.png", [this](Ref* s) { clickLevelMenu(s); }},
+                  {"newMenus/pause/btn_restart.png", [this](Ref* s) { clickReplay(s); }}});
     // Going on playing is what a pause is most often left for.
     focusRing->setDefault(play);
 }

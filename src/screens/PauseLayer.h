@@ -1,16 +1,9 @@
 #pragma once
 // The pause screen over a paused level: the level's number, the play button that slides the
 // screen away and then resumes, and the ways to the carousel, the level grid and a new try.
-#include "screens/ModalLayer.h"
+#include "screens/PopupLayer.h"
 
-namespace engine {
-class LayerColor;
-class Node;
-} // namespace engine
-
-class FocusRing;
-
-class PauseLayer : public ModalLayer {
+class PauseLayer : public PopupLayer {
   public:
     static constexpr float kLeaveFade = 0.6f; // seconds
 
@@ -29,16 +22,9 @@ class PauseLayer : public ModalLayer {
     void clickReplay(engine::Ref* sender);
     void addMenu();
 
-    FocusRing* getFocusRing() const { return focusRing; }
-    engine::Node* getPanelNode() const { return panelNode; }
-    engine::Node* getContentNode() const { return contentNode; }
     // True from the play button until the layer goes.
     bool isClosing() const { return closing; }
 
   private:
-    engine::Node* panelNode = nullptr;
-    engine::Node* contentNode = nullptr;
-    engine::LayerColor* shadeLayer = nullptr;
-    FocusRing* focusRing = nullptr;
     bool closing = false;
 };

@@ -7,13 +7,11 @@
 #include "screens/CustomMenuItemImage.h"
 #include "screens/FocusRing.h"
 #include "screens/PopupParts.h"
-#include "screens/ScreenKeys.h"
 #include "services/SafeFormat.h"
 
 using namespace engine;
 
 namespace {
-constexpr float kButtonGap = 150;
 constexpr float kCaptionSize = 30;
 } // namespace
 
@@ -21,17 +19,10 @@ PracticeCompleteLayer* PracticeCompleteLayer::create(int deaths) {
     return createWithInit<PracticeCompleteLayer>(deaths);
 }
 
-PracticeCompleteLayer::~PracticeCompleteLayer() {
-    removeScreenKeyListener(this, keyboardListener);
-}
-
 bool PracticeCompleteLayer::init(int deaths) {
     if (!ModalLayer::init()) return false;
     GameManager* gm = GameManager::shared();
-    const popup::Groups groups = popup::addGroups(this, winSize);
-    panelNode = groups.panel;
-    contentNode = groups.content;
-    popup::addTitle(contentNode, gm->getLocalizedString("PracticeComplete"), winSize);
+    addFrame(gm->getLocalizedString("PracticeComplete"));
     const float mid = winSize.width / 2;
     if (Label* line = gm->getLabelTTF(safeformat::withInt(gm->getLocalizedString("Deaths"), deaths),
                                       popup::kFont, 44)) {
@@ -39,29 +30,17 @@ bool PracticeCompleteLayer::init(int deaths) {
         contentNode->addChild(line);
     }
 
-    buttonsMenu = Menu::create();
-    buttonsMenu->setPosition(Vec2::ZERO);
-    popup::addButton(buttonsMenu, "newMenus/pause/btn_level_menu.png", mid - kButtonGap,
-                     [this](Ref* s) { clickLevelMenu(s); });
-    popup::addButton(buttonsMenu, "newMenus/pause/btn_restart.png", mid,
-                     [this](Ref* s) { clickPracticeAgain(s); });
-    CustomMenuItemImage* real = popup::addButton(buttonsMenu, "newMenus/pause/btn_resume.png",
-                                                 mid + kButtonGap, [this](Ref* s) { clickPlayForReal(s); });
-    panelNode->addChild(buttonsMenu);
+    const ButtonRow row =
+        addButtonRow({{"newMenus/pause/btn_level_menu.png", [this](Ref* s) { clickLevelMenu(s); }},
+                      {"newMenus/pause/btn_restart.png", [this](Ref* s) { clickPracticeAgain(s); }},
+                      {"newMenus/pause/btn_resume.png", [this](Ref* s) { clickPlayForReal(s); }}});
+    buttonsMenu = row.menu;
     if (Label* caption = gm->getLabelTTF(gm->getLocalizedString("PlayForReal"), popup::kFont, kCaptionSize)) {
         caption->setPosition(Vec2(mid + kButtonGap, popup::kButtonsY + 70));
         panelNode->addChild(caption);
     }
-    focusRing = FocusRing::create();
-    addChild(focusRing, 1000);
-    focusRing->addMenu(buttonsMenu);
-    focusRing->setDefault(real);
-    popup::slideIn(panelNode, contentNode, winSize);
-    keyboardListener = addScreenKeyListener(
-        this, [](KeyCode, Event*) {},
-        [this](KeyCode key, Event*) {
-            if (key == KeyCode::KEY_BACK) clickLevelMenu(nullptr);
-        });
+    focusRing->setDefault(row.items[2]);
+    setBackKey([this] { clickLevelMenu(nullptr); });
     return true;
 }
 
