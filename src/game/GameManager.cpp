@@ -56,7 +56,6 @@ void GameManager::load() {
 
     setSkinsDict(
         PlistDict::create(playerfile::loadOrCreate(gamefiles::kSkinsFile, gamefiles::kSkinsAsset, "skins")));
-    setDataDict(PlistDict::create(files->getValueMapFromFile(gamefiles::kLevelDictAsset)));
     _iceMap = files->getValueMapFromFile(gamefiles::kIceAsset);
     _config = files->getValueMapFromFile(gamefiles::kConfigAsset);
     startSoundManager();
@@ -84,7 +83,17 @@ void GameManager::setMoveElementsAr(ElementArray* elements) {
 void GameManager::setSkinsDict(PlistDict* dict) {
     setRetained(_skinsDict, dict);
 }
+PlistDict* GameManager::getDataDict() const {
+    if (!_dataDictRead) {
+        _dataDictRead = true;
+        setRetained(_dataDict, PlistDict::create(FileUtils::getInstance()->getValueMapFromFile(
+                                   gamefiles::kLevelDictAsset)));
+    }
+    return _dataDict;
+}
+
 void GameManager::setDataDict(PlistDict* dict) {
+    _dataDictRead = true;
     setRetained(_dataDict, dict);
 }
 
@@ -96,7 +105,7 @@ float GameManager::getValueFromConfig(const std::string& section, const std::str
 }
 
 bool GameManager::saveDataDict() {
-    if (!_dataDict) return false;
+    if (!getDataDict()) return false;
     if (playerfile::save(_dataDict->get(), gamefiles::kLevelDictFile)) return true;
     engine::logf(engine::LogLevel::Error, "could not write the level dictionary to %s",
                  playerfile::pathFor(gamefiles::kLevelDictFile).c_str());

@@ -41,7 +41,10 @@ class GameManager : public engine::Node {
     void setMoveElementsAr(ElementArray* elements);
     PlistDict* getSkinsDict() const { return _skinsDict; }
     void setSkinsDict(PlistDict* dict);
-    PlistDict* getDataDict() const { return _dataDict; }
+    // The level dictionary the editor and the endless play change; read from the shipped
+    // file when first asked for (a level played needs only its own block, which the play
+    // layer reads itself).
+    PlistDict* getDataDict() const;
     void setDataDict(PlistDict* dict);
 
     // ---- registry of live objects (not owned) ----
@@ -261,7 +264,8 @@ class GameManager : public engine::Node {
     NewPlayInterfaceLayer* _newPlayInterfaceLayer = nullptr;
     int _currentEditorMode = 30;
     PlistDict* _skinsDict = nullptr;
-    PlistDict* _dataDict = nullptr;
+    mutable PlistDict* _dataDict = nullptr;
+    mutable bool _dataDictRead = false; // set once read or set, so a dictionary set to null stays so
     std::string _currentLevelName;
     ElementArray* _moveElementsAr = nullptr;
     std::string _playLevelDictFile;

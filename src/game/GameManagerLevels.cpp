@@ -70,7 +70,8 @@ Node* GameManager::getMaxElement() const {
 }
 
 const ValueVector* GameManager::getLevelBlock(const std::string& name) const {
-    return _dataDict ? blockformat::findBlockElements(_dataDict->get(), name) : nullptr;
+    PlistDict* dict = getDataDict();
+    return dict ? blockformat::findBlockElements(dict->get(), name) : nullptr;
 }
 
 std::string GameManager::getTypeBorderBlock(const Node* element) {
@@ -85,7 +86,7 @@ std::string GameManager::getTypeBorderBlock(const Node* element) {
 
 bool GameManager::saveBlockRecords(const std::string& name, const std::vector<BlockRecord>& records) {
     if (name.empty()) return false;
-    if (!_dataDict) setDataDict(PlistDict::create());
+    if (!getDataDict()) setDataDict(PlistDict::create());
     ValueVector elements;
     elements.reserve(records.size());
     for (const BlockRecord& r : records)

@@ -79,8 +79,10 @@ bool NewPlayLevelLayer::init() {
 
     const std::string name = gm->getCurrentLevelName();
     const std::string& levelFile = gm->getPlayLevelDictFile();
-    const ValueMap levelDict = FileUtils::getInstance()->getValueMapFromFile(levelFile);
-    const ValueVector* elements = blockformat::findBlockElements(levelDict, name);
+    // Shared with the game state's reading of the same file: parsed once while it is unchanged.
+    const std::shared_ptr<const ValueMap> levelDict =
+        FileUtils::getInstance()->getSharedValueMapFromFile(levelFile);
+    const ValueVector* elements = blockformat::findBlockElements(*levelDict, name);
     if (!elements) {
         logf(LogLevel::Warning, "NewPlayLevelLayer: no block named \"%s\" in %s; the level is empty",
              name.c_str(), levelFile.c_str());

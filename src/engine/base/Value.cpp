@@ -29,22 +29,41 @@ ValueMap& ValueMap::operator=(ValueMap&& o) noexcept {
 }
 ValueMap::~ValueMap() = default;
 
-Value& ValueMap::operator[](const std::string& key) {
+namespace {
+// Maps with this many keys or more are looked up through the hash index.
+constexpr std::size_t kIndexedFrom = 16;
+} // namespace
+
+std::ptrdiff_t ValueMap::slotOf(const std::string& key) const {
+    if (_index.empty()) {
+        for (std::size_t i = 0; i < _entries.size(); ++i)
+            if (_entries[i].first == key) return static_cast<std::ptrdiff_t>(i);
+        return -1;
+    }
     auto it = _index.find(key);
-    if (it != _index.end()) return _entries[it->second].second;
-    _index.emplace(key, _entries.size());
+    return it == _index.end() ? -1 : static_cast<std::ptrdiff_t>(it->second);
+}
+
+Value& ValueMap::operator[](const std::string& key) {
+    if (const std::ptrdiff_t slot = slotOf(key); slot >= 0)
+        return _entries[static_cast<std::size_t>(slot)].second;
     _entries.emplace_back(key, Value());
+    if (!_index.empty()) {
+        _index.emplace(key, _entries.size() - 1);
+    } else if (_entries.size() >= kIndexedFrom) {
+        reindex();
+    }
     return _entries.back().second;
 }
 
 const Value* ValueMap::find(const std::string& key) const {
-    auto it = _index.find(key);
-    return it == _index.end() ? nullptr : &_entries[it->second].second;
+    const std::ptrdiff_t slot = slotOf(key);
+    return slot < 0 ? nullptr : &_entries[static_cast<std::size_t>(slot)].second;
 }
 
 Value* ValueMap::find(const std::string& key) {
-    auto it = _index.find(key);
-    return it == _index.end() ? nullptr : &_entries[it->second].second;
+    const std::ptrdiff_t slot = slotOf(key);
+    return slot < 0 ? nullptr : &_entries[static_cast<std::size_t>(slot)].second;
 }
 
 const Value& ValueMap::at(const std::string& key) const {
@@ -57,9 +76,9 @@ void ValueMap::insert(const std::string& key, Value value) {
 }
 
 bool ValueMap::erase(const std::string& key) {
-    auto it = _index.find(key);
-    if (it == _index.end()) return false;
-    _entries.erase(_entries.begin() + static_cast<std::ptrdiff_t>(it->second));
+    const std::ptrdiff_t slot = slotOf(key);
+    if (slot < 0) return false;
+    _entries.erase(_entries.begin() + slot);
     reindex();
     return true;
 }
@@ -96,6 +115,7 @@ bool ValueMap::operator==(const ValueMap& o) const {
 
 void ValueMap::reindex() {
     _index.clear();
+    if (_entries.size() < kIndexedFrom) return;
     for (std::size_t i = 0; i < _entries.size(); ++i)
         _index.emplace(_entries[i].first, i);
 }

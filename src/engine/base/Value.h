@@ -48,8 +48,13 @@ class ValueMap {
     bool operator==(const ValueMap& o) const;
 
   private:
+    // Where `key` sits in _entries, or -1.
+    std::ptrdiff_t slotOf(const std::string& key) const;
     void reindex();
     std::vector<Entry> _entries;
+    // Only maps of many keys are indexed: most are level records of five keys, where a look
+    // through the entries is quicker than a hash, and building the index cost more than the
+    // rest of reading a level file.
     std::unordered_map<std::string, std::size_t> _index;
 };
 

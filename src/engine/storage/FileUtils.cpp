@@ -4,6 +4,7 @@
 #include "engine/storage/AtomicFile.h"
 #include "engine/storage/FileRead.h"
 #include "engine/storage/Plist.h"
+#include "engine/storage/PlistCache.h"
 
 #include <SDL.h>
 
@@ -43,16 +44,24 @@ std::string xdgDataDir(const std::string& app) {
     return ".";
 }
 
-ValueMap mapOrEmpty(const plist::ParseResult& r, const std::string& path) {
-    if (!r.ok) {
+// The dictionary at the top of `path`, or an empty one (with a log line saying why).
+std::shared_ptr<const ValueMap> sharedMapOrEmpty(const std::string& name, const std::string& path) {
+    static const auto kEmpty = std::make_shared<const ValueMap>();
+    if (path.empty()) {
+        logf(LogLevel::Warning, "plist %s: file not found", name.c_str());
+        return kEmpty;
+    }
+    plistcache::Parsed r = plistcache::read(path);
+    if (!r.root) {
         logf(LogLevel::Warning, "plist %s: %s", path.c_str(), r.error.c_str());
-        return {};
+        return kEmpty;
     }
-    if (r.root.getType() != Value::Type::MAP) {
+    if (r.root->getType() != Value::Type::MAP) {
         logf(LogLevel::Warning, "plist %s: top level is not a dictionary", path.c_str());
-        return {};
+        return kEmpty;
     }
-    return r.root.asValueMap();
+    // Shares the parsed root's ownership while pointing at its dictionary.
+    return std::shared_ptr<const ValueMap>(r.root, &r.root->asValueMap());
 }
 
 // Said once, where it happens: every later write would only report a missing folder.
@@ -141,12 +150,11 @@ std::optional<std::vector<uint8_t>> FileUtils::getDataFromFile(const std::string
 }
 
 ValueMap FileUtils::getValueMapFromFile(const std::string& name) const {
-    std::string path = fullPathForFilename(name);
-    if (path.empty()) {
-        logf(LogLevel::Warning, "plist %s: file not found", name.c_str());
-        return {};
-    }
-    return mapOrEmpty(plist::parseFile(path), path);
+    return *getSharedValueMapFromFile(name);
+}
+
+std::shared_ptr<const ValueMap> FileUtils::getSharedValueMapFromFile(const std::string& name) const {
+    return sharedMapOrEmpty(name, fullPathForFilename(name));
 }
 
 ValueVector FileUtils::getValueVectorFromFile(const std::string& name) const {
@@ -155,13 +163,13 @@ ValueVector FileUtils::getValueVectorFromFile(const std::string& name) const {
         logf(LogLevel::Warning, "plist %s: file not found", name.c_str());
         return {};
     }
-    plist::ParseResult r = plist::parseFile(path);
-    if (!r.ok || r.root.getType() != Value::Type::VECTOR) {
+    plistcache::Parsed r = plistcache::read(path);
+    if (!r.root || r.root->getType() != Value::Type::VECTOR) {
         logf(LogLevel::Warning, "plist %s: %s", path.c_str(),
-             r.ok ? "top level is not an array" : r.error.c_str());
+             r.root ? "top level is not an array" : r.error.c_str());
         return {};
     }
-    return r.root.asValueVector();
+    return r.root->asValueVector();
 }
 
 bool FileUtils::writeValueMapToFile(const ValueMap& map, const std::string& fullPath) const {

@@ -10,6 +10,7 @@
 #include "engine/base/Value.h"
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -40,7 +41,11 @@ class FileUtils {
     std::optional<std::vector<uint8_t>> getDataFromFile(const std::string& name) const;
 
     // Property lists (XML or binary). A missing or unreadable file gives an empty container.
+    // A file read before and unchanged since is not parsed again (engine/storage/PlistCache).
     ValueMap getValueMapFromFile(const std::string& name) const;
+    // The same without a copy: read-only, shared with other readers of the unchanged file.
+    // Never null.
+    std::shared_ptr<const ValueMap> getSharedValueMapFromFile(const std::string& name) const;
     ValueVector getValueVectorFromFile(const std::string& name) const;
     // Writes an XML property list atomically; returns false (and logs) on failure.
     bool writeValueMapToFile(const ValueMap& map, const std::string& fullPath) const;

@@ -148,4 +148,37 @@ TEST(ValueConversions, MapsKeepInsertionOrderAndNestedCopiesAreDeep) {
     EXPECT_TRUE(m.at("missing").isNull());
 }
 
+TEST(ValueConversions, MapsOfEverySizeFindEachKeyAfterInsertsReplacementsAndErasures) {
+    // Small maps are searched in order and large ones through an index; both must agree,
+    // also when an erasure or growth crosses from one to the other.
+    for (int n : {1, 5, 15, 16, 17, 40}) {
+        SCOPED_TRACE(n);
+        ValueMap m;
+        for (int i = 0; i < n; ++i)
+            m.insert("k" + std::to_string(i), Value(i));
+        m.insert("k0", Value(100)); // replaced in place
+        ASSERT_EQ(m.size(), std::size_t(n));
+        EXPECT_EQ(m.at("k0").asInt(), 100);
+        EXPECT_TRUE(m.erase("k0"));
+        EXPECT_FALSE(m.erase("k0"));
+        m["late"] = Value(-1);
+        ASSERT_EQ(m.size(), std::size_t(n));
+        int expected = 1;
+        for (const auto& [k, v] : m) {
+            if (k == "late") continue;
+            EXPECT_EQ(k, "k" + std::to_string(expected));
+            EXPECT_EQ(m.at(k).asInt(), expected);
+            ++expected;
+        }
+        EXPECT_EQ(expected, n);
+        EXPECT_EQ(m.at("late").asInt(), -1);
+        EXPECT_EQ(m.find("k0"), nullptr);
+        ValueMap copy = m;
+        EXPECT_EQ(copy, m);
+        copy.erase("late");
+        EXPECT_EQ(copy.find("late"), nullptr);
+        EXPECT_NE(m.find("late"), nullptr);
+    }
+}
+
 } // namespace

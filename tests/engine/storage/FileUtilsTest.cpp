@@ -8,8 +8,10 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <fcntl.h>
 #include <filesystem>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -182,4 +184,33 @@ TEST_F(FileUtilsTest, PlistFilesReadThroughSearchPathsAndWriteBack) {
     writeRaw(dir + "bad.plist", "<plist><dict><key>");
     EXPECT_TRUE(fu->getValueMapFromFile(dir + "bad.plist").empty());
     EXPECT_TRUE(fu->getValueMapFromFile("res/none.plist").empty());
+}
+
+TEST_F(FileUtilsTest, APlistReadAgainIsParsedAgainExactlyWhenItsBytesChanged) {
+    const std::string path = dir + "levels.plist";
+    auto blockNamed = [](const std::string& name) {
+        return "<plist><dict><key>name</key><string>" + name + "</string></dict></plist>";
+    };
+    writeRaw(path, blockNamed("W01 L01"));
+    const auto first = fu->getSharedValueMapFromFile(path);
+    EXPECT_EQ(fu->getSharedValueMapFromFile(path), first) << "unchanged: the parsed copy is shared";
+    EXPECT_EQ(first->at("name").asString(), "W01 L01");
+
+    // Rewritten in place with the same size and its old time stamps put back: only the bytes
+    // tell, as after a quick rewrite within one tick of the file system's clock.
+    struct stat before {};
+    ASSERT_EQ(stat(path.c_str(), &before), 0);
+    writeRaw(path, blockNamed("W01 L02"));
+    const timespec times[2] = {before.st_atim, before.st_mtim};
+    ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+    EXPECT_EQ(fu->getSharedValueMapFromFile(path)->at("name").asString(), "W01 L02");
+    EXPECT_EQ(first->at("name").asString(), "W01 L01") << "a reader holding the old copy keeps it";
+
+    // A damaged file is not remembered as damaged: mended, it reads again.
+    writeRaw(path, "<plist><dict><key>");
+    EXPECT_TRUE(fu->getSharedValueMapFromFile(path)->empty());
+    writeRaw(path, blockNamed("W01 L03"));
+    EXPECT_EQ(fu->getValueMapFromFile(path).at("name").asString(), "W01 L03");
+    std::filesystem::remove(path);
+    EXPECT_TRUE(fu->getSharedValueMapFromFile(path)->empty()) << "a removed file is not read from memory";
 }
