@@ -10,6 +10,7 @@
 #include "engine/physics/PhysicsDebugDraw.h"
 #include "engine/render/EditBox.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/TextureCache.h"
 #include "engine/storage/FileUtils.h"
 #include "game/BuildInfo.h"
 #include "game/GameFiles.h"
@@ -550,6 +551,7 @@ int runDesktop(int argc, char** argv, Application& app, const HostInfo& info) {
         // device (not even SDL's silent one, whose thread exit would wait for) is opened.
         engine::AudioEngine::getInstance()->setBackend(std::make_unique<engine::NullAudioBackend>());
     }
+    engine::TextureCache::getInstance()->setDecodeWhenDrawn(headless);
     if (!info.appId.empty()) {
         // Read by SDL when it makes the window; a value the player set wins.
         setenv("SDL_VIDEO_X11_WMCLASS", info.appId.c_str(), 0);

@@ -6,6 +6,7 @@
 #include "engine/audio/NullAudioBackend.h"
 #include "engine/base/Director.h"
 #include "engine/base/View.h"
+#include "engine/render/TextureCache.h"
 #include "engine/storage/FileUtils.h"
 #include "game/GameFiles.h"
 #include "game/GameManager.h"
@@ -37,6 +38,8 @@ HeadlessGame::HeadlessGame(const std::string& resDir, const std::string& levelFi
     : _view(std::make_unique<engine::View>()) {
     // Tools play silently and never wait for a sound device.
     engine::AudioEngine::getInstance()->setBackend(std::make_unique<engine::NullAudioBackend>());
+    // Nothing is drawn unless asked for (a contact sheet reads pixels, and decodes them then).
+    engine::TextureCache::getInstance()->setDecodeWhenDrawn(true);
     engine::FileUtils* files = engine::FileUtils::getInstance();
     files->setResourceRoot(resDir);
     const engine::Size frame(1136, 640);

@@ -40,6 +40,39 @@ Texture* Texture::createWithSurface(SDL_Surface* surface, float contentScale) {
     return createWithInit<Texture>(rgba, contentScale);
 }
 
+Texture* Texture::createDecodedWhenUsed(int width, int height, float contentScale, Decoder decode) {
+    if (width <= 0 || height <= 0 || !decode) return nullptr;
+    return createWithInit<Texture>(width, height, contentScale, std::move(decode));
+}
+
+bool Texture::init(int width, int height, float contentScale, Decoder decode) {
+    _width = width;
+    _height = height;
+    _contentScale = contentScale > 0 ? contentScale : 1.f;
+    _decode = std::move(decode);
+    return true;
+}
+
+SDL_Surface* Texture::getSurface() const {
+    if (_surface || !_decode) return _surface;
+    Decoder decode = std::move(_decode);
+    _decode = nullptr;
+    _surface = decode();
+    if (_surface && (_surface->w != _width || _surface->h != _height ||
+                     _surface->format->format != SDL_PIXELFORMAT_RGBA32)) {
+        logf(LogLevel::Error, "Texture: '%s' decoded as %dx%d, not the %dx%d its header says; shown clear",
+             _path.c_str(), _surface->w, _surface->h, _width, _height);
+        SDL_FreeSurface(_surface);
+        _surface = nullptr;
+    }
+    if (!_surface) {
+        // The size was promised to every sprite already measured with it; keep it, clear.
+        _surface = SDL_CreateRGBSurfaceWithFormat(0, _width, _height, 32, SDL_PIXELFORMAT_RGBA32);
+        if (_surface) SDL_FillRect(_surface, nullptr, 0);
+    }
+    return _surface;
+}
+
 bool Texture::init(SDL_Surface* rgba, float contentScale) {
     _surface = rgba;
     _width = rgba->w;
@@ -51,7 +84,8 @@ bool Texture::init(SDL_Surface* rgba, float contentScale) {
 SDL_Texture* Texture::getSDLTexture(SDL_Renderer* renderer) {
     for (const DeviceCopy& d : _devices)
         if (d.owner == renderer) return d.texture;
-    SDL_Texture* device = SDL_CreateTextureFromSurface(renderer, _surface);
+    SDL_Surface* pixels = getSurface();
+    SDL_Texture* device = pixels ? SDL_CreateTextureFromSurface(renderer, pixels) : nullptr;
     if (!device) {
         logf(LogLevel::Error, "Texture: cannot upload '%s': %s", _path.c_str(), SDL_GetError());
     } else {

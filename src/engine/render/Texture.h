@@ -4,6 +4,7 @@
 #include "engine/base/Ref.h"
 #include "engine/base/Types.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,10 @@ class Texture : public Ref {
     // Takes ownership of `surface` (converted to RGBA32). `contentScale` = pixels per design
     // unit (2 for the high-resolution folder). Null when the surface is null.
     static Texture* createWithSurface(SDL_Surface* surface, float contentScale = 1.f);
+    // A texture of a known size whose pixels `decode` makes (RGBA32) when first drawn or read.
+    // A decode that fails, or gives another size, leaves it transparent, with a log line.
+    using Decoder = std::function<SDL_Surface*()>;
+    static Texture* createDecodedWhenUsed(int width, int height, float contentScale, Decoder decode);
 
     int getPixelsWide() const { return _width; }
     int getPixelsHigh() const { return _height; }
@@ -28,8 +33,8 @@ class Texture : public Ref {
     // The file the cache loaded it from (empty for generated textures).
     const std::string& getPath() const { return _path; }
     void setPath(const std::string& path) { _path = path; }
-    // RGBA32 pixels; never null for a live texture.
-    SDL_Surface* getSurface() const { return _surface; }
+    // RGBA32 pixels; never null for a live texture (decoded here if not yet).
+    SDL_Surface* getSurface() const;
 
     // The device copy for `renderer`, created on first use (each renderer has its own, so a
     // screenshot renderer does not make the window upload again); null when upload fails.
@@ -39,6 +44,8 @@ class Texture : public Ref {
 
     // Adopts an RGBA32 surface; createWithSurface is the way in.
     bool init(SDL_Surface* rgba, float contentScale);
+    // A size now, pixels from `decode` later; createDecodedWhenUsed is the way in.
+    bool init(int width, int height, float contentScale, Decoder decode);
     Texture(); // use createWithSurface
 
   protected:
@@ -50,7 +57,8 @@ class Texture : public Ref {
         SDL_Texture* texture; // null: the upload failed (and was reported)
     };
     void dropDeviceCopies(SDL_Renderer* owner); // null: all of them
-    SDL_Surface* _surface = nullptr;
+    mutable SDL_Surface* _surface = nullptr;
+    mutable Decoder _decode; // set until the pixels are decoded
     std::vector<DeviceCopy> _devices;
     int _width = 0, _height = 0;
     float _contentScale = 1;

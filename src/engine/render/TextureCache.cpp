@@ -8,6 +8,8 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <cstring>
+#include <memory>
 #include <vector>
 
 namespace engine {
@@ -32,6 +34,44 @@ std::string TextureCache::keyFor(const std::string& file) {
     return path;
 }
 
+namespace {
+
+// Width and height from a PNG's header chunk; false for anything else.
+bool pngSize(const std::vector<uint8_t>& bytes, int& width, int& height) {
+    static const uint8_t kStart[16] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n',
+                                       0,    0,   0,   13,  'I',  'H',  'D',  'R'};
+    if (bytes.size() < 24 || std::memcmp(bytes.data(), kStart, sizeof kStart) != 0) return false;
+    auto word = [&](std::size_t at) {
+        return uint32_t(bytes[at]) << 24 | uint32_t(bytes[at + 1]) << 16 | uint32_t(bytes[at + 2]) << 8 |
+               uint32_t(bytes[at + 3]);
+    };
+    const uint32_t w = word(16), h = word(20);
+    if (w == 0 || h == 0 || w > 1u << 15 || h > 1u << 15) return false;
+    width = int(w);
+    height = int(h);
+    return true;
+}
+
+// The picture's pixels as RGBA32; the generator bleeds its pictures when it makes them and
+// marks them, and anything else (a picture dropped in by hand) is bled here, once.
+SDL_Surface* decodePicture(const std::vector<uint8_t>& bytes) {
+    SDL_Surface* decoded = IMG_Load_RW(SDL_RWFromConstMem(bytes.data(), int(bytes.size())), 1);
+    if (!decoded) return nullptr;
+    SDL_Surface* rgba = decoded;
+    if (decoded->format->format != SDL_PIXELFORMAT_RGBA32) {
+        rgba = SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_RGBA32, 0);
+        SDL_FreeSurface(decoded);
+        if (!rgba) return nullptr;
+    }
+    if (!picturebleed::isMarkedBled(bytes.data(), bytes.size()) && SDL_LockSurface(rgba) == 0) {
+        picturebleed::bleed(static_cast<uint8_t*>(rgba->pixels), rgba->w, rgba->h, rgba->pitch);
+        SDL_UnlockSurface(rgba);
+    }
+    return rgba;
+}
+
+} // namespace
+
 Texture* TextureCache::addImage(const std::string& file) {
     if (file.empty()) return nullptr;
     std::string path = keyFor(file);
@@ -43,29 +83,25 @@ Texture* TextureCache::addImage(const std::string& file) {
     auto it = _textures.find(path);
     if (it != _textures.end()) return it->second;
 
-    // The generator bleeds its pictures when it makes them and marks them; anything else
-    // (a picture dropped in by hand) is bled here, once, as it is loaded.
-    const auto bytes = FileUtils::getInstance()->getDataFromFile(path);
-    SDL_Surface* surface = nullptr;
-    bool prepared = false;
-    if (bytes && !bytes->empty()) {
-        prepared = picturebleed::isMarkedBled(bytes->data(), bytes->size());
-        surface = IMG_Load_RW(SDL_RWFromConstMem(bytes->data(), int(bytes->size())), 1);
-    }
-    if (!surface) {
-        if (_reportedMissing.insert(file).second)
-            logf(LogLevel::Warning, "TextureCache: cannot read image '%s': %s", path.c_str(), IMG_GetError());
-        return nullptr;
-    }
-    Texture* texture = Texture::createWithSurface(surface, Director::getInstance()->getContentScaleFactor());
-    if (!texture) return nullptr;
-    if (!prepared) {
-        SDL_Surface* pixels = texture->getSurface();
-        if (SDL_LockSurface(pixels) == 0) {
-            picturebleed::bleed(static_cast<uint8_t*>(pixels->pixels), pixels->w, pixels->h, pixels->pitch);
-            SDL_UnlockSurface(pixels);
+    auto bytes = FileUtils::getInstance()->getDataFromFile(path);
+    const float scale = Director::getInstance()->getContentScaleFactor();
+    Texture* texture = nullptr;
+    int width = 0, height = 0;
+    if (bytes && _decodeWhenDrawn && pngSize(*bytes, width, height)) {
+        auto encoded = std::make_shared<const std::vector<uint8_t>>(std::move(*bytes));
+        texture = Texture::createDecodedWhenUsed(width, height, scale,
+                                                 [encoded] { return decodePicture(*encoded); });
+    } else {
+        SDL_Surface* surface = bytes && !bytes->empty() ? decodePicture(*bytes) : nullptr;
+        if (!surface) {
+            if (_reportedMissing.insert(file).second)
+                logf(LogLevel::Warning, "TextureCache: cannot read image '%s': %s", path.c_str(),
+                     IMG_GetError());
+            return nullptr;
         }
+        texture = Texture::createWithSurface(surface, scale);
     }
+    if (!texture) return nullptr;
     texture->setPath(path);
     texture->retain();
     _textures[path] = texture;

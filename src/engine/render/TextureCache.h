@@ -27,6 +27,11 @@ class TextureCache {
     void removeUnusedTextures();
     void removeAllTextures();
     std::size_t getTextureCount() const { return _textures.size(); }
+    // Headless runs draw few of the pictures they load (only what a screenshot shows), so
+    // a PNG may wait to be decoded until it is first drawn; its size is read from its header
+    // at once, so everything measured with it is the same. Off by default: a window must
+    // never decode in the middle of play.
+    void setDecodeWhenDrawn(bool later) { _decodeWhenDrawn = later; }
 
   private:
     TextureCache() = default;
@@ -36,6 +41,7 @@ class TextureCache {
     std::unordered_map<std::string, Texture*> _textures; // retained
     std::unordered_map<std::string, std::string> _paths; // name -> full path, found ones only
     uint64_t _pathsGeneration = 0;
+    bool _decodeWhenDrawn = false;
     std::unordered_set<std::string> _reportedMissing;
 };
 

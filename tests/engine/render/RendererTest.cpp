@@ -400,33 +400,65 @@ std::string pictureFile(SDL_Surface* surface, const std::string& name, bool mark
 
 TEST_F(RenderTest, InvisiblePixelsTakeTheColourOfTheirNeighboursUnlessThePictureSaysItIsBled) {
     // Filtered scaling samples across edges; transparent black would darken them. Pictures
-    // the generator made are bled already and say so; only others are bled at load.
+    // the generator made are bled already and say so; only others are bled at load, whether
+    // decoded at once or when first used (as headless runs do).
     auto picture = [] {
         SDL_Surface* s = solidSurface(8, 4, {0, 0, 0, 0});
         SDL_Rect left{0, 0, 4, 4};
         SDL_FillRect(s, &left, SDL_MapRGBA(s->format, 255, 0, 0, 255));
         return s;
     };
-    for (bool marked : {false, true}) {
-        SCOPED_TRACE(marked ? "marked" : "unmarked");
-        const std::string path = pictureFile(picture(), marked ? "marked.png" : "plain.png", marked);
-        const std::string bytes = slurpFile(path);
-        EXPECT_EQ(picturebleed::isMarkedBled(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()),
-                  marked);
-        Texture* t = TextureCache::getInstance()->addImage(path);
-        ASSERT_NE(t, nullptr);
-        auto pixel = [&](int x) {
-            Color4B c;
-            SDL_GetRGBA(static_cast<Uint32*>(t->getSurface()->pixels)[x], t->getSurface()->format, &c.r, &c.g,
-                        &c.b, &c.a);
-            return c;
-        };
-        EXPECT_EQ(pixel(0), Color4B(255, 0, 0, 255));
-        EXPECT_EQ(pixel(4), marked ? Color4B(0, 0, 0, 0) : Color4B(255, 0, 0, 0));
-        EXPECT_EQ(pixel(5), marked ? Color4B(0, 0, 0, 0) : Color4B(255, 0, 0, 0));
-        EXPECT_EQ(pixel(7).a, 0);
-        TextureCache::getInstance()->removeTexture(t);
+    TextureCache* cache = TextureCache::getInstance();
+    for (bool later : {false, true}) {
+        for (bool marked : {false, true}) {
+            SCOPED_TRACE(std::string(marked ? "marked" : "unmarked") + (later ? ", decoded when used" : ""));
+            cache->setDecodeWhenDrawn(later);
+            const std::string path = pictureFile(picture(), marked ? "marked.png" : "plain.png", marked);
+            const std::string bytes = slurpFile(path);
+            EXPECT_EQ(
+                picturebleed::isMarkedBled(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()),
+                marked);
+            Texture* t = cache->addImage(path);
+            ASSERT_NE(t, nullptr);
+            EXPECT_EQ(t->getPixelsWide(), 8);
+            EXPECT_EQ(t->getPixelsHigh(), 4);
+            auto pixel = [&](int x) {
+                Color4B c;
+                SDL_GetRGBA(static_cast<Uint32*>(t->getSurface()->pixels)[x], t->getSurface()->format, &c.r,
+                            &c.g, &c.b, &c.a);
+                return c;
+            };
+            EXPECT_EQ(pixel(0), Color4B(255, 0, 0, 255));
+            EXPECT_EQ(pixel(4), marked ? Color4B(0, 0, 0, 0) : Color4B(255, 0, 0, 0));
+            EXPECT_EQ(pixel(5), marked ? Color4B(0, 0, 0, 0) : Color4B(255, 0, 0, 0));
+            EXPECT_EQ(pixel(7).a, 0);
+            cache->removeTexture(t);
+        }
     }
+    cache->setDecodeWhenDrawn(false);
+}
+
+TEST_F(RenderTest, APictureDecodedWhenUsedThatTurnsOutDamagedKeepsItsSizeAndDrawsNothing) {
+    // Its size was read from the header and given to every sprite built with it before the
+    // pixels were looked at, so it keeps that size; the rest of the frame still draws.
+    const std::string good = pictureFile(solidSurface(6, 3, {0, 255, 0, 255}), "whole.png", true);
+    std::string bytes = slurpFile(good);
+    bytes.resize(40); // the header survives, the pixels do not
+    const std::string path = good.substr(0, good.rfind('/') + 1) + "cut.png";
+    std::ofstream(path, std::ios::binary) << bytes;
+    TextureCache* cache = TextureCache::getInstance();
+    cache->setDecodeWhenDrawn(true);
+    Texture* t = cache->addImage(path);
+    cache->setDecodeWhenDrawn(false);
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->getContentSize(), Size(6, 3));
+    ASSERT_NE(t->getSurface(), nullptr);
+    EXPECT_EQ(t->getSurface()->w, 6);
+    Color4B c;
+    SDL_GetRGBA(static_cast<Uint32*>(t->getSurface()->pixels)[0], t->getSurface()->format, &c.r, &c.g, &c.b,
+                &c.a);
+    EXPECT_EQ(c.a, 0) << "clear";
+    cache->removeTexture(t);
 }
 
 TEST_F(RenderTest, MatrixStackPushLoadPop) {
