@@ -40,6 +40,7 @@ struct Worker {
     uint64_t frames = 0;        // simulated here, not yet counted in the pool
     uint64_t stepNanos = 0;     // and the time they took
     std::string scratch;        // under it every process keeps the saves a finish writes
+    int chain = 0;              // forks between this process and the one at the level's start
 };
 
 Worker gWorker;
@@ -108,6 +109,7 @@ bool forkWithToken() {
     if (pid == 0) {
         gWorker.frames = 0;
         gWorker.stepNanos = 0;
+        ++gWorker.chain;
         ownSaves();
         return true;
     }
@@ -143,14 +145,26 @@ void offerFinish() {
 
 void expand();
 
-// Becomes a search node: takes a slot, says so, sleeps until told to grow or to go.
+// Becomes a search node: takes a slot, says so, and sleeps until told to grow or to go. Far
+// down the process tree a fork costs more than playing the taps again from the level's start
+// (the kernel's work for a fork grows with every ancestor), so a node that deep, or any once
+// enough nodes sleep, is kept as its taps instead and this process leaves.
 [[noreturn]] void arrive() {
     SearchPool& pool = *gWorker.pool;
     SearchPool::Shared& s = shared();
+    LevelProbe& probe = *gWorker.probe;
+    const uint32_t tapCount = uint32_t(gWorker.taps.size());
     int slot = -1;
+    bool kept = false;
     while (slot < 0) {
         if (stopping()) leave();
         pool.lock();
+        kept = gWorker.chain >= gWorker.settings->forkDepth || s.sleeping >= SearchPool::kMaxSleeping;
+        if (kept && s.tapsStored.load() + tapCount > SearchPool::kTapStore) {
+            pool.unlock();
+            s.lost.fetch_add(1); // no room for its taps: what it leads to stays unexplored
+            leave();
+        }
         for (int i = 0; i < SearchPool::kMaxSlots; ++i) {
             if (!s.slots[i].used) {
                 slot = i;
@@ -161,13 +175,21 @@ void expand();
             SearchPool::Slot& sl = s.slots[slot];
             sl.used = 1;
             sl.command = SearchPool::kNone;
+            sl.replay = kept;
+            sl.key = probe.stateKey();
             sl.id = gWorker.id;
-            sl.frame = uint32_t(gWorker.probe->frame());
-            sl.diamondMask = gWorker.probe->diamondMask();
-            sl.diamonds = gWorker.probe->diamonds();
-            sl.taps = int(gWorker.taps.size());
-            sl.x = gWorker.probe->heroX();
-            sl.y = gWorker.probe->heroY();
+            sl.frame = uint32_t(probe.frame());
+            sl.diamondMask = probe.diamondMask();
+            sl.diamonds = probe.diamonds();
+            sl.taps = int(tapCount);
+            sl.x = probe.heroX();
+            sl.y = probe.heroY();
+            if (kept) {
+                sl.tapsAt = s.tapsStored.fetch_add(tapCount);
+                std::copy(gWorker.taps.begin(), gWorker.taps.end(), pool.tapStore() + sl.tapsAt);
+            } else {
+                ++s.sleeping;
+            }
             ++s.usedSlots;
             s.queue[s.queueTail] = slot;
             s.queueTail = (s.queueTail + 1) % (SearchPool::kMaxSlots + 1);
@@ -180,6 +202,7 @@ void expand();
         if (slot < 0) usleep(500); // the director lets a poor node go to make room
     }
     sem_post(&s.reports);
+    if (kept) leave();
     flushFrames();
     s.busy.fetch_sub(1);
     sem_post(&s.tokens);
@@ -190,6 +213,7 @@ void expand();
     pool.lock();
     sl.used = 0;
     --s.usedSlots;
+    --s.sleeping;
     pool.unlock();
     if (command != SearchPool::kExpand) _exit(0);
     // The director counted us busy before waking us.
@@ -197,6 +221,109 @@ void expand();
     s.expansions.fetch_add(1, std::memory_order_relaxed);
     expand();
     leave();
+}
+
+// Whether the tap is down on frame `f` of a run with `taps` (press frames, in order); `next`
+// is the first tap not yet over, and moves on as `f` does.
+bool tapDownAt(const std::vector<uint32_t>& taps, std::size_t& next, uint64_t f) {
+    while (next < taps.size() && taps[next] + uint64_t(kSolverTapFrames) <= f)
+        ++next;
+    return next < taps.size() && taps[next] <= f;
+}
+
+// Plays `taps` from the level's start up to `frame`: the way to a kept node. These frames are
+// counted apart from the search's own.
+void playAgainTo(const std::vector<uint32_t>& taps, uint64_t frame) {
+    LevelProbe& probe = *gWorker.probe;
+    const Clock::time_point before = Clock::now();
+    const uint64_t from = probe.frame();
+    std::size_t next = 0;
+    while (probe.frame() < frame && ((probe.frame() & 255) != 0 || !stopping()))
+        probe.step(tapDownAt(taps, next, probe.frame()));
+    shared().replayed.fetch_add(probe.frame() - from, std::memory_order_relaxed);
+    shared().replayNanos.fetch_add(
+        uint64_t(std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now() - before).count()),
+        std::memory_order_relaxed);
+}
+
+// Grows a kept node, in a child of the process at the level's start.
+[[noreturn]] void growKept(int slot) {
+    SearchPool& pool = *gWorker.pool;
+    SearchPool::Shared& s = shared();
+    LevelProbe& probe = *gWorker.probe;
+    SearchPool::Slot& sl = s.slots[slot];
+    const uint32_t frame = sl.frame;
+    const uint64_t key = sl.key;
+    gWorker.id = sl.id;
+    gWorker.taps.assign(pool.tapStore() + sl.tapsAt, pool.tapStore() + sl.tapsAt + sl.taps);
+    pool.lock();
+    sl.used = 0;
+    --s.usedSlots;
+    pool.unlock();
+    // The director counted us busy before asking for us.
+    waitToken();
+    s.expansions.fetch_add(1, std::memory_order_relaxed);
+    playAgainTo(gWorker.taps, frame);
+    if (stopping()) leave();
+    if (probe.stateKey() != key) {
+        // The same taps led elsewhere: the simulation is not deterministic, and the node is lost.
+        s.lost.fetch_add(1);
+        leave();
+    }
+    expand();
+    leave();
+}
+
+void reapChildren();
+void waitForAllChildren();
+
+// Waits for `sem` at most 20 ms; true when it was posted.
+bool waitAWhile(sem_t& sem) {
+    timespec until{};
+    clock_gettime(CLOCK_REALTIME, &until);
+    until.tv_nsec += 20 * 1000 * 1000;
+    if (until.tv_nsec >= 1000000000) {
+        until.tv_sec += 1;
+        until.tv_nsec -= 1000000000;
+    }
+    return sem_timedwait(&sem, &until) == 0;
+}
+
+// The process that holds the level at its start and forks a child for every kept node the
+// director wants grown. It runs no frames and holds no token.
+[[noreturn]] void holdStart() {
+    SearchPool& pool = *gWorker.pool;
+    SearchPool::Shared& s = shared();
+    for (;;) {
+        // Its children are reaped as they end, even while nothing is asked: a child a signal
+        // ended gives its token back only then.
+        reapChildren();
+        if (!waitAWhile(s.startWake)) continue;
+        pool.lock();
+        const int slot = s.startQueue[s.startHead];
+        s.startHead = (s.startHead + 1) % (SearchPool::kMaxSlots + 1);
+        pool.unlock();
+        if (slot < 0) {
+            waitForAllChildren();
+            _exit(0);
+        }
+        const pid_t pid = fork();
+        if (pid == 0) {
+            gWorker.frames = 0;
+            gWorker.stepNanos = 0;
+            gWorker.chain = 1;
+            ownSaves();
+            growKept(slot);
+        }
+        if (pid < 0) {
+            s.lost.fetch_add(1);
+            pool.lock();
+            s.slots[slot].used = 0;
+            --s.usedSlots;
+            pool.unlock();
+            s.busy.fetch_sub(1);
+        }
+    }
 }
 
 // Plays a tap from the current frame and follows the hero until it can jump again (a new
@@ -295,9 +422,35 @@ double scoreOf(const SearchPool::Slot& s) {
     return kDiamondWeight * s.diamonds + s.y - kTapCost * s.taps;
 }
 
+// Tells a node to grow or to go: a sleeping one through its semaphore; a kept one is grown by
+// the process at the level's start, or just forgotten.
 void command(SearchPool& pool, int slot, int what) {
-    pool.shared().slots[slot].command = what;
-    sem_post(&pool.shared().slots[slot].wake);
+    SearchPool::Shared& s = pool.shared();
+    SearchPool::Slot& sl = s.slots[slot];
+    if (!sl.replay) {
+        sl.command = what;
+        sem_post(&sl.wake);
+        return;
+    }
+    pool.lock();
+    if (what == SearchPool::kExpand) {
+        s.startQueue[s.startTail] = slot;
+        s.startTail = (s.startTail + 1) % (SearchPool::kMaxSlots + 1);
+    } else {
+        sl.used = 0;
+        --s.usedSlots;
+    }
+    pool.unlock();
+    if (what == SearchPool::kExpand) sem_post(&s.startWake);
+}
+
+void stopHoldingStart(SearchPool& pool) {
+    SearchPool::Shared& s = pool.shared();
+    pool.lock();
+    s.startQueue[s.startTail] = -1;
+    s.startTail = (s.startTail + 1) % (SearchPool::kMaxSlots + 1);
+    pool.unlock();
+    sem_post(&s.startWake);
 }
 
 // Blocks until every child of this process has ended.
@@ -326,6 +479,11 @@ bool searchPass(SearchPool& pool, LevelProbe& probe, const SolveSettings& settin
     s.stop = 0;
     s.busy = 0;
     s.queueHead = s.queueTail = 0;
+    s.startHead = s.startTail = 0;
+    s.sleeping = 0;
+    s.tapsStored = 0;
+    while (sem_trywait(&s.startWake) == 0) {
+    }
     while (sem_trywait(&s.tokens) == 0) {
     }
     while (sem_trywait(&s.reports) == 0) {
@@ -334,19 +492,27 @@ bool searchPass(SearchPool& pool, LevelProbe& probe, const SolveSettings& settin
         sem_post(&s.tokens);
 
     const std::string scratch = gWorker.scratch;
-    gWorker = Worker{&pool, &probe, &settings, step, 0, {}, 0, 0, scratch};
+    gWorker = Worker{&pool, &probe, &settings, step, 0, {}, 0, 0, scratch, 0};
     std::fflush(stdout);
     std::fflush(stderr);
-    s.busy.fetch_add(1);
+    s.busy.fetch_add(1); // the first node's process
     const pid_t first = fork();
     if (first == 0) {
         engine::setLogLevel(engine::LogLevel::Error);
         leaveUnusedLibrariesOutOfForks();
+        shareRelocatedReadOnlyData();
         ownSaves();
-        waitToken();
-        gWorker.id = s.nextId.fetch_add(1);
-        pool.claim(probe.stateKey(), gWorker.id);
-        arrive();
+        const pid_t root = fork();
+        if (root == 0) {
+            gWorker.chain = 1;
+            ownSaves();
+            waitToken();
+            gWorker.id = s.nextId.fetch_add(1);
+            pool.claim(probe.stateKey(), gWorker.id);
+            arrive();
+        }
+        if (root < 0) s.busy.fetch_sub(1);
+        holdStart();
     }
     if (first < 0) {
         s.busy.fetch_sub(1);
@@ -372,14 +538,7 @@ bool searchPass(SearchPool& pool, LevelProbe& probe, const SolveSettings& settin
         }
     };
     for (;;) {
-        timespec until{};
-        clock_gettime(CLOCK_REALTIME, &until);
-        until.tv_nsec += 20 * 1000 * 1000;
-        if (until.tv_nsec >= 1000000000) {
-            until.tv_sec += 1;
-            until.tv_nsec -= 1000000000;
-        }
-        sem_timedwait(&s.reports, &until);
+        waitAWhile(s.reports);
         reapChildren();
         takeArrivals();
         if (!s.stop && Clock::now() > deadline) {
@@ -423,6 +582,7 @@ bool searchPass(SearchPool& pool, LevelProbe& probe, const SolveSettings& settin
         }
     }
     // Everyone has left or is leaving; collect them.
+    stopHoldingStart(pool);
     waitForAllChildren();
     return s.found != 0;
 }
@@ -432,11 +592,7 @@ bool searchPass(SearchPool& pool, LevelProbe& probe, const SolveSettings& settin
 bool finishesWith(const std::vector<uint32_t>& taps, std::size_t next, uint64_t limit) {
     LevelProbe& probe = *gWorker.probe;
     while (probe.frame() < limit) {
-        const uint64_t f = probe.frame();
-        while (next < taps.size() && taps[next] + uint64_t(kSolverTapFrames) <= f)
-            ++next;
-        const bool down = next < taps.size() && taps[next] <= f;
-        stepProbe(down);
+        stepProbe(tapDownAt(taps, next, probe.frame()));
         if (probe.dead()) return false;
         if (probe.finished()) return probe.diamonds() >= gWorker.settings->diamonds;
     }
@@ -457,6 +613,7 @@ int firstNeedlessTap(SearchPool& pool, const std::vector<uint32_t>& taps, uint64
     if (fork() == 0) {
         engine::setLogLevel(engine::LogLevel::Error);
         leaveUnusedLibrariesOutOfForks();
+        shareRelocatedReadOnlyData();
         ownSaves();
         LevelProbe& probe = *gWorker.probe;
         for (std::size_t k = 0; k < taps.size(); ++k) {
@@ -524,8 +681,10 @@ SolveResult solveRunningLevel(const SolveSettings& settings, const LevelRestart&
         result.error = "no shared memory for the search";
         return result;
     }
-    char tmpl[] = "/tmp/korvo-solve-XXXXXX";
-    const char* scratch = mkdtemp(tmpl);
+    // Every search process makes a folder of its own: in memory, where that costs little.
+    std::string tmpl =
+        std::filesystem::is_directory("/dev/shm") ? "/dev/shm/korvo-solve-XXXXXX" : "/tmp/korvo-solve-XXXXXX";
+    const char* scratch = mkdtemp(tmpl.data());
     if (!scratch) {
         result.error = "no scratch folder for the search";
         return result;
@@ -569,10 +728,13 @@ SolveResult solveRunningLevel(const SolveSettings& settings, const LevelRestart&
     result.expansions = s.expansions.load();
     result.everTaken = s.everTaken.load();
     result.crashed = s.crashed.load();
+    result.lost = s.lost.load();
+    result.replayedFrames = s.replayed.load();
+    result.replaySeconds = double(s.replayNanos.load()) * 1e-9;
     result.bestDiamonds = s.bestDiamonds;
     result.bestY = s.bestY;
     result.timedOut = timedOut;
-    result.exhausted = !found && !timedOut && !letGo && s.crashed.load() == 0;
+    result.exhausted = !found && !timedOut && !letGo && s.crashed.load() == 0 && s.lost.load() == 0;
     if (found) {
         result.found = true;
         result.tapCount = int(taps.size());

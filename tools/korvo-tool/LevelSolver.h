@@ -20,6 +20,7 @@ struct SolveSettings {
     int jobs = 1;           // processes running at once
     int maxWait = 600;      // frames a node waits before its last tap is tried
     int maxFlight = 900;    // frames after a tap before the hero must stand again
+    int forkDepth = 4;      // forks below the level's start after which a node is kept as its taps
     bool quiet = false;     // no progress lines on stderr
 };
 
@@ -32,7 +33,10 @@ struct SolveResult {
     double seconds = 0;
     double stepSeconds = 0; // time spent stepping frames, all processes together
     uint64_t candidates = 0, expansions = 0;
-    uint32_t crashed = 0; // search processes a signal ended (their branches are lost)
+    uint32_t crashed = 0;        // search processes a signal ended (their branches are lost)
+    uint32_t lost = 0;           // kept nodes that could not be stored or met again
+    uint64_t replayedFrames = 0; // played again from the start to reach kept nodes (not in `frames`)
+    double replaySeconds = 0;
     bool timedOut = false;
     // Every state reachable with a tap on any frame was explored: a diamond no run took
     // cannot be taken.

@@ -16,18 +16,18 @@ void* mapShared(std::size_t bytes) {
 
 SearchPool::SearchPool() {
     void* shared = mapShared(sizeof(Shared));
-    void* keys = mapShared(kTableSize * sizeof(uint64_t));
-    void* owners = mapShared(kTableSize * sizeof(uint32_t));
-    if (!shared || !keys || !owners) {
+    void* states = mapShared(kTableSize * sizeof(State));
+    void* taps = mapShared(kTapStore * sizeof(uint32_t));
+    if (!shared || !states || !taps) {
         if (shared) munmap(shared, sizeof(Shared));
-        if (keys) munmap(keys, kTableSize * sizeof(uint64_t));
-        if (owners) munmap(owners, kTableSize * sizeof(uint32_t));
+        if (states) munmap(states, kTableSize * sizeof(State));
+        if (taps) munmap(taps, kTapStore * sizeof(uint32_t));
         return;
     }
+    _taps = static_cast<uint32_t*>(taps);
     // Fresh anonymous pages are zero: an empty table, no slot in use.
     _shared = new (shared) Shared();
-    _keys = static_cast<std::atomic<uint64_t>*>(keys);
-    _owners = static_cast<std::atomic<uint32_t>*>(owners);
+    _states = static_cast<State*>(states);
     pthread_mutexattr_t attr;
     pthread_mutexattr_init(&attr);
     pthread_mutexattr_setpshared(&attr, PTHREAD_PROCESS_SHARED);
@@ -35,6 +35,7 @@ SearchPool::SearchPool() {
     pthread_mutexattr_destroy(&attr);
     sem_init(&_shared->tokens, 1, 0);
     sem_init(&_shared->reports, 1, 0);
+    sem_init(&_shared->startWake, 1, 0);
     for (Slot& s : _shared->slots)
         sem_init(&s.wake, 1, 0);
     _shared->nextId = 1;
@@ -46,33 +47,33 @@ SearchPool::~SearchPool() {
             sem_destroy(&s.wake);
         sem_destroy(&_shared->tokens);
         sem_destroy(&_shared->reports);
+        sem_destroy(&_shared->startWake);
         pthread_mutex_destroy(&_shared->lock);
         _shared->~Shared();
         munmap(_shared, sizeof(Shared));
     }
-    if (_keys) munmap(static_cast<void*>(_keys), kTableSize * sizeof(uint64_t));
-    if (_owners) munmap(static_cast<void*>(_owners), kTableSize * sizeof(uint32_t));
+    if (_states) munmap(static_cast<void*>(_states), kTableSize * sizeof(State));
+    if (_taps) munmap(static_cast<void*>(_taps), kTapStore * sizeof(uint32_t));
 }
 
 void SearchPool::clearStates() {
     // Dropping the pages gives zero pages back on the next touch.
-    madvise(static_cast<void*>(_keys), kTableSize * sizeof(uint64_t), MADV_DONTNEED);
-    madvise(static_cast<void*>(_owners), kTableSize * sizeof(uint32_t), MADV_DONTNEED);
+    madvise(static_cast<void*>(_states), kTableSize * sizeof(State), MADV_DONTNEED);
 }
 
 uint32_t SearchPool::claim(uint64_t key, uint32_t owner) {
     uint64_t i = (key * 0x9e3779b97f4a7c15ull) >> (64 - 23);
     for (uint64_t probe = 0; probe < kTableSize; ++probe, i = (i + 1) & (kTableSize - 1)) {
-        uint64_t seen = _keys[i].load(std::memory_order_acquire);
+        uint64_t seen = _states[i].key.load(std::memory_order_acquire);
         if (seen == 0) {
-            if (_keys[i].compare_exchange_strong(seen, key, std::memory_order_acq_rel)) {
-                _owners[i].store(owner, std::memory_order_release);
+            if (_states[i].key.compare_exchange_strong(seen, key, std::memory_order_acq_rel)) {
+                _states[i].owner.store(owner, std::memory_order_release);
                 return 0;
             }
         }
         if (seen == key) {
             // Taken a moment ago by someone still writing its name: not ours either way.
-            const uint32_t o = _owners[i].load(std::memory_order_acquire);
+            const uint32_t o = _states[i].owner.load(std::memory_order_acquire);
             return o == 0 ? ~0u : o;
         }
     }
@@ -82,10 +83,10 @@ uint32_t SearchPool::claim(uint64_t key, uint32_t owner) {
 uint32_t SearchPool::ownerOf(uint64_t key) const {
     uint64_t i = (key * 0x9e3779b97f4a7c15ull) >> (64 - 23);
     for (uint64_t probe = 0; probe < kTableSize; ++probe, i = (i + 1) & (kTableSize - 1)) {
-        const uint64_t seen = _keys[i].load(std::memory_order_acquire);
+        const uint64_t seen = _states[i].key.load(std::memory_order_acquire);
         if (seen == 0) return 0;
         if (seen == key) {
-            const uint32_t o = _owners[i].load(std::memory_order_acquire);
+            const uint32_t o = _states[i].owner.load(std::memory_order_acquire);
             return o == 0 ? ~0u : o;
         }
     }

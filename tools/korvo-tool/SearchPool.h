@@ -2,8 +2,9 @@
 // What the processes of a search share: the play state fork() copies is each process's own,
 // and this map, made before the first fork, is the one thing they all see. It holds the
 // table of states already explored (first comer owns a state), the tokens that keep at most
-// --jobs processes running, and the sleeping search nodes with the queue through which they
-// announce themselves.
+// --jobs processes running, the search nodes (asleep in a process, or kept as the taps that
+// lead to them) with the queue through which they announce themselves, and the queue of
+// kept nodes the process at the level's start is to play again.
 #include <atomic>
 #include <cstdint>
 #include <pthread.h>
@@ -13,16 +14,22 @@ namespace korvotool {
 
 class SearchPool {
   public:
-    static constexpr int kMaxSlots = 384;
+    static constexpr int kMaxSlots = 4096;
+    static constexpr int kMaxSleeping = 384; // nodes asleep in a process of their own
     static constexpr int kMaxTaps = 4096;
+    static constexpr uint32_t kTapStore = uint32_t(1) << 22; // taps of the kept nodes
 
     enum Command : int { kNone = 0, kExpand = 1, kQuit = 2 };
 
-    // A search node asleep in its own process, waiting to be expanded or let go.
+    // A search node waiting to be expanded or let go: asleep in its own process, or kept as
+    // its taps (`replay`), which the process at the level's start plays again to grow it.
     struct Slot {
         sem_t wake;
         int command;
         int used;
+        int replay;
+        uint32_t tapsAt; // a kept node's taps: tapStore[tapsAt .. tapsAt + taps)
+        uint64_t key;    // the node's state, which playing its taps again must meet
         uint32_t id;
         uint32_t frame;
         uint32_t diamondMask;
@@ -44,7 +51,12 @@ class SearchPool {
         std::atomic<uint64_t> expansions; // nodes whose waiting was explored
         std::atomic<uint32_t> everTaken;  // diamonds taken in some explored run
         std::atomic<uint32_t> crashed;    // search processes ended by a signal
+        std::atomic<uint32_t> lost;       // kept nodes that could not be kept or met again
+        std::atomic<uint64_t> replayed;   // frames played again to reach kept nodes
+        std::atomic<uint64_t> replayNanos;
+        std::atomic<uint32_t> tapsStored;
         int usedSlots;
+        int sleeping; // slots whose node sleeps in a process (under lock)
         int queue[kMaxSlots + 1];
         int queueHead, queueTail;
         // Best run so far (under lock).
@@ -60,6 +72,10 @@ class SearchPool {
         int8_t withoutTap[kMaxTaps];
         // The tape's check, written by the replaying process.
         char outcome[128];
+        // Kept nodes to grow, for the process at the level's start (-1: leave).
+        sem_t startWake;
+        int startQueue[kMaxSlots + 1];
+        int startHead, startTail;
         Slot slots[kMaxSlots];
     };
 
@@ -67,9 +83,10 @@ class SearchPool {
     ~SearchPool();
     SearchPool(const SearchPool&) = delete;
     SearchPool& operator=(const SearchPool&) = delete;
-    bool ok() const { return _shared != nullptr && _keys != nullptr; }
+    bool ok() const { return _shared != nullptr && _states != nullptr && _taps != nullptr; }
 
     Shared& shared() { return *_shared; }
+    uint32_t* tapStore() { return _taps; }
     // Forgets every state (between passes of a search).
     void clearStates();
     // Marks `key` as explored by `owner`. Returns the owner it had before (0: it was new, and
@@ -83,9 +100,16 @@ class SearchPool {
 
   private:
     static constexpr uint64_t kTableSize = uint64_t(1) << 23;
+    // A state and its owner side by side: a child touching a page of the table for the first
+    // time takes a page fault, so a claim should touch one page, not two.
+    struct State {
+        std::atomic<uint64_t> key;
+        std::atomic<uint32_t> owner;
+        uint32_t unused;
+    };
     Shared* _shared = nullptr;
-    std::atomic<uint64_t>* _keys = nullptr;
-    std::atomic<uint32_t>* _owners = nullptr;
+    State* _states = nullptr;
+    uint32_t* _taps = nullptr;
 };
 
 } // namespace korvotool

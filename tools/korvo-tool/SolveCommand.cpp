@@ -60,6 +60,18 @@ std::string describeUnreached(const std::string& level, const SolveResult& r, in
     return out.str();
 }
 
+// The search's own frames per second of wall time and job; the frames played again to reach
+// the nodes kept as taps are named apart, on the same line, and not counted in that rate.
+void printFigures(const SolveResult& r, int jobs) {
+    const double perJob = r.seconds > 0 ? double(r.frames) / r.seconds / jobs : 0;
+    const double stepping = r.stepSeconds > 0 ? double(r.frames) / r.stepSeconds : 0;
+    std::printf(
+        "simulated %llu frames in %.2f s (%.0f frames/s per job, %d jobs; stepping %.0f frames/s; %llu "
+        "nodes grown, %llu taps tried; %llu frames played again to reach kept nodes, %.2f s)\n",
+        (unsigned long long)r.frames, r.seconds, perJob, jobs, stepping, (unsigned long long)r.expansions,
+        (unsigned long long)r.candidates, (unsigned long long)r.replayedFrames, r.replaySeconds);
+}
+
 int runSolve(const Args& args) {
     PlayOptions play;
     SolveSettings settings;
@@ -78,6 +90,8 @@ int runSolve(const Args& args) {
             ok = parseSeconds(args[++i], settings.timeLimit);
         } else if (a == "--jobs" && hasValue) {
             ok = parseCount(args[++i], 1, 256, settings.jobs);
+        } else if (a == "--fork-depth" && hasValue) {
+            ok = parseCount(args[++i], 1, 4096, settings.forkDepth);
         } else if (a.rfind("--", 0) != 0 && level.empty()) {
             level = a;
         } else {
@@ -109,8 +123,10 @@ int runSolve(const Args& args) {
     if (r.crashed > 0)
         std::fprintf(stderr, "%s: %u search processes crashed; the runs they explored are missing\n",
                      name.c_str(), r.crashed);
-    const double perJob = r.seconds > 0 ? double(r.frames) / r.seconds / settings.jobs : 0;
-    const double stepping = r.stepSeconds > 0 ? double(r.frames) / r.stepSeconds : 0;
+    if (r.lost > 0)
+        std::fprintf(stderr,
+                     "%s: %u search nodes could not be kept or met again; the runs after them are missing\n",
+                     name.c_str(), r.lost);
     if (!r.found) {
         if (r.timedOut) {
             std::printf("%s: no run with %d diamonds found in %.0f s\n", name.c_str(), settings.diamonds,
@@ -118,9 +134,7 @@ int runSolve(const Args& args) {
         } else {
             std::printf("%s", describeUnreached(name, r, settings.diamonds).c_str());
         }
-        std::printf(
-            "simulated %llu frames in %.2f s (%.0f frames/s per job, %d jobs; stepping %.0f frames/s)\n",
-            (unsigned long long)r.frames, r.seconds, perJob, settings.jobs, stepping);
+        printFigures(r, settings.jobs);
         return 1;
     }
     std::printf("solved %s: %d taps\n", name.c_str(), r.tapCount);
@@ -129,11 +143,7 @@ int runSolve(const Args& args) {
         if (e.down) std::printf(" %llu", (unsigned long long)e.frame);
     }
     std::printf("\n%s\n", r.outcome.c_str());
-    std::printf(
-        "simulated %llu frames in %.2f s (%.0f frames/s per job, %d jobs; stepping %.0f frames/s; %llu "
-        "nodes grown, %llu taps tried)\n",
-        (unsigned long long)r.frames, r.seconds, perJob, settings.jobs, stepping,
-        (unsigned long long)r.expansions, (unsigned long long)r.candidates);
+    printFigures(r, settings.jobs);
     const bool finishedAsAsked = r.outcome.rfind("result: finish diamonds: ", 0) == 0;
     if (!finishedAsAsked) {
         std::printf("%s: the found taps do not replay to the finish (%s)\n", name.c_str(), r.outcome.c_str());
