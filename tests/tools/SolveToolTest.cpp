@@ -61,11 +61,37 @@ TEST(SolveTool, NamesTheDiamondNoRunReaches) {
     EXPECT_EQ(resultLine(two.out).rfind("result: finish diamonds: 2 ", 0), 0u) << two.out;
 }
 
+TEST(SolveTool, NodesGrownByPlayingTheirTapsAgainGiveTheSameAnswers) {
+    // With --fork-depth 1 no node waits in a process of its own: each is grown by playing its
+    // taps again from the level's start, and must lead to the same finish and the same proof.
+    const std::string dir = tooltest::scratchDir();
+    const std::string levels =
+        tooltest::writeLevelFile(dir + "levels.plist", {{"W01 L01", tooltest::ledgeLevel()},
+                                                        {"W01 L02", tooltest::boxedDiamondLevel()}});
+    const auto found =
+        runTool({"solve", "W01 L01", "--level-file", levels, "--fork-depth", "1", "--jobs", "2"});
+    ASSERT_EQ(found.status, 0) << found.out << found.err;
+    EXPECT_EQ(resultLine(found.out).rfind("result: finish diamonds: 3 ", 0), 0u) << found.out;
+    EXPECT_EQ(found.out.find(" 0 frames played again"), std::string::npos)
+        << "nodes were played again: " << found.out;
+
+    const auto boxed = runTool({"solve", "W01 L02", "--level-file", levels, "--fork-depth", "1", "--jobs",
+                                "2", "--time-limit", "120"});
+    EXPECT_EQ(boxed.status, 1) << boxed.out << boxed.err;
+    EXPECT_NE(boxed.out.find("W01 L02: diamond at (500, 360) cannot be reached"), std::string::npos)
+        << boxed.out;
+    for (const auto* run : {&found, &boxed}) {
+        EXPECT_EQ(run->err.find("crashed"), std::string::npos) << run->err;
+        EXPECT_EQ(run->err.find("met again"), std::string::npos) << "every node played again: " << run->err;
+    }
+}
+
 TEST(SolveTool, RefusesBadArgumentsAndMissingLevelFiles) {
     for (const auto& args : std::vector<std::vector<std::string>>{
              {"solve"},
              {"solve", "W01 L01", "--diamonds", "three"},
              {"solve", "W01 L01", "--jobs", "0"},
+             {"solve", "W01 L01", "--fork-depth", "0"},
              {"solve", "W01 L01", "--time-limit", "-1"},
              {"solve", "W01 L01", "--level-file", "/no/such/levels.plist"},
          }) {
