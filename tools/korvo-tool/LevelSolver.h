@@ -1,10 +1,13 @@
 #pragma once
-// Finds taps that finish the running level with enough diamonds. The search forks: every
-// search node is a sleeping process holding the play state at a moment the hero can jump,
-// so a tap is tried by forking at that frame and the frames before it are never played
-// again. States already explored (by any process) end a branch; a node is grown by letting
-// the hero wait and trying a tap every few frames while it stands, and the most promising
-// node (more diamonds, then higher, then fewer taps) is grown first.
+// Finds taps that finish the running level with enough diamonds. The search forks: a search
+// node is the play state at a moment the hero can jump, and a tap is tried by forking the
+// process that holds it at that frame, so the frames before it are not played again. A node
+// near the level's start in the process tree sleeps in a process of its own; a deeper one is
+// kept as its taps and played again from the start when it is grown, since a fork costs the
+// kernel more the more ancestors the process has. States already explored (by any process)
+// end a branch; a node is grown by letting the hero wait and trying a tap every few frames
+// while it stands, and the most promising node (more diamonds, then higher, then fewer taps)
+// is grown first.
 #include "platform/InputTape.h"
 
 #include <cstdint>
