@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 
 namespace engine {
 
@@ -108,6 +109,25 @@ void Scale9Sprite::layout() {
         }
 }
 
+namespace {
+// One axis of a piece, local [a, b] where local v lands on pixel `origin + v * scale`, moved
+// to the whole pixels nearest its edges. SDL's software back end draws an upright textured
+// quad as a rectangle copy, truncating its place and its size separately; a piece that
+// starts a hundredth past a pixel edge and ends two hundredths past another covers exactly
+// the pixels between, so neighbouring pieces neither leave a line between them nor overlap.
+struct Span {
+    float a, b;
+};
+Span toWholePixels(float a, float b, float origin, float scale) {
+    const float pa = origin + a * scale, pb = origin + b * scale;
+    const float lo = std::round(std::min(pa, pb)), hi = std::round(std::max(pa, pb));
+    const float start = lo < 0 ? lo - 0.01f : lo + 0.01f;
+    const float end = start + (hi - lo) + 0.01f;
+    const bool forward = pa <= pb;
+    return {((forward ? start : end) - origin) / scale, ((forward ? end : start) - origin) / scale};
+}
+} // namespace
+
 void Scale9Sprite::draw(Renderer& renderer, const AffineTransform& transform) {
     if (!_frame || _displayedOpacity == 0) return;
     if (_dirty) layout();
@@ -126,8 +146,24 @@ void Scale9Sprite::draw(Renderer& renderer, const AffineTransform& transform) {
     Color4B colors[16];
     for (Color4B& x : colors)
         x = c;
-    renderer.drawTriangles(_frame->getTexture(), BlendMode::ALPHA, transform, _positions, _uv, colors, 16,
-                           kIndices.data(), 54);
+    // Upright on the screen: each piece on whole pixels of its own (see toWholePixels).
+    const Vec2 o = renderer.designToPixel(transform.apply(Vec2::ZERO));
+    const Vec2 ux = renderer.designToPixel(transform.apply(Vec2(1, 0))) - o;
+    const Vec2 uy = renderer.designToPixel(transform.apply(Vec2(0, 1))) - o;
+    if (ux.y != 0 || uy.x != 0 || ux.x == 0 || uy.y == 0) {
+        renderer.drawTriangles(_frame->getTexture(), BlendMode::ALPHA, transform, _positions, _uv, colors, 16,
+                               kIndices.data(), 54);
+        return;
+    }
+    for (int row = 0; row < 3; ++row)
+        for (int col = 0; col < 3; ++col) {
+            const int bl = row * 4 + col, br = bl + 1, tl = bl + 4, tr = tl + 1;
+            const Span x = toWholePixels(_positions[bl].x, _positions[br].x, o.x, ux.x);
+            const Span y = toWholePixels(_positions[bl].y, _positions[tl].y, o.y, uy.y);
+            const Vec2 corners[4] = {{x.a, y.a}, {x.b, y.a}, {x.a, y.b}, {x.b, y.b}};
+            const Vec2 uv[4] = {_uv[bl], _uv[br], _uv[tl], _uv[tr]};
+            renderer.drawQuad(_frame->getTexture(), BlendMode::ALPHA, transform, corners, uv, c);
+        }
 }
 
 } // namespace engine

@@ -13,6 +13,7 @@
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/render/TextureCache.h"
 
+#include <cmath>
 #include <fstream>
 
 using namespace engine;
@@ -222,6 +223,43 @@ TEST_F(SpriteSheet, NineSliceKeepsCornersAndStretchesTheMiddle) {
     target.drawNode(tiny);
     EXPECT_TRUE(near(at(100, 100), kRed));
     EXPECT_TRUE(near(at(106, 100), kBlack));
+}
+
+TEST_F(SpriteSheet, NineSliceShowsNoSeamBetweenItsPiecesAtAnyPlaceOrScale) {
+    // An opaque white picture over black: a pixel column or row that two neighbouring pieces
+    // both leave out shows as a dark line through the box.
+    const std::string file = writePng(solidSurface(24, 24, kWhite), "white9.png");
+    const struct {
+        const char* what;
+        Size design; // stretched over 1136 x 640 pixels
+        Vec2 at;     // the box's lower left corner
+        Size size;
+    } cases[] = {
+        {"one unit a pixel", {1136, 640}, {100.5f, 200.5f}, {200, 30}},
+        {"the default window", {960, 540.85f}, {650.3f, 510.2f}, {200, 30}},
+        {"a narrower design", {853, 480}, {33.7f, 61.45f}, {311.3f, 47.9f}},
+        {"twice the pixels", {568, 320}, {10.25f, 20.75f}, {90.1f, 15.3f}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        SoftwareRenderTarget big(1136, 640);
+        ASSERT_TRUE(big.isValid());
+        big.setDesignSize(c.design);
+        Scale9Sprite* box = Scale9Sprite::create(file);
+        ASSERT_NE(box, nullptr);
+        box->setAnchorPoint({0, 0});
+        box->setContentSize(c.size);
+        box->setPosition(c.at);
+        big.drawNode(box);
+        const float sx = 1136 / c.design.width, sy = 640 / c.design.height;
+        // Every pixel a whole pixel inside the box's edges.
+        const int left = int(std::ceil(c.at.x * sx)) + 1, right = int((c.at.x + c.size.width) * sx) - 1;
+        const int top = int(std::ceil(640 - (c.at.y + c.size.height) * sy)) + 1,
+                  bottom = int(640 - c.at.y * sy) - 1;
+        for (int y = top; y <= bottom; ++y)
+            for (int x = left; x <= right; ++x)
+                ASSERT_TRUE(near(big.pixelAt(x, y), kWhite)) << "a seam at pixel " << x << ", " << y;
+    }
 }
 
 TEST_F(SpriteSheet, NineSliceOfATurnedFrameIsUpright) {
