@@ -2,6 +2,7 @@
 
 #include "engine/render/DrawNode.h"
 #include "engine/render/Label.h"
+#include "engine/render/Sprite.h"
 #include "game/GameManager.h"
 #include "game/PlayOptions.h"
 #include "screens/PopupParts.h"
@@ -17,16 +18,26 @@ GameSpeedButton* GameSpeedButton::create() {
 
 bool GameSpeedButton::init() {
     if (!MenuItem::init()) return false;
-    setContentSize(Size(kSize, kSize));
-    const float r = kSize / 2;
-    DrawNode* plate = DrawNode::create();
-    plate->drawDot(Vec2(r, r - 5), r, Color4F(0.05f, 0.2f, 0.15f, 0.3f)); // the row's drop shadow
-    plate->drawDot(Vec2(r, r), r, Color4F(1, 1, 1, 1));
-    addChild(plate);
+    Vec2 face(kSize / 2, kSize / 2);
+    if (Sprite* plate = Sprite::create(kPlate)) {
+        // The chip of the row's other buttons, so the text sits on the same rim and shadow.
+        const Size s = plate->getContentSize();
+        setContentSize(s);
+        plate->setPosition(Vec2(s.width / 2, s.height / 2));
+        addChild(plate);
+        face = Vec2(s.width / 2, s.height * kFaceY);
+    } else {
+        setContentSize(Size(kSize, kSize));
+        const float r = kSize / 2;
+        DrawNode* plain = DrawNode::create();
+        plain->drawDot(Vec2(r, r - 5), r, Color4F(0.05f, 0.2f, 0.15f, 0.3f));
+        plain->drawDot(Vec2(r, r), r, Color4F(1, 1, 1, 1));
+        addChild(plain);
+    }
     GameManager* gm = GameManager::shared();
     label = gm->getLabelTTF("", popup::kFont, 28);
     if (label) {
-        label->setPosition(Vec2(r, r));
+        label->setPosition(face);
         label->setColor(kInk);
         addChild(label);
     }

@@ -107,6 +107,9 @@ void drawWorldButtons(ArtContext& ctx) {
     roundIconButton(ctx, kDir + "settings/btn_achivments.png", 110, chipWhite(), glyphTrophy);
     roundIconButton(ctx, kDir + "settings/btn_rating.png", 110, chipWhite(), glyphPodium);
     roundIconButton(ctx, kDir + "settings/btn_more_games.png", 110, chipWhite(), glyphGamepad, 0.62);
+    // The same chip with nothing on it, for the buttons that write their state in text.
+    roundIconButton(ctx, kDir + "settings/btn_blank.png", 110, chipWhite(),
+                    [](cairo_t*, double, double, double, const Rgba&) {});
 }
 
 } // namespace assetgen::art::menu
