@@ -106,11 +106,15 @@ bool NewSelectLevelLayer::init() {
         }
     }
     practiceToggle = PracticeToggle::create();
-    practiceToggle->setPosition(Vec2(PracticeToggle::kWidth / 2 + 40, h / 2 + 170));
+    practiceToggle->setPosition(Vec2(kToggleLeft + PracticeToggle::kWidth / 2, h / 2 + 170));
     menu->addChild(practiceToggle);
 
-    if (Label* title = gm->getLabelTTF(gm->getLocalizedString(gm->getCurrentWorldName()), kFont, 60)) {
+    if ((title = gm->getLabelTTF(gm->getLocalizedString(gm->getCurrentWorldName()), kFont, 60))) {
         title->setPosition(Vec2(w / 2, h / 2 + 170));
+        // Centred over the grid, and drawn smaller where a long name would reach the toggle.
+        const float room = w - 2 * (kToggleLeft + PracticeToggle::kWidth + kTitleGap);
+        const float width = title->getContentSize().width;
+        if (width > room) title->setScale(room / width);
         addChild(title);
     }
 

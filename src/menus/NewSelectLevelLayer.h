@@ -11,6 +11,7 @@
 namespace engine {
 class Event;
 class EventListenerKeyboard;
+class Label;
 class Menu;
 class Ref;
 } // namespace engine
@@ -25,6 +26,8 @@ class NewSelectLevelLayer : public engine::Layer {
     static constexpr engine::Color3B kNumberColor{153, 129, 145};
     static constexpr float kBestTimeSize = 26;
     static constexpr engine::Color3B kBestTimeColor{96, 74, 90};
+    static constexpr float kToggleLeft = 40; // the practice switch's left edge
+    static constexpr float kTitleGap = 16;   // at least between the title and the switch
 
     static engine::Scene* createScene();
     static NewSelectLevelLayer* create();
@@ -41,6 +44,7 @@ class NewSelectLevelLayer : public engine::Layer {
     CustomMenuItemImage* getBackButton() const { return backButton; }
     FocusRing* getFocusRing() const { return focusRing; }
     PracticeToggle* getPracticeToggle() const { return practiceToggle; }
+    engine::Label* getTitle() const { return title; }
 
   private:
     void addBestTime(engine::Node* plate, const std::string& levelName);
@@ -50,4 +54,5 @@ class NewSelectLevelLayer : public engine::Layer {
     CustomMenuItemImage* backButton = nullptr;
     FocusRing* focusRing = nullptr;
     PracticeToggle* practiceToggle = nullptr;
+    engine::Label* title = nullptr;
 };

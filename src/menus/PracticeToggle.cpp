@@ -32,7 +32,11 @@ bool PracticeToggle::init() {
     label = gm->getLabelTTF(gm->getLocalizedString("Practice"), popup::kFont, 34);
     if (label) {
         label->setAnchorPoint(Vec2(0, 0.5f));
-        label->setPosition(Vec2(kRadius + 2 * kBox + 6, kRadius));
+        const float left = kRadius + 2 * kBox + 6;
+        label->setPosition(Vec2(left, kRadius));
+        // Some languages' word is longer than the pill: it is drawn smaller rather than past it.
+        const float room = kWidth - left - kRadius / 2, width = label->getContentSize().width;
+        if (width > room) label->setScale(room / width);
         addChild(label);
     }
     on = playoptions::rememberedPractice();

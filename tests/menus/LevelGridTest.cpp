@@ -8,8 +8,12 @@
 #include "menus/MenuTestEnv.h"
 #include "menus/NewSelectLevelLayer.h"
 #include "menus/NewSelectWorldLayer.h"
+#include "menus/PracticeToggle.h"
 #include "play/NewPlayInterfaceLayer.h"
 #include "screens/CustomMenuItemImage.h"
+#include "services/LocalizedString.h"
+
+#include <cstdlib>
 
 namespace {
 
@@ -39,6 +43,34 @@ class LevelGrid : public MenuTest {
         return n;
     }
 };
+
+engine::Rect screenBox(engine::Node* node) {
+    const engine::Vec2 a = node->convertToWorldSpace(engine::Vec2::ZERO);
+    const engine::Vec2 b =
+        node->convertToWorldSpace(engine::Vec2(node->getContentSize().width, node->getContentSize().height));
+    return engine::Rect(a.x, a.y, b.x - a.x, b.y - a.y);
+}
+
+TEST_F(LevelGrid, TheTitleAndThePracticeSwitchKeepToTheirOwnPlaceInEveryLanguage) {
+    for (const char* lang : {"en", "fr", "it", "de", "es", "ru"}) {
+        setenv("KORVO_LANG", lang, 1);
+        PurgeLocalizedStringCache();
+        for (int world = 0; world < 4; ++world) {
+            SCOPED_TRACE(std::string(lang) + ", world " + std::to_string(world + 1));
+            NewSelectLevelLayer* grid = open(world);
+            ASSERT_NE(grid, nullptr);
+            ASSERT_NE(grid->getTitle(), nullptr);
+            const engine::Rect title = screenBox(grid->getTitle());
+            const engine::Rect toggle = screenBox(grid->getPracticeToggle());
+            EXPECT_FALSE(title.intersectsRect(toggle)) << grid->getTitle()->getString();
+            EXPECT_FALSE(title.intersectsRect(screenBox(grid->getBackButton())));
+            const engine::Rect word = screenBox(grid->getPracticeToggle()->getLabel());
+            EXPECT_LE(word.getMaxX(), toggle.getMaxX()) << "the switch's word stays on its pill";
+        }
+    }
+    unsetenv("KORVO_LANG");
+    PurgeLocalizedStringCache();
+}
 
 TEST_F(LevelGrid, EachLevelWithABestRunShowsItsTimeUnderItsPlate) {
     auto keep = [](const char* level, int frames) {
