@@ -358,19 +358,28 @@ void NewSelectWorldLayer::selectWorld(int index, bool fromRight) {
         }
     };
     const std::string titleText = gm->getLocalizedString(titleKey);
+    Label* title = gm->getLabelTTF(titleText, kFont, 60);
+    // The title ends at the middle; a long name is drawn smaller rather than under the arrow.
+    const float titleRight = w / 2 - 10;
+    const float titleRoom = titleRight - kTitleLeft;
+    const float titleWidth = title ? title->getContentSize().width : 0;
+    const float titleScale = titleWidth > titleRoom ? titleRoom / titleWidth : 1;
     // A pale rim round the title keeps the world's dark colour readable on its own background,
     // however dark that background is.
     for (const Vec2& rim : {Vec2(-2, -2), Vec2(2, -2), Vec2(-2, 2), Vec2(2, 2), Vec2(0, -3)}) {
         if (Label* halo = gm->getLabelTTF(titleText, kFont, 60)) {
             halo->setAnchorPoint(Vec2(1, 0));
             halo->setOpacity(120);
-            arrive(halo, Vec2(w / 2 - 10, 240) + rim);
+            halo->setScale(titleScale);
+            arrive(halo, Vec2(titleRight, 240) + rim);
         }
     }
-    if (Label* title = gm->getLabelTTF(titleText, kFont, 60)) {
+    if (title) {
         title->setAnchorPoint(Vec2(1, 0));
         title->setColor(bottom);
-        arrive(title, Vec2(w / 2 - 10, 240));
+        title->setScale(titleScale);
+        title->setName(kTitleName);
+        arrive(title, Vec2(titleRight, 240));
     }
     char count[32];
     std::snprintf(count, sizeof count, "%02d/%02d", gm->getCountCollectDiamondsInWorld(index + 1),

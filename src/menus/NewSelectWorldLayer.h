@@ -34,6 +34,8 @@ class NewSelectWorldLayer : public engine::Layer {
     static constexpr int kPositions = 5;
     static constexpr int kSwipeThreshold = 20; // design units a finger must move past
     static constexpr float kBottomPanelHeight = 160;
+    static constexpr float kTitleLeft = 104; // the world's title stays right of the left arrow
+    static constexpr const char* kTitleName = "worldTitle";
 
     static engine::Scene* createScene(bool withUnlockAnimation);
     static NewSelectWorldLayer* create(bool withUnlockAnimation);

@@ -13,7 +13,10 @@
 #include "screens/CustomChoiseMenuItemImage.h"
 #include "screens/CustomMenuItemImage.h"
 #include "screens/FocusRing.h"
+#include "services/LocalizedString.h"
 #include "services/SoundManager.h"
+
+#include <cstdlib>
 
 namespace {
 
@@ -108,6 +111,29 @@ TEST_F(Carousel, TheFirstWorldIsPlacedAtOnceLaterOnesSlideAndCrossFade) {
     harness->step(40);
     EXPECT_EQ(layer->getTitleSprite(2)->getOpacity(), 255) << "worlds 1 and 3 show the second title";
     EXPECT_EQ(layer->getTitleSprite(1)->getOpacity(), 0);
+}
+
+TEST_F(Carousel, EveryWorldsTitleStaysClearOfTheArrowInEveryLanguage) {
+    for (const char* lang : {"en", "fr", "it", "de", "es", "ru"}) {
+        setenv("KORVO_LANG", lang, 1);
+        PurgeLocalizedStringCache();
+        for (int world = 1; world < 4; ++world) { // the first world has no arrow on its left
+            SCOPED_TRACE(std::string(lang) + ", world " + std::to_string(world + 1));
+            NewSelectWorldLayer* carousel = open(world);
+            ASSERT_NE(carousel, nullptr);
+            auto* title = dynamic_cast<engine::Label*>(
+                carousel->getWorldInfoNode()->getChildByName(NewSelectWorldLayer::kTitleName));
+            ASSERT_NE(title, nullptr);
+            engine::MenuItem* arrow = carousel->getArrowLeft();
+            ASSERT_TRUE(arrow && arrow->isVisible());
+            const float titleLeft = title->convertToWorldSpace(engine::Vec2::ZERO).x;
+            const float arrowRight =
+                arrow->convertToWorldSpace(engine::Vec2(arrow->getContentSize().width, 0)).x;
+            EXPECT_GT(titleLeft, arrowRight) << title->getString();
+        }
+    }
+    unsetenv("KORVO_LANG");
+    PurgeLocalizedStringCache();
 }
 
 TEST_F(Carousel, ComingSoonShowsANoticeAndPlayDoesNothing) {
