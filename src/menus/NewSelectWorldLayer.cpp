@@ -357,39 +357,42 @@ void NewSelectWorldLayer::selectWorld(int index, bool fromRight) {
             n->setPosition(target);
         }
     };
+    // A pale rim round the title and the count keeps the world's dark colours readable on its
+    // own background, however dark that background is.
+    auto addWithRim = [&](const std::string& text, float size, const Vec2& anchor, const Vec2& at,
+                          const Color3B& colour, float scale) -> Label* {
+        for (const Vec2& rim : {Vec2(-2, -2), Vec2(2, -2), Vec2(-2, 2), Vec2(2, 2), Vec2(0, -3)}) {
+            if (Label* halo = gm->getLabelTTF(text, kFont, size)) {
+                halo->setAnchorPoint(anchor);
+                halo->setOpacity(120);
+                halo->setScale(scale);
+                arrive(halo, at + rim);
+            }
+        }
+        Label* label = gm->getLabelTTF(text, kFont, size);
+        if (!label) return nullptr;
+        label->setAnchorPoint(anchor);
+        label->setColor(colour);
+        label->setScale(scale);
+        arrive(label, at);
+        return label;
+    };
     const std::string titleText = gm->getLocalizedString(titleKey);
-    Label* title = gm->getLabelTTF(titleText, kFont, 60);
     // The title ends at the middle; a long name is drawn smaller rather than under the arrow.
     const float titleRight = w / 2 - 10;
     const float titleRoom = titleRight - kTitleLeft;
-    const float titleWidth = title ? title->getContentSize().width : 0;
-    const float titleScale = titleWidth > titleRoom ? titleRoom / titleWidth : 1;
-    // A pale rim round the title keeps the world's dark colour readable on its own background,
-    // however dark that background is.
-    for (const Vec2& rim : {Vec2(-2, -2), Vec2(2, -2), Vec2(-2, 2), Vec2(2, 2), Vec2(0, -3)}) {
-        if (Label* halo = gm->getLabelTTF(titleText, kFont, 60)) {
-            halo->setAnchorPoint(Vec2(1, 0));
-            halo->setOpacity(120);
-            halo->setScale(titleScale);
-            arrive(halo, Vec2(titleRight, 240) + rim);
-        }
+    float titleScale = 1;
+    if (Label* measure = gm->getLabelTTF(titleText, kFont, 60)) {
+        const float width = measure->getContentSize().width;
+        if (width > titleRoom) titleScale = titleRoom / width;
     }
-    if (title) {
-        title->setAnchorPoint(Vec2(1, 0));
-        title->setColor(bottom);
-        title->setScale(titleScale);
+    if (Label* title = addWithRim(titleText, 60, Vec2(1, 0), Vec2(titleRight, 240), bottom, titleScale))
         title->setName(kTitleName);
-        arrive(title, Vec2(titleRight, 240));
-    }
     char count[32];
     std::snprintf(count, sizeof count, "%02d/%02d", gm->getCountCollectDiamondsInWorld(index + 1),
                   gm->getCountAllDiamondsInWorld(index + 1));
     const float countX = w / 2 - 65;
-    if (Label* label = gm->getLabelTTF(count, kFont, 55)) {
-        label->setAnchorPoint(Vec2(1, 0.5f));
-        label->setColor(text2);
-        arrive(label, Vec2(countX, 210));
-    }
+    addWithRim(count, 55, Vec2(1, 0.5f), Vec2(countX, 210), text2, 1);
     if (Sprite* diamond = Sprite::create("diamond/finish_menu_cristall_small.png")) {
         diamond->setScale(0.75f);
         arrive(diamond, Vec2(countX + 30, 210));
