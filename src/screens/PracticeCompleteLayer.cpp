@@ -13,6 +13,7 @@ using namespace engine;
 
 namespace {
 constexpr float kCaptionSize = 30;
+constexpr float kCaptionY = popup::kButtonsY + 86; // the buttons' pictures reach 60 above their centre
 } // namespace
 
 PracticeCompleteLayer* PracticeCompleteLayer::create(int deaths) {
@@ -36,7 +37,8 @@ bool PracticeCompleteLayer::init(int deaths) {
                       {"newMenus/pause/btn_resume.png", [this](Ref* s) { clickPlayForReal(s); }}});
     buttonsMenu = row.menu;
     if (Label* caption = gm->getLabelTTF(gm->getLocalizedString("PlayForReal"), popup::kFont, kCaptionSize)) {
-        caption->setPosition(Vec2(mid + kButtonGap, popup::kButtonsY + 70));
+        // Over the button it names, clear of the button's picture.
+        caption->setPosition(Vec2(mid + kButtonGap, kCaptionY));
         panelNode->addChild(caption);
     }
     focusRing->setDefault(row.items[2]);

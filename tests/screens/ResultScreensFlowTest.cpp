@@ -19,6 +19,7 @@
 #include "screens/LevelCompleteLayer.h"
 #include "screens/NewGameOverLayer.h"
 #include "screens/PauseLayer.h"
+#include "screens/PracticeCompleteLayer.h"
 #include "screens/RunTimesNode.h"
 #include "services/LeaderboardManager.h"
 #include "services/LocalizedString.h"
@@ -26,6 +27,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <vector>
 
@@ -315,6 +317,49 @@ TEST_F(ResultScreensFlow, TheLevelCompleteScreenGivesEveryPieceRoomInEveryLangua
                           gm()->getLocalizedString("NewBest"), 0),
                       0u);
             expectRoomForEveryPiece(done, engine::Size(kW, height));
+        }
+    }
+    unsetenv("KORVO_LANG");
+    PurgeLocalizedStringCache();
+}
+
+TEST_F(ResultScreensFlow, ThePauseGameOverAndPracticeScreensGiveEveryPieceRoomInEveryLanguageAndShape) {
+    const struct {
+        const char* what;
+        std::function<Node*(NewPlayInterfaceLayer*)> open; // returns the screen once it is there
+    } screens[] = {
+        {"pause",
+         [](NewPlayInterfaceLayer* play) -> Node* {
+             play->clickPause(nullptr);
+             return play->getPauseLayer();
+         }},
+        {"game over",
+         [this](NewPlayInterfaceLayer* play) -> Node* {
+             play->showGameOver();
+             this->play("", kSecond); // it shows after its second
+             return childOf<NewGameOverLayer>(play);
+         }},
+        {"practice complete",
+         [](NewPlayInterfaceLayer* play) -> Node* {
+             PracticeCompleteLayer* done = PracticeCompleteLayer::create(12);
+             play->addChild(done, 1000);
+             return done;
+         }},
+    };
+    for (const auto& screen : screens) {
+        for (const float height : {480.0f, 720.0f}) {
+            for (const char* lang : {"en", "fr", "it", "de", "es", "ru"}) {
+                SCOPED_TRACE(std::string(screen.what) + ", " + lang + " at height " +
+                             std::to_string(int(height)));
+                setenv("KORVO_LANG", lang, 1);
+                PurgeLocalizedStringCache();
+                harness.reset();
+                harness.emplace(engine::Size(kW, height));
+                Node* shown = screen.open(startLevel(0, 0));
+                ASSERT_NE(shown, nullptr);
+                play("", kSecond); // slid in
+                expectRoomForEveryPiece(shown, engine::Size(kW, height));
+            }
         }
     }
     unsetenv("KORVO_LANG");
