@@ -14,6 +14,7 @@ using namespace engine;
 
 namespace {
 constexpr float kSoundVolumeInterval = 1.0f / 30.0f;
+constexpr const char* kSoundVolumeKey = "updateSoundVolume";
 constexpr double kSoundHearingDistance = 600.0;
 constexpr int kAllBits = -1;
 } // namespace
@@ -33,7 +34,6 @@ bool BaseElementNode::init() {
     isActive = true;
     sound3DId = soundLoopId = -1;
     scheduleUpdate();
-    schedule([this](float dt) { updateSoundVolume(dt); }, kSoundVolumeInterval, "updateSoundVolume");
     return true;
 }
 
@@ -92,6 +92,14 @@ void BaseElementNode::updateSoundVolume(float) {
     if (!hero) return;
     SoundManager::shared()->setSoundVolume(sound3DId,
                                            volumeForDistance(hero->getPositionY(), getPositionY()));
+}
+
+void BaseElementNode::initSound3DWithId(int id) {
+    sound3DId = id;
+    // Only an element with a sound keeps its volume up to date: a level of thousands of
+    // silent floors would otherwise wake thousands of timers every other frame.
+    if (!isScheduled(kSoundVolumeKey))
+        schedule([this](float dt) { updateSoundVolume(dt); }, kSoundVolumeInterval, kSoundVolumeKey);
 }
 
 void BaseElementNode::stopSoundLoop() {

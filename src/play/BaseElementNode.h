@@ -26,7 +26,7 @@ class BaseElementNode : public engine::Node {
   public:
     ~BaseElementNode() override;
 
-    // Schedules the per-frame bookkeeping and the 30 Hz sound volume. Kinds call it first
+    // Schedules the per-frame bookkeeping. Kinds call it first
     // from their own init, then set their kind name and node tag.
     bool init() override;
 
@@ -67,7 +67,8 @@ class BaseElementNode : public engine::Node {
     void initBodyWithoutTouchSensors(engine::PhysicsBody* body);
 
     void updateSoundVolume(float dt);
-    void initSound3DWithId(int id) { sound3DId = id; }
+    // Attaches a sound whose volume follows the hero's distance, refreshed at 30 Hz.
+    void initSound3DWithId(int id);
     void initSoundLoopWithId(int id) { soundLoopId = id; }
     void stopSoundLoop();
     engine::Vec2 getDelta() const { return delta; }
