@@ -99,13 +99,18 @@ void BM_StepLevel(benchmark::State& state) {
     if (!useGeneratedLevel(int(state.range(0)))) return state.SkipWithError("no template level");
     engine::Director* director = engine::Director::getInstance();
     int frames = 0;
-    Setup::enterLevel();
+    // The frame that enters the scene is part of building it (BM_BuildLevel), not of play.
+    auto enter = [director] {
+        Setup::enterLevel();
+        director->stepFrame();
+    };
+    enter();
     for (auto _ : state) {
         director->stepFrame();
         if (++frames % kFramesPerEntry == 0) {
             state.PauseTiming();
             s.leaveLevel();
-            Setup::enterLevel();
+            enter();
             state.ResumeTiming();
         }
     }
