@@ -16,11 +16,21 @@ struct ActionManager::Impl {
     struct TargetEntry {
         Node* target;                 // retained while the entry is alive
         std::vector<Action*> actions; // retained; null slots are removed ones
+        uint64_t seq = 0;             // when the target first got an action: the stepping order
+        uint64_t steppedIn = 0;       // the last update that stepped it
         bool paused = false;
         bool dead = false;
+        bool listed = false; // in `running`
+        bool waking = false; // in `waking`
+        bool holed = false;  // in `holed`
     };
 
     std::vector<std::unique_ptr<TargetEntry>> entries; // in order targets first got an action
+    // The entries a frame steps, by seq: paused ones are only flagged here and swept later,
+    // so a level whose far-off pictures are paused costs nothing for them each frame.
+    std::vector<TargetEntry*> running;
+    std::vector<TargetEntry*> waking; // unpaused or new since the last update, not yet running
+    std::vector<TargetEntry*> holed;  // null action slots left by a step
     std::unordered_map<const Node*, TargetEntry*> byTarget;
     // Targets paused while they had no action, so that what they run next waits too.
     std::unordered_set<const Node*> pausedIdle;
@@ -28,6 +38,15 @@ struct ActionManager::Impl {
     std::vector<Ref*> graveyard;
     bool updating = false;
     std::size_t deadCount = 0;
+    std::size_t staleRunning = 0; // pauses and deaths among the running since the last sweep
+    uint64_t nextSeq = 1;
+    uint64_t updates = 0;
+    // While stepping: the seq being stepped, those resumed meanwhile that come after it (a
+    // min-heap on seq), and the first seq added during the step (those wait a frame).
+    uint64_t cursor = 0, seqLimit = 0;
+    std::vector<TargetEntry*> resumedAhead;
+
+    static bool laterSeq(const TargetEntry* a, const TargetEntry* b) { return a->seq > b->seq; }
 
     TargetEntry* find(const Node* target) const {
         auto it = byTarget.find(target);
@@ -46,6 +65,10 @@ struct ActionManager::Impl {
         e.actions[i] = nullptr;
         a->stop();
         drop(a);
+        if (updating && !e.holed) {
+            e.holed = true;
+            holed.push_back(&e);
+        }
     }
 
     // Outside a step, removed slots are closed at once.
@@ -60,16 +83,96 @@ struct ActionManager::Impl {
             if (a) return;
         e.dead = true;
         ++deadCount;
+        if (e.listed) ++staleRunning;
         if (e.paused) pausedIdle.insert(e.target);
         byTarget.erase(e.target);
         drop(e.target);
         compact();
     }
 
+    void setPaused(TargetEntry& e, bool paused) {
+        if (e.paused == paused) return;
+        e.paused = paused;
+        if (paused) {
+            if (e.listed) ++staleRunning;
+            return;
+        }
+        wake(e);
+    }
+
+    // An unpaused entry runs from the next frame, or later in this one when it comes after
+    // the target being stepped now, as it would in a walk over every target.
+    void wake(TargetEntry& e) {
+        if (e.dead || e.paused || e.listed) return;
+        if (!e.waking) {
+            e.waking = true;
+            waking.push_back(&e);
+        }
+        if (updating && e.seq > cursor && e.seq < seqLimit) {
+            resumedAhead.push_back(&e);
+            std::push_heap(resumedAhead.begin(), resumedAhead.end(), laterSeq);
+        }
+    }
+
+    // Puts the woken entries among the running ones, in seq order, and drops the paused and
+    // dead ones there.
+    void mergeWaking() {
+        if (waking.empty() && staleRunning * 2 <= running.size() + 32) return;
+        auto stale = [](const TargetEntry* e) { return e->dead || e->paused; };
+        for (TargetEntry* e : running)
+            if (stale(e)) e->listed = false;
+        std::erase_if(running, [](const TargetEntry* e) { return !e->listed; });
+        staleRunning = 0;
+        std::vector<TargetEntry*> incoming;
+        incoming.swap(waking);
+        std::erase_if(incoming, [&](TargetEntry* e) {
+            e->waking = false;
+            if (e->listed || stale(e)) return true;
+            e->listed = true;
+            return false;
+        });
+        if (incoming.empty()) return;
+        std::sort(incoming.begin(), incoming.end(), [](auto* a, auto* b) { return a->seq < b->seq; });
+        std::vector<TargetEntry*> merged;
+        merged.reserve(running.size() + incoming.size());
+        std::merge(running.begin(), running.end(), incoming.begin(), incoming.end(),
+                   std::back_inserter(merged), [](auto* a, auto* b) { return a->seq < b->seq; });
+        running.swap(merged);
+    }
+
+    void step(TargetEntry& e, float dt) {
+        if (e.steppedIn == updates) return;
+        e.steppedIn = updates;
+        cursor = e.seq;
+        std::size_t actionCount = e.actions.size();
+        for (std::size_t j = 0; j < actionCount; ++j) {
+            if (e.dead || e.paused) break;
+            Action* a = e.actions[j];
+            if (!a) continue;
+            a->step(dt);
+            // The step may have removed the action (a callback stopping it) or emptied the target.
+            if (e.actions[j] == a && a->isDone()) removeAt(e, j);
+        }
+        retireIfEmpty(e);
+    }
+
+    // Steps the entries resumed during this update that come before `seq`.
+    void stepResumedBefore(uint64_t seq, float dt) {
+        while (!resumedAhead.empty() && resumedAhead.front()->seq < seq) {
+            std::pop_heap(resumedAhead.begin(), resumedAhead.end(), laterSeq);
+            TargetEntry* e = resumedAhead.back();
+            resumedAhead.pop_back();
+            if (!e->dead && !e->paused) step(*e, dt);
+        }
+    }
+
     void compact() {
         if (updating) return;
         // Dead entries are swept in bulk so that emptying many targets stays linear.
         if (deadCount > 0 && deadCount * 2 >= entries.size()) {
+            auto dead = [](const TargetEntry* e) { return e->dead; };
+            std::erase_if(running, dead);
+            std::erase_if(waking, dead);
             std::erase_if(entries, [](const auto& e) { return e->dead; });
             deadCount = 0;
         }
@@ -102,9 +205,11 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
         entry->target = target;
         target->retain();
         entry->paused = paused || _impl->pausedIdle.erase(target) > 0;
+        entry->seq = _impl->nextSeq++;
         e = entry.get();
         _impl->entries.push_back(std::move(entry));
         _impl->byTarget.emplace(target, e);
+        _impl->wake(*e);
     }
     action->retain();
     e->actions.push_back(action);
@@ -130,7 +235,7 @@ void ActionManager::removeAllActionsFromTarget(Node* target) {
     for (std::size_t i = 0; i < e->actions.size(); ++i)
         if (e->actions[i]) _impl->removeAt(*e, i);
     // An emptied entry keeps no pause memory: the target is being cleaned up or destroyed.
-    e->paused = false;
+    _impl->setPaused(*e, false);
     _impl->retireIfEmpty(*e);
 }
 
@@ -184,16 +289,16 @@ std::size_t ActionManager::getNumberOfRunningActions() const {
     return n;
 }
 
-void ActionManager::pauseTarget(Node* target) {
+void ActionManager::pauseTarget(Node* target, bool rememberIfIdle) {
     if (Impl::TargetEntry* e = _impl->find(target))
-        e->paused = true;
-    else
+        _impl->setPaused(*e, true);
+    else if (rememberIfIdle)
         _impl->pausedIdle.insert(target);
 }
 
 void ActionManager::resumeTarget(Node* target) {
     if (Impl::TargetEntry* e = _impl->find(target))
-        e->paused = false;
+        _impl->setPaused(*e, false);
     else
         _impl->pausedIdle.erase(target);
 }
@@ -206,25 +311,25 @@ bool ActionManager::isTargetPaused(const Node* target) const {
 void ActionManager::update(float dt) {
     Impl& im = *_impl;
     if (im.updating) return;
+    im.mergeWaking();
     im.updating = true;
+    ++im.updates;
+    im.cursor = 0;
     // What is added while stepping (new targets, new actions) waits for the next frame.
-    std::size_t entryCount = im.entries.size();
-    for (std::size_t i = 0; i < entryCount; ++i) {
-        Impl::TargetEntry* e = im.entries[i].get();
-        std::size_t actionCount = e->actions.size();
-        for (std::size_t j = 0; j < actionCount; ++j) {
-            if (e->dead || e->paused) break;
-            Action* a = e->actions[j];
-            if (!a) continue;
-            a->step(dt);
-            // The step may have removed the action (a callback stopping it) or emptied the target.
-            if (e->actions[j] == a && a->isDone()) im.removeAt(*e, j);
-        }
-        im.retireIfEmpty(*e);
+    im.seqLimit = im.nextSeq;
+    const std::size_t count = im.running.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        Impl::TargetEntry* e = im.running[i];
+        im.stepResumedBefore(e->seq, dt);
+        if (!e->dead && !e->paused) im.step(*e, dt);
     }
+    im.stepResumedBefore(im.seqLimit, dt);
     im.updating = false;
-    for (auto& e : im.entries)
+    for (Impl::TargetEntry* e : im.holed) {
+        e->holed = false;
         std::erase(e->actions, nullptr);
+    }
+    im.holed.clear();
     im.compact();
     im.releaseGraveyard();
 }

@@ -30,7 +30,9 @@ class ActionManager {
     std::size_t getNumberOfRunningActionsInTarget(const Node* target) const;
     std::size_t getNumberOfRunningActions() const;
 
-    void pauseTarget(Node* target);
+    // A target without actions is remembered as paused, so that what it runs next waits too,
+    // unless `rememberIfIdle` is false (it passes the state with each action itself).
+    void pauseTarget(Node* target, bool rememberIfIdle = true);
     void resumeTarget(Node* target);
     bool isTargetPaused(const Node* target) const;
 

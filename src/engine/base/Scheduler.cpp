@@ -289,8 +289,8 @@ void Scheduler::unscheduleAll() {
     _impl->compact(true);
 }
 
-void Scheduler::pauseTarget(const void* target) {
-    _impl->setPaused(target, true);
+void Scheduler::pauseTarget(const void* target, bool rememberIfIdle) {
+    if (rememberIfIdle || _impl->targets.count(target)) _impl->setPaused(target, true);
 }
 
 void Scheduler::resumeTarget(const void* target) {

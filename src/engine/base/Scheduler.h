@@ -52,7 +52,9 @@ class Scheduler {
     // Everything except the engine's own PRIORITY_SYSTEM updates.
     void unscheduleAll();
 
-    void pauseTarget(const void* target);
+    // A target with nothing scheduled is remembered as paused, so that what it schedules next
+    // starts paused, unless `rememberIfIdle` is false (its owner passes the state itself).
+    void pauseTarget(const void* target, bool rememberIfIdle = true);
     void resumeTarget(const void* target);
     bool isTargetPaused(const void* target) const;
 

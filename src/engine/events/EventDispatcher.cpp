@@ -397,11 +397,11 @@ void EventDispatcher::removeAllEventListeners() {
     _impl->pausedNodes.clear();
 }
 
-void EventDispatcher::pauseEventListenersForTarget(Node* node, bool recursive) {
+void EventDispatcher::pauseEventListenersForTarget(Node* node, bool recursive, bool rememberIfIdle) {
     if (!node) return;
-    _impl->forNodes(node, recursive, [this](Node* n) {
-        _impl->pausedNodes.insert(n);
+    _impl->forNodes(node, recursive, [this, rememberIfIdle](Node* n) {
         auto it = _impl->byNode.find(n);
+        if (rememberIfIdle || it != _impl->byNode.end()) _impl->pausedNodes.insert(n);
         if (it != _impl->byNode.end())
             for (EventListener* l : it->second)
                 l->_paused = true;

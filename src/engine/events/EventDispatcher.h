@@ -40,7 +40,9 @@ class EventDispatcher {
     void removeCustomEventListeners(const std::string& eventName);
     void removeAllEventListeners();
 
-    void pauseEventListenersForTarget(Node* node, bool recursive = false);
+    // A node is remembered as paused, so that listeners it adds later start paused, unless
+    // `rememberIfIdle` is false and it has none (off stage its new listeners wait anyway).
+    void pauseEventListenersForTarget(Node* node, bool recursive = false, bool rememberIfIdle = true);
     void resumeEventListenersForTarget(Node* node, bool recursive = false);
 
     // Turns delivery of touches and keys on or off (off during scene transitions). Custom

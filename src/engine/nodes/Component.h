@@ -20,6 +20,9 @@ class Component : public Ref {
     // Called when the owner enters or leaves the running scene (after the owner itself).
     virtual void onEnter() {}
     virtual void onExit() {}
+    // True for components that must hear when their owner's place in the scene changes (its
+    // transform or any ancestor's, or its parent): see Node::takeMovedNodes.
+    virtual bool followsPlacement() const { return false; }
 
   protected:
     explicit Component(std::string name) : _name(std::move(name)) {}

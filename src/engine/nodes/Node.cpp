@@ -19,6 +19,16 @@ namespace {
 // Arrival order breaks ties between equal z-orders; it is global so that re-adding a node
 // puts it after everything already there.
 uint64_t g_nextArrival = 1;
+
+// Nodes moved since the last takeMovedNodes(); a destroyed node leaves a null slot.
+struct MovedNodes {
+    std::vector<Node*> nodes;
+    std::size_t holes = 0;
+};
+MovedNodes& movedNodes() {
+    static MovedNodes moved;
+    return moved;
+}
 } // namespace
 
 Node::Node() = default;
@@ -29,6 +39,11 @@ Node::~Node() {
     director->getActionManager().removeAllActionsFromTarget(this);
     director->getScheduler().unscheduleAllForTarget(this);
     director->getEventDispatcher().removeEventListenersForTarget(this);
+    if (_movedSlot >= 0) {
+        MovedNodes& moved = movedNodes();
+        moved.nodes[static_cast<std::size_t>(_movedSlot)] = nullptr;
+        ++moved.holes;
+    }
     for (Node* child : _children)
         child->_parent = nullptr;
     for (Component* c : _components) {
@@ -50,6 +65,45 @@ bool Node::init() {
 void Node::markTransformDirty() {
     _transformDirty = true;
     ++_transformVersion;
+    if (_followers > 0) noteMoved();
+}
+
+void Node::noteMoved() {
+    if (_movedSlot >= 0) return;
+    MovedNodes& moved = movedNodes();
+    // Nodes that move while nobody takes the list (no world steps) must not grow it for ever.
+    if (moved.holes > 64 && moved.holes * 2 > moved.nodes.size()) {
+        std::erase(moved.nodes, nullptr);
+        for (std::size_t i = 0; i < moved.nodes.size(); ++i)
+            moved.nodes[i]->_movedSlot = static_cast<int>(i);
+        moved.holes = 0;
+    }
+    _movedSlot = static_cast<int>(moved.nodes.size());
+    moved.nodes.push_back(this);
+}
+
+std::vector<Node*> Node::takeMovedNodes() {
+    MovedNodes& moved = movedNodes();
+    std::vector<Node*> out;
+    out.swap(moved.nodes);
+    moved.holes = 0;
+    std::erase(out, nullptr);
+    for (Node* n : out)
+        n->_movedSlot = -1;
+    return out;
+}
+
+void Node::addFollowers(int count) {
+    for (Node* n = this; n; n = n->_parent)
+        n->_followers += count;
+}
+
+void Node::forEachPlacementFollower(const Node* stopAt, const std::function<void(Component*)>& fn) const {
+    if (_followers <= 0 || this == stopAt) return;
+    for (Component* c : _components)
+        if (c->followsPlacement()) fn(c);
+    for (Node* child : _children)
+        child->forEachPlacementFollower(stopAt, fn);
 }
 
 void Node::setPosition(const Vec2& position) {
@@ -237,6 +291,10 @@ void Node::insertChild(Node* child, int z) {
     }
     _children.pushBack(child);
     child->_parent = this;
+    if (child->_followers > 0) {
+        addFollowers(child->_followers);
+        child->noteMoved();
+    }
     child->_localZOrder = z;
     child->_orderOfArrival = g_nextArrival++;
     _reorderDirty = true;
@@ -262,6 +320,10 @@ void Node::detachChild(Node* child, std::ptrdiff_t index, bool cleanup) {
         child->onExit();
     }
     if (cleanup) child->cleanup();
+    if (child->_parent == this && child->_followers > 0) {
+        addFollowers(-child->_followers);
+        child->noteMoved();
+    }
     child->_parent = nullptr;
     // The index may have moved if the exit hooks removed siblings.
     std::ptrdiff_t now = _children.getIndex(child);
@@ -362,7 +424,9 @@ void Node::onExit() {
         if (child->_parent == this) child->onExit();
     for (Component* c : _components)
         c->onExit();
+    _leaving = true;
     pause();
+    _leaving = false;
     _running = false;
 }
 
@@ -459,9 +523,13 @@ std::size_t Node::getNumberOfRunningActions() const {
 }
 
 void Node::pause() {
-    getScheduler().pauseTarget(this);
-    getActionManager().pauseTarget(this);
-    getEventDispatcher().pauseEventListenersForTarget(this);
+    // A node leaving the stage starts everything it adds later paused anyway (it passes
+    // !_running), so nothing needs remembering for it where it has nothing yet: a level of
+    // thousands of nodes leaves without filling three tables just to empty them again.
+    const bool remember = !_leaving;
+    getScheduler().pauseTarget(this, remember);
+    getActionManager().pauseTarget(this, remember);
+    getEventDispatcher().pauseEventListenersForTarget(this, false, remember);
 }
 
 void Node::resume() {
@@ -476,6 +544,10 @@ void Node::addComponent(Component* component) {
     if (!component || component->_owner) return;
     _components.pushBack(component);
     component->_owner = this;
+    if (component->followsPlacement()) {
+        addFollowers(1);
+        noteMoved();
+    }
     component->onAdd();
     if (_running) component->onEnter();
 }
@@ -494,6 +566,7 @@ bool Node::removeComponent(const std::string& name) {
     c->onRemove();
     c->_owner = nullptr;
     _components.eraseObject(c);
+    if (c->followsPlacement()) addFollowers(-1);
     c->release();
     return true;
 }

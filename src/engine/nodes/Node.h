@@ -208,6 +208,16 @@ class Node : public Ref {
     // attached bodies use it to notice that an action or the game moved their node.
     uint32_t getTransformVersion() const { return _transformVersion; }
 
+    // Nodes whose transform or parent changed since the last call while a component that
+    // follows placement sat on them or below them, each once, in the order they first
+    // changed. Whoever keeps such components in step looks below these nodes instead of
+    // at every component each frame.
+    static std::vector<Node*> takeMovedNodes();
+    // Calls `fn` with every component that follows placement on this node and below it, in
+    // tree order, without looking inside `stopAt` (a node whose own movement carries
+    // everything under it along).
+    void forEachPlacementFollower(const Node* stopAt, const std::function<void(Component*)>& fn) const;
+
     // Public so createWithInit can build any subclass; code creates nodes through create().
     Node();
 
@@ -232,6 +242,8 @@ class Node : public Ref {
     void detachChild(Node* child, std::ptrdiff_t index, bool cleanup);
     void propagateColor();
     void propagateOpacity();
+    void addFollowers(int count);
+    void noteMoved();
 
     int _tag = INVALID_TAG;
     std::string _name;
@@ -240,6 +252,7 @@ class Node : public Ref {
     uint64_t _orderOfArrival = 0;
     bool _reorderDirty = false;
     bool _running = false;
+    bool _leaving = false; // inside onExit
 
     Node* _parent = nullptr;
     RefVector<Node> _children;
@@ -248,6 +261,8 @@ class Node : public Ref {
     mutable AffineTransform _transform;
     mutable bool _transformDirty = true;
     uint32_t _transformVersion = 0;
+    int _followers = 0;  // components that follow placement, here and below
+    int _movedSlot = -1; // place in the list of moved nodes, while there
 };
 
 } // namespace engine

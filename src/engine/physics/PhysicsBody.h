@@ -108,6 +108,7 @@ class PhysicsBody : public Component {
     void onRemove() override;
     void onEnter() override;
     void onExit() override;
+    bool followsPlacement() const override { return true; }
 
   private:
     friend class PhysicsWorld;
@@ -130,6 +131,7 @@ class PhysicsBody : public Component {
     bool _rotationEnabled = true;
     bool _massDirty = true;
     bool _detached = false;
+    bool _syncQueued = false; // listed to be checked against its node before the next step
     int _tag = 0;
     uint64_t _placedSignature = 0; // transform chain of the node when last placed
     std::size_t _worldSlot = 0;    // index in the world's body list

@@ -139,6 +139,10 @@ PhysicsWorld::~PhysicsWorld() {
         b->release();
     }
     compactBodies(true);
+    for (PhysicsBody* b : _syncQueue) {
+        b->_syncQueued = false;
+        b->release();
+    }
     for (PhysicsShape* s : _unindexed)
         s->release();
     for (auto& c : _contacts) {
@@ -173,6 +177,7 @@ void PhysicsWorld::setFrameNode(Node* node) {
     setRetained(_frameNode, node);
     for (PhysicsBody* b : _bodies)
         if (b) b->_placedSignature = 0; // every body is placed again in the new coordinates
+    _resyncAll = true;
 }
 
 Node* PhysicsWorld::getFrameNode() const {
@@ -206,10 +211,12 @@ void PhysicsWorld::join(PhysicsBody* body) {
     }
     body->_joined = true;
     body->_placedSignature = 0;
+    queueSync(body); // placed when it goes in; if it is in already, before the next step
     requestApply(body);
 }
 
 void PhysicsWorld::requestApply(PhysicsBody* body) {
+    noteDynamicChange(body);
     if (cpSpaceIsLocked(_space) || _applyDepth > 0) {
         if (!body->_pending) {
             body->_pending = true;
@@ -245,6 +252,11 @@ void PhysicsWorld::flushPending() {
     compactBodies();
 }
 
+void PhysicsWorld::noteDynamicChange(const PhysicsBody* body) {
+    // Wanting to be dynamic, or still dynamic in the solver: the list of dynamic bodies may change.
+    if (body->_dynamic || cpBodyGetType(body->_cpBody) == CP_BODY_TYPE_DYNAMIC) _dynamicDirty = true;
+}
+
 void PhysicsWorld::takeOutOfSpace(PhysicsBody* body) {
     std::vector<PhysicsShape*> shapes(body->_shapes);
     for (PhysicsShape* s : shapes)
@@ -262,6 +274,7 @@ void PhysicsWorld::takeOutOfSpace(PhysicsBody* body) {
 
 void PhysicsWorld::apply(PhysicsBody* body) {
     if (body->_world != this) return;
+    noteDynamicChange(body);
     std::vector<PhysicsShape*> dropped;
     dropped.swap(body->_droppedShapes);
     for (PhysicsShape* s : dropped) {
@@ -318,6 +331,7 @@ void PhysicsWorld::compactBodies(bool force) {
     for (std::size_t i = 0; i < _bodies.size(); ++i)
         _bodies[i]->_worldSlot = i;
     _bodyHoles = 0;
+    _dynamicDirty = true;
 }
 
 // The solver finds a body to remove by walking its whole list, which makes a scene of n
@@ -428,51 +442,109 @@ void PhysicsWorld::placeBody(PhysicsBody* body, bool reindex) {
     body->_placedSignature = chainSignature(owner, frame);
 }
 
+// A node's transform changes are told through Node::takeMovedNodes, so a step looks only
+// at the bodies below what moved, not at every body of the level.
+void PhysicsWorld::collectMovedBodies() {
+    for (Node* moved : Node::takeMovedNodes()) {
+        Scene* scene = moved->getScene();
+        PhysicsWorld* world = scene ? scene->getPhysicsWorld() : nullptr;
+        if (!world) continue; // bodies out of a world are placed when they join one
+        // What moves the frame node (the camera) carries its bodies along: no body moves.
+        moved->forEachPlacementFollower(world->getFrameNode(), [world](Component* c) {
+            if (auto* body = dynamic_cast<PhysicsBody*>(c)) world->queueSync(body);
+        });
+    }
+}
+
+void PhysicsWorld::queueSync(PhysicsBody* body) {
+    if (body->_world != this || body->_syncQueued) return;
+    body->_syncQueued = true;
+    body->retain();
+    _syncQueue.push_back(body);
+}
+
 void PhysicsWorld::syncBeforeStep() {
+    collectMovedBodies();
     Node* frame = getFrameNode();
+    std::vector<PhysicsBody*> queue;
+    queue.swap(_syncQueue);
+    for (PhysicsBody* b : queue)
+        b->_syncQueued = false;
     ++_iterating;
-    for (std::size_t i = 0; i < _bodies.size(); ++i) {
-        PhysicsBody* b = _bodies[i];
-        if (!b || !b->_inSpace) continue;
-        Node* owner = b->getNode();
-        if (!owner) continue;
-        // Non-dynamic bodies follow their node; a dynamic one is put back where the game (or a
-        // moving parent) put its node. Content size and anchor changes bump the node's
-        // transform version too, so the boxes only need checking then.
-        if (chainSignature(owner, frame) == b->_placedSignature) continue;
-        if (b->updateGeometry(false) && b->_dynamic) b->updateMass();
-        placeBody(b, true);
+    if (_resyncAll) {
+        _resyncAll = false;
+        for (std::size_t i = 0; i < _bodies.size(); ++i)
+            if (_bodies[i]) syncBodyToNode(_bodies[i], frame);
+    } else {
+        // In the order of the world's list, as a walk over every body would place them: the
+        // solver's index then changes in the same order, and so does everything it decides.
+        std::erase_if(queue, [this](PhysicsBody* b) {
+            if (b->_world == this && b->_worldSlot < _bodies.size() && _bodies[b->_worldSlot] == b)
+                return false;
+            b->release();
+            return true;
+        });
+        std::sort(queue.begin(), queue.end(),
+                  [](const PhysicsBody* a, const PhysicsBody* b) { return a->_worldSlot < b->_worldSlot; });
+        for (PhysicsBody* b : queue)
+            syncBodyToNode(b, frame);
     }
     --_iterating;
+    for (PhysicsBody* b : queue)
+        b->release();
     compactBodies();
+}
+
+void PhysicsWorld::syncBodyToNode(PhysicsBody* b, Node* frame) {
+    if (!b->_inSpace) return;
+    Node* owner = b->getNode();
+    if (!owner) return;
+    // Non-dynamic bodies follow their node; a dynamic one is put back where the game (or a
+    // moving parent) put its node. Content size and anchor changes bump the node's
+    // transform version too, so the boxes only need checking then.
+    if (chainSignature(owner, frame) == b->_placedSignature) return;
+    if (b->updateGeometry(false) && b->_dynamic) b->updateMass();
+    placeBody(b, true);
 }
 
 void PhysicsWorld::syncAfterStep() {
     Node* frame = getFrameNode();
-    ++_iterating;
-    for (std::size_t i = 0; i < _bodies.size(); ++i) {
-        PhysicsBody* b = _bodies[i];
-        if (!b || !b->_inSpace || !b->_dynamic || !b->isActive()) continue;
-        Node* owner = b->getNode();
-        b->retain();
-        cpVect o = cpBodyGetPosition(b->_cpBody);
-        Vec2 origin(static_cast<float>(o.x), static_cast<float>(o.y));
-        Node* parent = owner->getParent();
-        AffineTransform toParent = parent ? toFrame(parent, frame).inverse() : AffineTransform::IDENTITY;
-        Vec2 local = toParent.apply(origin);
-        if (owner->isIgnoreAnchorPointForPosition()) local -= owner->getAnchorPointInPoints();
-        owner->setPosition(local);
-        if (b->_rotationEnabled) {
-            double parentAngle =
-                std::atan2(static_cast<double>(-toParent.b), static_cast<double>(toParent.a));
-            double angle = cpBodyGetAngle(b->_cpBody);
-            owner->setRotation(static_cast<float>(-(angle - parentAngle) * kRadToDeg));
-        }
-        if (b->getNode()) b->_placedSignature = chainSignature(b->getNode(), frame);
-        b->release();
+    if (_dynamicDirty) {
+        _dynamicDirty = false;
+        _dynamicSlots.clear();
+        for (std::size_t i = 0; i < _bodies.size(); ++i)
+            if (_bodies[i] && _bodies[i]->_dynamic) _dynamicSlots.push_back(i);
+        _dynamicScanned = _bodies.size();
     }
+    ++_iterating;
+    // Slots stay put while iterating (no sweep); bodies that join meanwhile come last.
+    const std::size_t listed = _dynamicSlots.size();
+    for (std::size_t k = 0; k < listed; ++k)
+        moveNodeToBody(_bodies[_dynamicSlots[k]], frame);
+    for (std::size_t i = _dynamicScanned; i < _bodies.size(); ++i)
+        moveNodeToBody(_bodies[i], frame);
     --_iterating;
     compactBodies();
+}
+
+void PhysicsWorld::moveNodeToBody(PhysicsBody* b, Node* frame) {
+    if (!b || !b->_inSpace || !b->_dynamic || !b->isActive()) return;
+    Node* owner = b->getNode();
+    b->retain();
+    cpVect o = cpBodyGetPosition(b->_cpBody);
+    Vec2 origin(static_cast<float>(o.x), static_cast<float>(o.y));
+    Node* parent = owner->getParent();
+    AffineTransform toParent = parent ? toFrame(parent, frame).inverse() : AffineTransform::IDENTITY;
+    Vec2 local = toParent.apply(origin);
+    if (owner->isIgnoreAnchorPointForPosition()) local -= owner->getAnchorPointInPoints();
+    owner->setPosition(local);
+    if (b->_rotationEnabled) {
+        double parentAngle = std::atan2(static_cast<double>(-toParent.b), static_cast<double>(toParent.a));
+        double angle = cpBodyGetAngle(b->_cpBody);
+        owner->setRotation(static_cast<float>(-(angle - parentAngle) * kRadToDeg));
+    }
+    if (b->getNode()) b->_placedSignature = chainSignature(b->getNode(), frame);
+    b->release();
 }
 
 // ---- stepping ----

@@ -75,10 +75,16 @@ class PhysicsWorld : public SceneSystem {
     void requestApply(PhysicsBody* body);
     void apply(PhysicsBody* body);
     void flushPending();
+    void noteDynamicChange(const PhysicsBody* body);
     void takeOutOfSpace(PhysicsBody* body);
     void placeBody(PhysicsBody* body, bool reindex);
+    // Lists the bodies under the nodes that moved since the last step in their worlds.
+    static void collectMovedBodies();
+    void queueSync(PhysicsBody* body);
     void syncBeforeStep();
+    void syncBodyToNode(PhysicsBody* body, Node* frame);
     void syncAfterStep();
+    void moveNodeToBody(PhysicsBody* body, Node* frame);
     // Sweeps the null slots once they outnumber the bodies (or always when `force`).
     void compactBodies(bool force = false);
     void addBodyToSpace(PhysicsBody* body);
@@ -101,12 +107,17 @@ class PhysicsWorld : public SceneSystem {
     float _speed = 1;
     bool _debugDraw = false;
     bool _destroying = false;
+    bool _resyncAll = false;   // every body is checked against its node before the next step
+    bool _dynamicDirty = true; // _dynamicSlots needs rebuilding
     int _applyDepth = 0;
     int _iterating = 0;
-    std::size_t _bodyHoles = 0;            // null slots in _bodies
-    std::vector<PhysicsBody*> _bodies;     // retained; null slots until swept
-    std::vector<PhysicsBody*> _pending;    // retained
-    std::vector<PhysicsShape*> _unindexed; // retained; static shapes waiting for the index
+    std::size_t _bodyHoles = 0;             // null slots in _bodies
+    std::vector<PhysicsBody*> _bodies;      // retained; null slots until swept
+    std::vector<PhysicsBody*> _pending;     // retained
+    std::vector<PhysicsBody*> _syncQueue;   // retained; bodies whose node chain may have changed
+    std::vector<std::size_t> _dynamicSlots; // places in _bodies of the dynamic bodies
+    std::size_t _dynamicScanned = 0;        // _bodies' size when _dynamicSlots was made
+    std::vector<PhysicsShape*> _unindexed;  // retained; static shapes waiting for the index
     std::vector<std::unique_ptr<PhysicsContact>> _contacts;
     std::vector<PhysicsContact*> _freeContacts;
 };

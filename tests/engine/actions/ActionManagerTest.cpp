@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace engine;
@@ -69,6 +71,66 @@ TEST_F(Actions, PausedNodesDoNotAdvanceAndResumeWhereTheyWere) {
     h.step(15);
     EXPECT_FLOAT_EQ(node->getPositionX(), 30.f);
     EXPECT_FLOAT_EQ(other->getPositionX(), 15.f);
+}
+
+// Targets step in the order they first got an action, whatever order they were paused and
+// resumed in; one resumed by a callback steps in the same frame only when it comes later.
+TEST_F(Actions, TargetsKeepTheirOrderThroughPausesAndResumes) {
+    std::string frame;
+    std::function<void()> onB;
+    auto logger = [&frame, &onB](char name) {
+        return RepeatForever::create(Sequence::create(CallFunc::create([&frame, &onB, name] {
+                                                          frame += name;
+                                                          if (name == 'b' && onB)
+                                                              std::exchange(onB, nullptr)();
+                                                      }),
+                                                      DelayTime::create(1 / 60.f)));
+    };
+    std::vector<Node*> nodes;
+    for (char name : std::string("abcde")) {
+        Node* n = Node::create();
+        scene->addChild(n);
+        if (name != 'e') n->runAction(logger(name));
+        nodes.push_back(n);
+    }
+    Node *a = nodes[0], *b = nodes[1], *c = nodes[2], *d = nodes[3], *e = nodes[4];
+    auto step = [&] {
+        frame.clear();
+        h.step(1);
+        return frame;
+    };
+    EXPECT_EQ(step(), "abcd");
+    b->pause();
+    d->pause();
+    EXPECT_EQ(step(), "ac");
+    d->resume();
+    b->resume();
+    EXPECT_EQ(step(), "abcd");
+
+    a->pause();
+    d->pause();
+    e->runAction(logger('e'));
+    EXPECT_EQ(step(), "bce");
+    onB = [&] {
+        d->resume(); // after b: still this frame
+        a->resume(); // before b: from the next frame
+    };
+    EXPECT_EQ(step(), "bcde");
+    EXPECT_EQ(step(), "abcde");
+
+    // Paused and resumed within the frame, before its turn: it steps once.
+    onB = [&] {
+        for (Node* n : {c, c, d})
+            n->pause();
+        for (Node* n : {c, d, c})
+            n->resume();
+    };
+    EXPECT_EQ(step(), "abcde");
+    // A target that lost its actions and gets new ones goes last.
+    a->stopAllActions();
+    a->runAction(RepeatForever::create(
+        Sequence::create(CallFunc::create([&frame] { frame += 'A'; }), DelayTime::create(1 / 60.f))));
+    EXPECT_EQ(step(), "bcdeA");
 }
 
 TEST_F(Actions, ActionsOnNodesOffStageDoNotAdvance) {

@@ -6,6 +6,8 @@
 #include "engine/physics/PhysicsDebugDraw.h"
 #include "engine/render/SoftwareRenderTarget.h"
 
+#include <functional>
+
 using namespace engine;
 
 namespace korvo::test {
@@ -87,6 +89,79 @@ TEST_F(NodeFollow, BodyFollowsItsParent) {
     harness.step();
     EXPECT_EQ(log.count("begin"), 1);
     (void)target;
+}
+
+// A step looks only below the nodes that moved, so every way of moving a node must reach its
+// body: each case moves something and the body must stand where its node now is.
+TEST_F(NodeFollow, BodyIsPlacedAgainWhateverMovedItsNode) {
+    struct Tree {
+        Node *layer, *carrier, *holder, *other, *floor, *outside;
+    };
+    struct Case {
+        const char* what;
+        std::function<void(Tree&, PhysicsWorld&)> change;
+    } cases[] = {
+        {"its grandparent moves",
+         [](Tree& t, PhysicsWorld&) {
+             t.carrier->setPosition({140, 60});
+         }},
+        {"its parent turns", [](Tree& t, PhysicsWorld&) { t.holder->setRotation(30); }},
+        {"its parent grows", [](Tree& t, PhysicsWorld&) { t.holder->setScale(2); }},
+        {"it changes parent",
+         [](Tree& t, PhysicsWorld&) {
+             t.floor->retain();
+             t.floor->removeFromParent();
+             t.other->addChild(t.floor);
+             t.floor->release();
+         }},
+        {"it moves twice in a frame",
+         [](Tree& t, PhysicsWorld&) {
+             t.floor->setPosition({300, 0});
+             t.floor->setPosition({40, 90});
+         }},
+        {"the world changes frame", [](Tree& t, PhysicsWorld& w) { w.setFrameNode(t.carrier); }},
+        {"a moved frame leaves its bodies, moves the ones outside",
+         [](Tree& t, PhysicsWorld& w) {
+             w.setFrameNode(t.layer);
+             t.layer->setPosition({0, -250});
+         }},
+        {"it moved while the world stood still",
+         [](Tree& t, PhysicsWorld& w) {
+             w.setSpeed(0);
+             t.carrier->setPosition({-50, 30});
+             Director::getInstance()->stepFrame();
+             w.setSpeed(1);
+         }},
+    };
+    world->setGravity({0, 0});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        world->setFrameNode(nullptr);
+        Tree t;
+        t.layer = Node::create();
+        scene->addChild(t.layer);
+        t.carrier = Node::create();
+        t.layer->addChild(t.carrier);
+        t.holder = Node::create();
+        t.holder->setPosition({10, 20});
+        t.carrier->addChild(t.holder);
+        t.other = Node::create();
+        t.other->setPosition({500, 400});
+        t.layer->addChild(t.other);
+        t.floor = addBox(t.holder, {5, 5}, {20, 10}, false);
+        t.outside = addBox(scene, {700, 300}, {20, 10}, false);
+        harness.step();
+        c.change(t, *world);
+        harness.step();
+        for (Node* n : {t.floor, t.outside}) {
+            Vec2 expected = world->getFrameNode()->convertToNodeSpace(n->convertToWorldSpace(Vec2::ZERO));
+            Vec2 placed = n->getPhysicsBody()->getPosition();
+            EXPECT_NEAR(placed.x, expected.x, 1e-3);
+            EXPECT_NEAR(placed.y, expected.y, 1e-3);
+        }
+        t.layer->removeFromParent();
+        t.outside->removeFromParent();
+    }
 }
 
 struct CameraCase {
