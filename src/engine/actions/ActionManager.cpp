@@ -2,12 +2,11 @@
 
 #include "engine/actions/Action.h"
 #include "engine/base/Log.h"
+#include "engine/base/PointerMap.h"
 #include "engine/nodes/Node.h"
 
 #include <algorithm>
 #include <memory>
-#include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 namespace engine {
@@ -31,9 +30,9 @@ struct ActionManager::Impl {
     std::vector<TargetEntry*> running;
     std::vector<TargetEntry*> waking; // unpaused or new since the last update, not yet running
     std::vector<TargetEntry*> holed;  // null action slots left by a step
-    std::unordered_map<const Node*, TargetEntry*> byTarget;
+    PointerMap<TargetEntry*> byTarget;
     // Targets paused while they had no action, so that what they run next waits too.
-    std::unordered_set<const Node*> pausedIdle;
+    PointerMap<bool> pausedIdle;
     // What removal freed while a step may still be using it; released after the step.
     std::vector<Ref*> graveyard;
     bool updating = false;
@@ -49,8 +48,8 @@ struct ActionManager::Impl {
     static bool laterSeq(const TargetEntry* a, const TargetEntry* b) { return a->seq > b->seq; }
 
     TargetEntry* find(const Node* target) const {
-        auto it = byTarget.find(target);
-        return it == byTarget.end() ? nullptr : it->second;
+        TargetEntry* const* e = byTarget.find(target);
+        return e ? *e : nullptr;
     }
 
     void drop(Ref* r) {
@@ -84,7 +83,7 @@ struct ActionManager::Impl {
         e.dead = true;
         ++deadCount;
         if (e.listed) ++staleRunning;
-        if (e.paused) pausedIdle.insert(e.target);
+        if (e.paused) pausedIdle.tryEmplace(e.target);
         byTarget.erase(e.target);
         drop(e.target);
         compact();
@@ -204,11 +203,11 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
         auto entry = std::make_unique<Impl::TargetEntry>();
         entry->target = target;
         target->retain();
-        entry->paused = paused || _impl->pausedIdle.erase(target) > 0;
+        entry->paused = paused || _impl->pausedIdle.erase(target);
         entry->seq = _impl->nextSeq++;
         e = entry.get();
         _impl->entries.push_back(std::move(entry));
-        _impl->byTarget.emplace(target, e);
+        *_impl->byTarget.tryEmplace(target).first = e;
         _impl->wake(*e);
     }
     action->retain();
@@ -293,7 +292,7 @@ void ActionManager::pauseTarget(Node* target, bool rememberIfIdle) {
     if (Impl::TargetEntry* e = _impl->find(target))
         _impl->setPaused(*e, true);
     else if (rememberIfIdle)
-        _impl->pausedIdle.insert(target);
+        _impl->pausedIdle.tryEmplace(target);
 }
 
 void ActionManager::resumeTarget(Node* target) {
@@ -305,7 +304,7 @@ void ActionManager::resumeTarget(Node* target) {
 
 bool ActionManager::isTargetPaused(const Node* target) const {
     if (Impl::TargetEntry* e = _impl->find(target)) return e->paused;
-    return _impl->pausedIdle.count(target) > 0;
+    return _impl->pausedIdle.contains(target);
 }
 
 void ActionManager::update(float dt) {

@@ -1,9 +1,10 @@
 #include "engine/base/Scheduler.h"
 
+#include "engine/base/PointerMap.h"
+
 #include <algorithm>
 #include <map>
 #include <memory>
-#include <unordered_map>
 #include <vector>
 
 namespace engine {
@@ -49,7 +50,7 @@ struct Scheduler::Impl {
     std::map<int, std::vector<std::unique_ptr<UpdateEntry>>> updates;
     std::vector<std::unique_ptr<UpdateEntry>> pendingUpdates;
     std::vector<std::unique_ptr<Timer>> timers; // in order of first scheduling
-    std::unordered_map<const void*, TargetRecord> targets;
+    PointerMap<TargetRecord> targets;
     uint64_t nextSeq = 1;
     bool updating = false;
     // Entries flagged as removed and not yet erased. Removal is a flag (constant time); the
@@ -59,9 +60,9 @@ struct Scheduler::Impl {
     std::size_t removedTimers = 0;
 
     TargetRecord& record(const void* target, bool pausedIfNew) {
-        auto [it, inserted] = targets.try_emplace(target);
-        if (inserted) it->second.paused = pausedIfNew;
-        return it->second;
+        auto [rec, inserted] = targets.tryEmplace(target);
+        if (inserted) rec->paused = pausedIfNew;
+        return *rec;
     }
 
     void insertSorted(std::unique_ptr<UpdateEntry> entry) {
@@ -93,10 +94,9 @@ struct Scheduler::Impl {
     }
 
     void dropRecordIfEmpty(const void* target) {
-        auto it = targets.find(target);
+        const TargetRecord* rec = targets.find(target);
         // A paused record is kept so that what the target schedules next starts paused too.
-        if (it != targets.end() && !it->second.update && it->second.timers.empty() && !it->second.paused)
-            targets.erase(it);
+        if (rec && !rec->update && rec->timers.empty() && !rec->paused) targets.erase(target);
     }
 
     // `force` sweeps whatever is flagged; otherwise only once the dead outnumber the living.
@@ -196,16 +196,16 @@ void Scheduler::scheduleUpdate(void* target, int priority, bool paused, Callback
 }
 
 void Scheduler::unscheduleUpdate(void* target) {
-    auto it = _impl->targets.find(target);
-    if (it == _impl->targets.end()) return;
-    _impl->removeUpdate(it->second);
+    Impl::TargetRecord* rec = _impl->targets.find(target);
+    if (!rec) return;
+    _impl->removeUpdate(*rec);
     _impl->dropRecordIfEmpty(target);
     _impl->compact();
 }
 
 bool Scheduler::isUpdateScheduled(const void* target) const {
-    auto it = _impl->targets.find(target);
-    return it != _impl->targets.end() && it->second.update;
+    const Impl::TargetRecord* rec = _impl->targets.find(target);
+    return rec && rec->update;
 }
 
 void Scheduler::schedule(Callback callback, void* target, float interval, unsigned int repeat, float delay,
@@ -240,28 +240,28 @@ void Scheduler::schedule(Callback callback, void* target, float interval, unsign
 }
 
 void Scheduler::unschedule(const std::string& key, const void* target) {
-    auto it = _impl->targets.find(target);
-    if (it == _impl->targets.end()) return;
+    Impl::TargetRecord* rec = _impl->targets.find(target);
+    if (!rec) return;
     std::size_t index = 0;
-    if (!_impl->findTimer(it->second, key, &index)) return;
-    _impl->removeTimer(it->second, index);
+    if (!_impl->findTimer(*rec, key, &index)) return;
+    _impl->removeTimer(*rec, index);
     _impl->dropRecordIfEmpty(target);
     _impl->compact();
 }
 
 bool Scheduler::isScheduled(const std::string& key, const void* target) const {
-    auto it = _impl->targets.find(target);
-    return it != _impl->targets.end() && _impl->findTimer(it->second, key);
+    Impl::TargetRecord* rec = _impl->targets.find(target);
+    return rec && _impl->findTimer(*rec, key);
 }
 
 void Scheduler::unscheduleAllForTarget(const void* target) {
-    auto it = _impl->targets.find(target);
-    if (it == _impl->targets.end()) return;
-    _impl->removeUpdate(it->second);
-    for (Impl::Timer* t : it->second.timers)
+    Impl::TargetRecord* rec = _impl->targets.find(target);
+    if (!rec) return;
+    _impl->removeUpdate(*rec);
+    for (Impl::Timer* t : rec->timers)
         _impl->flagRemoved(t);
     // Forget the target entirely: its address may be reused by a new object.
-    _impl->targets.erase(it);
+    _impl->targets.erase(target);
     _impl->compact();
 }
 
@@ -275,31 +275,26 @@ void Scheduler::unscheduleAll() {
         if (u->priority != PRIORITY_SYSTEM) _impl->flagRemoved(u.get());
     for (auto& t : _impl->timers)
         _impl->flagRemoved(t.get());
-    for (auto it = _impl->targets.begin(); it != _impl->targets.end();) {
-        Impl::TargetRecord& rec = it->second;
+    _impl->targets.eraseIf([](const void*, Impl::TargetRecord& rec) {
         rec.timers.clear();
         if (rec.update && rec.update->removed) rec.update = nullptr;
-        if (rec.update) {
-            rec.paused = false;
-            ++it;
-        } else {
-            it = _impl->targets.erase(it);
-        }
-    }
+        if (rec.update) rec.paused = false;
+        return !rec.update;
+    });
     _impl->compact(true);
 }
 
 void Scheduler::pauseTarget(const void* target, bool rememberIfIdle) {
-    if (rememberIfIdle || _impl->targets.count(target)) _impl->setPaused(target, true);
+    if (rememberIfIdle || _impl->targets.contains(target)) _impl->setPaused(target, true);
 }
 
 void Scheduler::resumeTarget(const void* target) {
-    if (_impl->targets.count(target)) _impl->setPaused(target, false);
+    if (_impl->targets.contains(target)) _impl->setPaused(target, false);
 }
 
 bool Scheduler::isTargetPaused(const void* target) const {
-    auto it = _impl->targets.find(target);
-    return it != _impl->targets.end() && it->second.paused;
+    const Impl::TargetRecord* rec = _impl->targets.find(target);
+    return rec && rec->paused;
 }
 
 void Scheduler::update(float dt) {
@@ -323,12 +318,10 @@ void Scheduler::update(float dt) {
         Impl::Timer* t = im.timers[i].get();
         if (t->removed || t->paused) continue;
         if (Impl::advance(*t, dt) && !t->removed) {
-            auto rec = im.targets.find(t->target);
-            if (rec != im.targets.end()) {
-                auto& list = rec->second.timers;
+            if (Impl::TargetRecord* rec = im.targets.find(t->target)) {
+                auto& list = rec->timers;
                 auto pos = std::find(list.begin(), list.end(), t);
-                if (pos != list.end())
-                    im.removeTimer(rec->second, static_cast<std::size_t>(pos - list.begin()));
+                if (pos != list.end()) im.removeTimer(*rec, static_cast<std::size_t>(pos - list.begin()));
                 im.dropRecordIfEmpty(t->target);
             }
         }

@@ -2,6 +2,7 @@
 
 #include "engine/base/Director.h"
 #include "engine/base/Log.h"
+#include "engine/base/PointerMap.h"
 #include "engine/nodes/Node.h"
 #include "engine/nodes/Scene.h"
 #include "engine/nodes/TransitionScene.h"
@@ -9,7 +10,6 @@
 #include <algorithm>
 #include <deque>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 namespace engine {
@@ -21,9 +21,9 @@ struct EventDispatcher::Impl {
     };
 
     std::unordered_map<std::string, List> lists;
-    std::unordered_map<const Node*, std::vector<EventListener*>> byNode;
+    PointerMap<std::vector<EventListener*>> byNode;
     // Nodes whose listeners are paused, so a listener added to one starts paused.
-    std::unordered_set<const Node*> pausedNodes;
+    PointerMap<bool> pausedNodes;
     std::vector<EventListener*> toAdd;
     std::vector<EventListener*> toRelease;
     // One buffer per nesting level of delivery; a deque so deeper levels never move them.
@@ -54,7 +54,7 @@ struct EventDispatcher::Impl {
         l->_removed = false;
         l->_order = nextOrder++;
         ++registered;
-        if (l->_node) byNode[l->_node].push_back(l);
+        if (l->_node) byNode.tryEmplace(l->_node).first->push_back(l);
         if (depth > 0)
             toAdd.push_back(l);
         else
@@ -67,10 +67,9 @@ struct EventDispatcher::Impl {
         l->_removed = true;
         --registered;
         if (l->_node) {
-            auto it = byNode.find(l->_node);
-            if (it != byNode.end()) {
-                std::erase(it->second, l);
-                if (it->second.empty()) byNode.erase(it);
+            if (std::vector<EventListener*>* held = byNode.find(l->_node)) {
+                std::erase(*held, l);
+                if (held->empty()) byNode.erase(l->_node);
             }
         }
         auto pending = std::find(toAdd.begin(), toAdd.end(), l);
@@ -116,10 +115,9 @@ struct EventDispatcher::Impl {
         std::size_t i = 0, n = children.size();
         for (; i < n && children[i]->getLocalZOrder() < 0; ++i)
             numberNodes(children[i]);
-        auto it = byNode.find(node);
-        if (it != byNode.end()) {
+        if (const std::vector<EventListener*>* held = byNode.find(node)) {
             ++graphCounter;
-            for (EventListener* l : it->second)
+            for (EventListener* l : *held)
                 l->_graphOrder = graphCounter;
         }
         for (; i < n; ++i)
@@ -319,7 +317,7 @@ void EventDispatcher::addEventListenerWithSceneGraphPriority(EventListener* list
     }
     listener->_node = node;
     listener->_fixedPriority = 0;
-    listener->_paused = !node->isRunning() || _impl->pausedNodes.count(node) > 0;
+    listener->_paused = !node->isRunning() || _impl->pausedNodes.contains(node);
     _impl->add(listener);
 }
 
@@ -362,9 +360,9 @@ void EventDispatcher::removeEventListenersForTarget(Node* node, bool recursive) 
     if (!node) return;
     _impl->forNodes(node, recursive, [this](Node* n) {
         _impl->pausedNodes.erase(n);
-        auto it = _impl->byNode.find(n);
-        if (it == _impl->byNode.end()) return;
-        std::vector<EventListener*> copy = it->second;
+        const std::vector<EventListener*>* held = _impl->byNode.find(n);
+        if (!held) return;
+        std::vector<EventListener*> copy = *held;
         for (EventListener* l : copy)
             _impl->remove(l);
     });
@@ -400,10 +398,10 @@ void EventDispatcher::removeAllEventListeners() {
 void EventDispatcher::pauseEventListenersForTarget(Node* node, bool recursive, bool rememberIfIdle) {
     if (!node) return;
     _impl->forNodes(node, recursive, [this, rememberIfIdle](Node* n) {
-        auto it = _impl->byNode.find(n);
-        if (rememberIfIdle || it != _impl->byNode.end()) _impl->pausedNodes.insert(n);
-        if (it != _impl->byNode.end())
-            for (EventListener* l : it->second)
+        std::vector<EventListener*>* held = _impl->byNode.find(n);
+        if (rememberIfIdle || held) _impl->pausedNodes.tryEmplace(n);
+        if (held)
+            for (EventListener* l : *held)
                 l->_paused = true;
     });
 }
@@ -412,9 +410,8 @@ void EventDispatcher::resumeEventListenersForTarget(Node* node, bool recursive) 
     if (!node) return;
     _impl->forNodes(node, recursive, [this](Node* n) {
         _impl->pausedNodes.erase(n);
-        auto it = _impl->byNode.find(n);
-        if (it != _impl->byNode.end())
-            for (EventListener* l : it->second)
+        if (std::vector<EventListener*>* held = _impl->byNode.find(n))
+            for (EventListener* l : *held)
                 l->_paused = false;
     });
 }

@@ -65,7 +65,8 @@ bool Node::init() {
 void Node::markTransformDirty() {
     _transformDirty = true;
     ++_transformVersion;
-    if (_followers > 0) noteMoved();
+    // Off stage no body below is in a world; joining one places it.
+    if (_followers > 0 && _running) noteMoved();
 }
 
 void Node::noteMoved() {
@@ -291,10 +292,7 @@ void Node::insertChild(Node* child, int z) {
     }
     _children.pushBack(child);
     child->_parent = this;
-    if (child->_followers > 0) {
-        addFollowers(child->_followers);
-        child->noteMoved();
-    }
+    if (child->_followers > 0) addFollowers(child->_followers);
     child->_localZOrder = z;
     child->_orderOfArrival = g_nextArrival++;
     _reorderDirty = true;
@@ -320,10 +318,7 @@ void Node::detachChild(Node* child, std::ptrdiff_t index, bool cleanup) {
         child->onExit();
     }
     if (cleanup) child->cleanup();
-    if (child->_parent == this && child->_followers > 0) {
-        addFollowers(-child->_followers);
-        child->noteMoved();
-    }
+    if (child->_parent == this && child->_followers > 0) addFollowers(-child->_followers);
     child->_parent = nullptr;
     // The index may have moved if the exit hooks removed siblings.
     std::ptrdiff_t now = _children.getIndex(child);
@@ -544,10 +539,7 @@ void Node::addComponent(Component* component) {
     if (!component || component->_owner) return;
     _components.pushBack(component);
     component->_owner = this;
-    if (component->followsPlacement()) {
-        addFollowers(1);
-        noteMoved();
-    }
+    if (component->followsPlacement()) addFollowers(1);
     component->onAdd();
     if (_running) component->onEnter();
 }

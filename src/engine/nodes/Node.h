@@ -208,10 +208,11 @@ class Node : public Ref {
     // attached bodies use it to notice that an action or the game moved their node.
     uint32_t getTransformVersion() const { return _transformVersion; }
 
-    // Nodes whose transform or parent changed since the last call while a component that
+    // Nodes on stage whose transform changed since the last call while a component that
     // follows placement sat on them or below them, each once, in the order they first
     // changed. Whoever keeps such components in step looks below these nodes instead of
-    // at every component each frame.
+    // at every component each frame. (A component that joins the stage, or changes parent,
+    // enters it again and is placed then.)
     static std::vector<Node*> takeMovedNodes();
     // Calls `fn` with every component that follows placement on this node and below it, in
     // tree order, without looking inside `stopAt` (a node whose own movement carries

@@ -211,7 +211,7 @@ void PhysicsWorld::join(PhysicsBody* body) {
     }
     body->_joined = true;
     body->_placedSignature = 0;
-    queueSync(body); // placed when it goes in; if it is in already, before the next step
+    if (body->_inSpace) queueSync(body); // otherwise placed as it goes in
     requestApply(body);
 }
 
