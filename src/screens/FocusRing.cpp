@@ -9,6 +9,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
+#include <vector>
 
 using namespace engine;
 
@@ -24,7 +26,10 @@ bool visibleChain(const Node* node) {
 constexpr float kMinStep = 1;
 // Being off to the side costs this much more than being far along the direction.
 constexpr float kSideWeight = 2;
-constexpr float kOutline = 4; // design units around the item
+constexpr float kOutline = 4;         // design units around the item
+constexpr float kCornerShare = 0.25f; // corner radius, as a share of the ring's shorter side
+constexpr int kCornerSteps = 8;       // straight pieces a corner, short enough to join unseen
+constexpr float kQuarterTurn = 1.5707963f;
 
 } // namespace
 
@@ -296,9 +301,17 @@ void FocusRing::redraw() {
     const Vec2 hi = convertToNodeSpace(Vec2(box.getMaxX() + kOutline, box.getMaxY() + kOutline));
     const float glow = 0.75f + 0.25f * std::sin(_pulse * 6.0f);
     const Color4F dark(0.05f, 0.05f, 0.1f, 0.55f), light(1, 0.93f, 0.45f, glow);
-    const Vec2 corners[] = {lo, Vec2(hi.x, lo.y), hi, Vec2(lo.x, hi.y)};
-    for (int i = 0; i < 4; ++i)
-        _highlight->drawSegment(corners[i], corners[(i + 1) % 4], 5, dark);
-    for (int i = 0; i < 4; ++i)
-        _highlight->drawSegment(corners[i], corners[(i + 1) % 4], 3, light);
+    // Rounded like the buttons and plates it goes round, its sides joined without notches.
+    const float r = std::min(hi.x - lo.x, hi.y - lo.y) * kCornerShare;
+    const Vec2 centres[4] = {
+        {hi.x - r, hi.y - r}, {lo.x + r, hi.y - r}, {lo.x + r, lo.y + r}, {hi.x - r, lo.y + r}};
+    std::vector<Vec2> outline;
+    for (int corner = 0; corner < 4; ++corner)
+        for (int i = 0; i <= kCornerSteps; ++i) {
+            const float a = (float(corner) + float(i) / kCornerSteps) * kQuarterTurn;
+            outline.push_back(centres[corner] + Vec2(std::cos(a), std::sin(a)) * r);
+        }
+    for (const auto& [width, colour] : {std::pair{5.0f, dark}, std::pair{3.0f, light}})
+        for (std::size_t i = 0; i < outline.size(); ++i)
+            _highlight->drawSegment(outline[i], outline[(i + 1) % outline.size()], width, colour);
 }
