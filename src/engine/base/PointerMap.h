@@ -38,7 +38,7 @@ template <class V> class PointerMap {
             _nullValue = V();
             return {&_nullValue, true};
         }
-        if ((_count + 1) * 2 > _slots.size()) grow();
+        if ((_count + 1) * 2 > _slots.size()) rehash(_slots.empty() ? kMinSlots : _slots.size() * 2);
         std::size_t i = home(key);
         while (_slots[i].key)
             i = next(i);
@@ -62,6 +62,9 @@ template <class V> class PointerMap {
             i = next(i);
         }
         removeAt(i);
+        // A table that held a whole level shrinks as the level goes, so walking it later
+        // costs what it holds.
+        if (_slots.size() > kMinSlots && _count * 8 < _slots.size()) rehash(_slots.size() / 2);
         return true;
     }
 
@@ -83,13 +86,15 @@ template <class V> class PointerMap {
     }
 
     void clear() {
-        _slots.clear();
+        std::vector<Slot>().swap(_slots);
         _count = 0;
         _hasNull = false;
         _nullValue = V();
     }
 
   private:
+    static constexpr std::size_t kMinSlots = 16;
+
     struct Slot {
         const void* key = nullptr;
         V value{};
@@ -122,10 +127,10 @@ template <class V> class PointerMap {
         }
     }
 
-    void grow() {
+    void rehash(std::size_t slots) {
         std::vector<Slot> old;
         old.swap(_slots);
-        _slots.resize(old.empty() ? 16 : old.size() * 2);
+        _slots.resize(slots);
         _count = 0;
         for (Slot& s : old)
             if (s.key) {

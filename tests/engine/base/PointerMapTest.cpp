@@ -56,6 +56,20 @@ TEST(PointerMap, AgreesWithAPlainMapThroughRandomChanges) {
     }
     expectSame(table, model);
 
+    // Filled with every key, then emptied down to a few: the table shrinks and keeps them.
+    for (long& o : objects)
+        *table.tryEmplace(&o).first = model[&o] = "all";
+    expectSame(table, model);
+    for (std::size_t i = 0; i < objects.size(); ++i)
+        if (i % 300 != 7) {
+            table.erase(&objects[i]);
+            model.erase(&objects[i]);
+        }
+    expectSame(table, model);
+    for (std::size_t i = 0; i < objects.size(); i += 2)
+        *table.tryEmplace(&objects[i]).first = model[&objects[i]] = std::to_string(i);
+    expectSame(table, model);
+
     table.eraseIf([](const void*, std::string& v) { return v.back() % 2 == 0; });
     std::erase_if(model, [](const auto& kv) { return kv.second.back() % 2 == 0; });
     expectSame(table, model);
