@@ -1,6 +1,7 @@
 #include "engine/storage/Plist.h"
 
 #include "engine/storage/FileRead.h"
+#include "engine/storage/PlistXmlReader.h"
 
 #include <plist/plist.h>
 
@@ -10,6 +11,7 @@
 #include <cstring>
 #include <limits>
 #include <memory>
+#include <optional>
 
 namespace engine::plist {
 
@@ -293,6 +295,18 @@ plist_t fromValue(const Value& v) {
 } // namespace
 
 ParseResult parse(const uint8_t* data, std::size_t size) {
+    if (data && size > 0 && looksLikeXml(data, size)) {
+        if (std::optional<Value> plain = readPlainXml(data, size)) {
+            ParseResult r;
+            r.ok = true;
+            r.root = std::move(*plain);
+            return r;
+        }
+    }
+    return parseWithLibrary(data, size);
+}
+
+ParseResult parseWithLibrary(const uint8_t* data, std::size_t size) {
     ParseResult r;
     if (!data || size == 0) {
         r.error = "file is empty";

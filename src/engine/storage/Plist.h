@@ -17,6 +17,9 @@ struct ParseResult {
 };
 
 ParseResult parse(const uint8_t* data, std::size_t size);
+// The property-list library's reader alone, without the quick path for plain XML
+// (engine/storage/PlistXmlReader) that parse tries first; for checks that the two agree.
+ParseResult parseWithLibrary(const uint8_t* data, std::size_t size);
 ParseResult parseFile(const std::string& fullPath);
 std::string toXml(const Value& root);
 
