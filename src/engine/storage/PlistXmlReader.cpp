@@ -18,28 +18,16 @@ class Reader {
         : _p(reinterpret_cast<const char*>(data)), _end(_p + size) {}
 
     std::optional<Value> document() {
+        // The prolog exactly as writers put it; any other wording is the library's to judge.
         skip("\xEF\xBB\xBF");
-        if (skip("<?xml")) {
-            if (!skipPast("?>")) return std::nullopt;
-        }
+        if (!skip("<?xml version=\"1.0\" encoding=\"UTF-8\"?>")) skip("<?xml version=\"1.0\"?>");
         if (!skipMisc()) return std::nullopt;
-        if (skip("<!DOCTYPE")) {
-            // A plain public identifier only: an internal subset could declare entities.
-            while (_p < _end && *_p != '>') {
-                if (*_p == '[' || *_p == '<') return std::nullopt;
-                ++_p;
-            }
-            if (!skip(">")) return std::nullopt;
+        if (skip("<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" "
+                 "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">")) {
             if (!skipMisc()) return std::nullopt;
         }
-        if (!skip("<plist")) return std::nullopt;
-        if (_p < _end && (*_p == ' ' || *_p == '\t' || *_p == '\n')) {
-            while (_p < _end && *_p != '>') {
-                if (*_p == '<' || *_p == '/') return std::nullopt;
-                ++_p;
-            }
-        }
-        if (!skip(">") || !skipMisc()) return std::nullopt;
+        if (!skip("<plist version=\"1.0\">") && !skip("<plist>")) return std::nullopt;
+        if (!skipMisc()) return std::nullopt;
         Value root;
         if (!value(root, 0) || !skipMisc() || !skip("</plist>") || !skipMisc() || _p != _end)
             return std::nullopt;
@@ -54,11 +42,6 @@ class Reader {
         if (!startsWith(s)) return false;
         _p += s.size();
         return true;
-    }
-    bool skipPast(std::string_view s) {
-        for (; _p < _end; ++_p)
-            if (skip(s)) return true;
-        return false;
     }
     // Whitespace and comments between elements; false for a comment left open or holding "--".
     bool skipMisc() {

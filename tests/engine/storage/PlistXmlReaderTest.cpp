@@ -97,6 +97,8 @@ TEST(PlistXmlReader, LeavesEverythingElseToTheLibrary) {
         {"a control character", wrap(std::string("<string>a\x01</string>"))},
         {"broken UTF-8", wrap("<string>\xC3\x28</string>")},
         {"an overlong UTF-8 form", wrap("<string>\xC0\xAF</string>")},
+        {"a damaged XML declaration",
+         "<?xml version=\"1.0\" encoding=\"UTF-8\"8\"?><plist><string>x</string></plist>"},
         {"a DOCTYPE declaring entities",
          "<!DOCTYPE plist [<!ENTITY x \"y\">]><plist><string>&x;</string></plist>"},
         {"an empty key with a blank", wrap("<dict><key />\n<string>x</string></dict>")},
