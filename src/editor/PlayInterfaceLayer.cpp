@@ -12,6 +12,7 @@
 #include "engine/render/LayerColor.h"
 #include "engine/render/Menu.h"
 #include "engine/render/TransitionFade.h"
+#include "game/BlockFormat.h"
 #include "game/GameManager.h"
 #include "play/HeroNode.h"
 #include "play/NewPlayInterfaceLayer.h"
@@ -125,7 +126,8 @@ void PlayInterfaceLayer::addLabels() {
 
 void PlayInterfaceLayer::showScore() {
     if (!scoreLabel || !pauseButton) return;
-    scoreLabel->runAction(MoveTo::create(kSlide, Vec2(15, winSize.height - 15)));
+    // Beside the left wall, not over it.
+    scoreLabel->runAction(MoveTo::create(kSlide, Vec2(blockformat::kWallWidth + 12, winSize.height - 15)));
     // Fully on screen however large the button's picture is.
     const float inset = std::max(30.0f, pauseButton->getContentSize().width / 2 + 8);
     pauseButton->runAction(MoveTo::create(kSlide, Vec2(winSize.width - inset, winSize.height - inset)));
