@@ -67,6 +67,11 @@ template <class T> class RefVector {
         auto it = std::find(_items.begin(), _items.end(), object);
         return it == _items.end() ? -1 : it - _items.begin();
     }
+    // The last occurrence: where a recently added object is found soonest.
+    std::ptrdiff_t getLastIndex(const T* object) const {
+        auto it = std::find(_items.rbegin(), _items.rend(), object);
+        return it == _items.rend() ? -1 : (_items.rend() - it) - 1;
+    }
     void swap(RefVector& other) noexcept { _items.swap(other._items); }
 
     T* at(std::size_t i) const { return _items.at(i); }

@@ -306,7 +306,9 @@ void Node::insertChild(Node* child, int z) {
 
 void Node::removeChild(Node* child, bool cleanup) {
     if (!child) return;
-    std::ptrdiff_t index = _children.getIndex(child);
+    // A node is a child once; what comes and goes during play (effects, pop-ups) was added
+    // last, so it is looked for from the back of a level's thousands of children.
+    std::ptrdiff_t index = _children.getLastIndex(child);
     if (index >= 0) detachChild(child, index, cleanup);
 }
 
@@ -321,7 +323,7 @@ void Node::detachChild(Node* child, std::ptrdiff_t index, bool cleanup) {
     if (child->_parent == this && child->_followers > 0) addFollowers(-child->_followers);
     child->_parent = nullptr;
     // The index may have moved if the exit hooks removed siblings.
-    std::ptrdiff_t now = _children.getIndex(child);
+    std::ptrdiff_t now = _children.getLastIndex(child);
     if (now < 0) now = index;
     if (now >= 0 && static_cast<std::size_t>(now) < _children.size() &&
         _children[static_cast<std::size_t>(now)] == child)

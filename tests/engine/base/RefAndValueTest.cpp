@@ -56,6 +56,10 @@ TEST(RefContainers, RetainWhileHeldAndReleaseWhenTheyLeave) {
         v.insert(0, b);
         EXPECT_EQ(a->getReferenceCount(), base + 1);
         EXPECT_EQ(b->getReferenceCount(), base + 2);
+        EXPECT_EQ(v.getIndex(b), 0);
+        EXPECT_EQ(v.getLastIndex(b), 2);
+        EXPECT_EQ(v.getLastIndex(a), 1);
+        EXPECT_EQ(v.getLastIndex(nullptr), -1);
         RefVector<Node> copy(v);
         EXPECT_EQ(b->getReferenceCount(), base + 4);
         EXPECT_TRUE(copy.eraseObject(b)); // first occurrence only
