@@ -63,27 +63,48 @@ TEST(SolveTool, NamesTheDiamondNoRunReaches) {
 
 TEST(SolveTool, NodesGrownByPlayingTheirTapsAgainGiveTheSameAnswers) {
     // With --fork-depth 1 no node waits in a process of its own: each is grown by playing its
-    // taps again from the level's start, and must lead to the same finish and the same proof.
+    // taps again from the level's start. With --asleep 2 nodes first sleep, and all but the best
+    // two are then kept as their taps. Either way the search must find the same finish and give
+    // the same proof.
     const std::string dir = tooltest::scratchDir();
     const std::string levels =
         tooltest::writeLevelFile(dir + "levels.plist", {{"W01 L01", tooltest::ledgeLevel()},
                                                         {"W01 L02", tooltest::boxedDiamondLevel()}});
-    const auto found =
-        runTool({"solve", "W01 L01", "--level-file", levels, "--fork-depth", "1", "--jobs", "2"});
-    ASSERT_EQ(found.status, 0) << found.out << found.err;
-    EXPECT_EQ(resultLine(found.out).rfind("result: finish diamonds: 3 ", 0), 0u) << found.out;
-    EXPECT_EQ(found.out.find(" 0 frames played again"), std::string::npos)
-        << "nodes were played again: " << found.out;
+    const std::vector<std::vector<std::string>> ways = {{"--fork-depth", "1"}, {"--asleep", "2"}};
+    for (const std::vector<std::string>& keep : ways) {
+        std::vector<std::string> args = {"solve", "W01 L01", "--level-file", levels, "--jobs", "2"};
+        args.insert(args.end(), keep.begin(), keep.end());
+        const auto found = runTool(args);
+        ASSERT_EQ(found.status, 0) << keep[0] << ": " << found.out << found.err;
+        EXPECT_EQ(resultLine(found.out).rfind("result: finish diamonds: 3 ", 0), 0u)
+            << keep[0] << ": " << found.out;
 
-    const auto boxed = runTool({"solve", "W01 L02", "--level-file", levels, "--fork-depth", "1", "--jobs",
-                                "2", "--time-limit", "120"});
-    EXPECT_EQ(boxed.status, 1) << boxed.out << boxed.err;
-    EXPECT_NE(boxed.out.find("W01 L02: diamond at (500, 360) cannot be reached"), std::string::npos)
-        << boxed.out;
-    for (const auto* run : {&found, &boxed}) {
-        EXPECT_EQ(run->err.find("crashed"), std::string::npos) << run->err;
-        EXPECT_EQ(run->err.find("met again"), std::string::npos) << "every node played again: " << run->err;
+        args[1] = "W01 L02";
+        args.insert(args.end(), {"--time-limit", "120"});
+        const auto boxed = runTool(args);
+        EXPECT_EQ(boxed.status, 1) << keep[0] << ": " << boxed.out << boxed.err;
+        EXPECT_NE(boxed.out.find("W01 L02: diamond at (500, 360) cannot be reached"), std::string::npos)
+            << keep[0] << ": " << boxed.out;
+        EXPECT_EQ(boxed.out.find(" 0 frames played again"), std::string::npos)
+            << keep[0] << ": nodes were played again: " << boxed.out;
+        for (const auto* run : {&found, &boxed}) {
+            EXPECT_EQ(run->err.find("crashed"), std::string::npos) << keep[0] << ": " << run->err;
+            EXPECT_EQ(run->err.find("met again"), std::string::npos) << keep[0] << ": " << run->err;
+        }
     }
+}
+
+TEST(SolveTool, SolvesAShippedLevelWithoutItsTape) {
+    // A full-length level: thousands of nodes, most kept as their taps, many first asleep and
+    // then kept to make way for better ones.
+    const std::string tape = tooltest::scratchDir() + "W01L01.tape";
+    const auto solved = runTool({"solve", "W01 L01", "--out", tape, "--jobs", "2", "--time-limit", "240"});
+    ASSERT_EQ(solved.status, 0) << solved.out << solved.err;
+    EXPECT_EQ(resultLine(solved.out).rfind("result: finish diamonds: 3 ", 0), 0u) << solved.out;
+    EXPECT_EQ(solved.err.find("crashed"), std::string::npos) << solved.err;
+    EXPECT_EQ(solved.err.find("met again"), std::string::npos) << solved.err;
+    const auto replayed = runTool({"replay", "--level", "W01 L01", tape});
+    EXPECT_EQ(resultLine(replayed.out), resultLine(solved.out)) << replayed.err;
 }
 
 TEST(SolveTool, RefusesBadArgumentsAndMissingLevelFiles) {
@@ -92,6 +113,7 @@ TEST(SolveTool, RefusesBadArgumentsAndMissingLevelFiles) {
              {"solve", "W01 L01", "--diamonds", "three"},
              {"solve", "W01 L01", "--jobs", "0"},
              {"solve", "W01 L01", "--fork-depth", "0"},
+             {"solve", "W01 L01", "--asleep", "0"},
              {"solve", "W01 L01", "--time-limit", "-1"},
              {"solve", "W01 L01", "--level-file", "/no/such/levels.plist"},
          }) {

@@ -145,10 +145,28 @@ void offerFinish() {
 
 void expand();
 
+// Stores this node's taps in its slot, which becomes a kept node. False when there is no room.
+bool storeTaps(SearchPool::Slot& sl) {
+    SearchPool::Shared& s = shared();
+    const uint32_t tapCount = uint32_t(gWorker.taps.size());
+    if (s.tapsStored.load() + tapCount > SearchPool::kTapStore) return false;
+    sl.tapsAt = s.tapsStored.fetch_add(tapCount);
+    std::copy(gWorker.taps.begin(), gWorker.taps.end(), gWorker.pool->tapStore() + sl.tapsAt);
+    sl.replay = 1;
+    return true;
+}
+
+void announce(int slot) {
+    SearchPool::Shared& s = shared();
+    s.queue[s.queueTail] = slot;
+    s.queueTail = (s.queueTail + 1) % (SearchPool::kMaxSlots + 1);
+}
+
 // Becomes a search node: takes a slot, says so, and sleeps until told to grow or to go. Far
 // down the process tree a fork costs more than playing the taps again from the level's start
-// (the kernel's work for a fork grows with every ancestor), so a node that deep, or any once
-// enough nodes sleep, is kept as its taps instead and this process leaves.
+// (the kernel's work for a fork grows with every ancestor), so a node that deep is kept as its
+// taps instead and this process leaves; so is a sleeping node the director tells to make way
+// for better ones.
 [[noreturn]] void arrive() {
     SearchPool& pool = *gWorker.pool;
     SearchPool::Shared& s = shared();
@@ -159,12 +177,8 @@ void expand();
     while (slot < 0) {
         if (stopping()) leave();
         pool.lock();
-        kept = gWorker.chain >= gWorker.settings->forkDepth || s.sleeping >= SearchPool::kMaxSleeping;
-        if (kept && s.tapsStored.load() + tapCount > SearchPool::kTapStore) {
-            pool.unlock();
-            s.lost.fetch_add(1); // no room for its taps: what it leads to stays unexplored
-            leave();
-        }
+        kept = gWorker.chain >= gWorker.settings->forkDepth || s.sleeping >= 2 * gWorker.settings->asleep ||
+               s.sleeping >= SearchPool::kMaxSlots / 2;
         for (int i = 0; i < SearchPool::kMaxSlots; ++i) {
             if (!s.slots[i].used) {
                 slot = i;
@@ -175,7 +189,7 @@ void expand();
             SearchPool::Slot& sl = s.slots[slot];
             sl.used = 1;
             sl.command = SearchPool::kNone;
-            sl.replay = kept;
+            sl.replay = 0;
             sl.key = probe.stateKey();
             sl.id = gWorker.id;
             sl.frame = uint32_t(probe.frame());
@@ -184,15 +198,15 @@ void expand();
             sl.taps = int(tapCount);
             sl.x = probe.heroX();
             sl.y = probe.heroY();
-            if (kept) {
-                sl.tapsAt = s.tapsStored.fetch_add(tapCount);
-                std::copy(gWorker.taps.begin(), gWorker.taps.end(), pool.tapStore() + sl.tapsAt);
-            } else {
-                ++s.sleeping;
+            if (kept && !storeTaps(sl)) {
+                sl.used = 0;
+                pool.unlock();
+                s.lost.fetch_add(1); // no room for its taps: what it leads to stays unexplored
+                leave();
             }
+            if (!kept) ++s.sleeping;
             ++s.usedSlots;
-            s.queue[s.queueTail] = slot;
-            s.queueTail = (s.queueTail + 1) % (SearchPool::kMaxSlots + 1);
+            announce(slot);
             if (sl.diamonds > s.bestDiamonds || (sl.diamonds == s.bestDiamonds && sl.y > s.bestY)) {
                 s.bestDiamonds = sl.diamonds;
                 s.bestY = sl.y;
@@ -211,9 +225,17 @@ void expand();
     }
     const int command = sl.command;
     pool.lock();
+    --s.sleeping;
+    if (command == SearchPool::kKeep && storeTaps(sl)) {
+        sl.command = SearchPool::kNone;
+        announce(slot);
+        pool.unlock();
+        sem_post(&s.reports);
+        _exit(0);
+    }
+    if (command == SearchPool::kKeep) s.lost.fetch_add(1);
     sl.used = 0;
     --s.usedSlots;
-    --s.sleeping;
     pool.unlock();
     if (command != SearchPool::kExpand) _exit(0);
     // The director counted us busy before waking us.
@@ -520,7 +542,8 @@ bool searchPass(SearchPool& pool, LevelProbe& probe, const SolveSettings& settin
     }
 
     std::set<Queued> open;
-    int expanding = 0; // nodes told to grow whose processes may still run
+    std::set<int> keeping; // sleeping nodes told to become kept ones, not yet back
+    int expanding = 0;     // nodes told to grow whose processes may still run
     auto takeArrivals = [&] {
         pool.lock();
         std::vector<int> arrived;
@@ -530,6 +553,7 @@ bool searchPass(SearchPool& pool, LevelProbe& probe, const SolveSettings& settin
         }
         pool.unlock();
         for (int slot : arrived) {
+            keeping.erase(slot);
             if (s.stop) {
                 command(pool, slot, SearchPool::kQuit);
             } else {
@@ -566,6 +590,20 @@ bool searchPass(SearchPool& pool, LevelProbe& probe, const SolveSettings& settin
             auto worst = std::prev(open.end());
             command(pool, worst->slot, SearchPool::kQuit);
             open.erase(worst);
+        }
+        // Only the best nodes stay asleep; the others are kept as their taps.
+        pool.lock();
+        int asleep = s.sleeping - int(keeping.size());
+        pool.unlock();
+        for (auto q = open.rbegin(); asleep > settings.asleep && q != open.rend();) {
+            if (s.slots[q->slot].replay) {
+                ++q;
+                continue;
+            }
+            keeping.insert(q->slot);
+            command(pool, q->slot, SearchPool::kKeep);
+            q = std::make_reverse_iterator(open.erase(std::next(q).base()));
+            --asleep;
         }
         // Grow the best nodes while fewer than --jobs are growing.
         expanding = s.busy.load();

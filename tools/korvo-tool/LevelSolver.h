@@ -24,7 +24,10 @@ struct SolveSettings {
     int maxWait = 600;      // frames a node waits before its last tap is tried
     int maxFlight = 900;    // frames after a tap before the hero must stand again
     int forkDepth = 4;      // forks below the level's start after which a node is kept as its taps
-    bool quiet = false;     // no progress lines on stderr
+    // Nodes asleep in processes of their own: the best this many sleep, the others are kept as
+    // their taps (an arriving node is kept at once only past twice as many).
+    int asleep = 256;
+    bool quiet = false; // no progress lines on stderr
 };
 
 struct SolveResult {

@@ -15,11 +15,10 @@ namespace korvotool {
 class SearchPool {
   public:
     static constexpr int kMaxSlots = 4096;
-    static constexpr int kMaxSleeping = 384; // nodes asleep in a process of their own
     static constexpr int kMaxTaps = 4096;
     static constexpr uint32_t kTapStore = uint32_t(1) << 22; // taps of the kept nodes
 
-    enum Command : int { kNone = 0, kExpand = 1, kQuit = 2 };
+    enum Command : int { kNone = 0, kExpand = 1, kQuit = 2, kKeep = 3 };
 
     // A search node waiting to be expanded or let go: asleep in its own process, or kept as
     // its taps (`replay`), which the process at the level's start plays again to grow it.

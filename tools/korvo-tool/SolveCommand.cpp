@@ -92,6 +92,8 @@ int runSolve(const Args& args) {
             ok = parseCount(args[++i], 1, 256, settings.jobs);
         } else if (a == "--fork-depth" && hasValue) {
             ok = parseCount(args[++i], 1, 4096, settings.forkDepth);
+        } else if (a == "--asleep" && hasValue) {
+            ok = parseCount(args[++i], 1, 1024, settings.asleep);
         } else if (a.rfind("--", 0) != 0 && level.empty()) {
             level = a;
         } else {

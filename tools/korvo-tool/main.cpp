@@ -31,7 +31,8 @@ const Command kCommands[] = {
      "measure every level with its tapes (height, par, tap windows, difficulty); write docs/levels.md",
      runLevels},
     {"solve",
-     "solve LEVEL [--diamonds N] [--out TAPE] [--time-limit S] [--jobs J] [--fork-depth N] [--res-dir D] "
+     "solve LEVEL [--diamonds N] [--out TAPE] [--time-limit S] [--jobs J] [--fork-depth N] [--asleep N] "
+     "[--res-dir D] "
      "[--level-file F]",
      "search taps that finish the level with N diamonds (default 3) and write them as a tape", runSolve},
     {"difficulty",
