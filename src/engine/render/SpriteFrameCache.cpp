@@ -89,8 +89,11 @@ SpritePolygon polygonOf(const std::string& name, const ValueMap& f) {
     if (!triangles) return poly;
     poly.vertices = pointsIn(f.at("vertices"));
     poly.verticesUV = pointsIn(f.at("verticesUV"));
+    // An index no vertex can have (negative, past 32 bits, not a number) is kept as one the
+    // check below refuses; converting it as it is would be undefined, and could wrap to 0.
+    constexpr float kPastLastIndex = 4294967296.0f;
     for (float i : listOfNumbers(triangles->asString()))
-        poly.triangles.push_back(i >= 0 ? static_cast<uint32_t>(i) : UINT32_MAX);
+        poly.triangles.push_back(i >= 0 && i < kPastLastIndex ? static_cast<uint32_t>(i) : UINT32_MAX);
     const bool indicesFit = std::all_of(poly.triangles.begin(), poly.triangles.end(),
                                         [&](uint32_t i) { return i < poly.vertices.size(); });
     if (poly.triangles.size() % 3 != 0 || poly.vertices.size() != poly.verticesUV.size() || !indicesFit) {

@@ -386,10 +386,14 @@ TEST_F(SpriteSheet, OutlinesAndAliasesAreRead) {
     EXPECT_EQ(read->polygon.verticesUV[2], Vec2(32, 32));
     EXPECT_EQ(read->polygon.triangles, (std::vector<uint32_t>{0, 1, 2, 0, 2, 3}));
 
-    f.insert("triangles", Value("0 1 7"));
-    read = readSheetFrame("p.png", f, 3, Size(64, 32));
-    ASSERT_TRUE(read) << "a broken outline leaves the rectangle";
-    EXPECT_TRUE(read->polygon.empty());
+    // Indices past the vertices, past 32 bits (2^32 would wrap to vertex 0), or not numbers.
+    for (const char* broken : {"0 1 7", "0 1 4294967296", "0 1 1e30", "0 1 inf", "0 1 nan", "0 1 -2"}) {
+        SCOPED_TRACE(broken);
+        f.insert("triangles", Value(broken));
+        read = readSheetFrame("p.png", f, 3, Size(64, 32));
+        ASSERT_TRUE(read) << "a broken outline leaves the rectangle";
+        EXPECT_TRUE(read->polygon.empty());
+    }
     EXPECT_TRUE(h.logged("SpriteFrameCache: frame 'p.png' has a broken outline; its rectangle is used"));
 
     ValueMap dict;
