@@ -7,6 +7,7 @@
 #include "engine/render/LayerColor.h"
 #include "engine/storage/AtomicFile.h"
 #include "screens/PopupParts.h"
+#include "services/LocalizedString.h"
 
 using namespace engine;
 
@@ -23,9 +24,9 @@ void show(Node* parent) {
     auto* band = LayerColor::create(Color4B(0, 0, 0, 190), win.width, 56);
     band->setPosition(Vec2::ZERO); // along the bottom, clear of every screen's title
     band->setTag(kNoticeTag);
-    auto* text = Label::createWithTTF("Progress cannot be saved right now. It is kept while the game runs.",
-                                      popup::kFont, 22, Size(win.width - 40, 56), TextHAlignment::CENTER,
-                                      TextVAlignment::CENTER);
+    auto* text =
+        Label::createWithTTF(LocalizedString("SaveFailed", "the data folder refuses writes"), popup::kFont,
+                             22, Size(win.width - 40, 56), TextHAlignment::CENTER, TextVAlignment::CENTER);
     if (text) {
         text->setPosition(Vec2(win.width / 2, 28));
         band->addChild(text);

@@ -106,8 +106,9 @@ TEST(DataLocalization, ReaderFollowsTheLineGrammar) {
 }
 
 TEST(DataLocalization, EveryTableDefinesEveryTextTheGameShows) {
-    std::vector<std::string> keys = {"Level",        "LevelComplete", "LevelFailder", "NewSkin",
-                                     "OpenNewWorld", "ComingSoon",    "Skins",        "ShareText"};
+    std::vector<std::string> keys = {"Level",   "LevelComplete", "LevelFailder",
+                                     "NewSkin", "OpenNewWorld",  "ComingSoon",
+                                     "Skins",   "ShareText",     "SaveFailed"};
     const auto titles = worldTitles();
     ASSERT_EQ(titles.size(), 5u);
     keys.insert(keys.end(), titles.begin(), titles.end());
