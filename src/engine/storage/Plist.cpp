@@ -12,6 +12,7 @@
 #include <limits>
 #include <memory>
 #include <optional>
+#include <string_view>
 
 namespace engine::plist {
 
@@ -111,41 +112,38 @@ std::string binaryKeyProblem(const uint8_t* data, std::size_t size) {
 // <key/>, which the library refuses; both are normalised here. Comments and CDATA sections
 // are copied untouched so that their text is never rewritten.
 std::string normalisedXml(const uint8_t* data, std::size_t size) {
-    std::string in(reinterpret_cast<const char*>(data), size);
-    if (in.compare(0, 3, "\xEF\xBB\xBF") == 0) in.erase(0, 3);
+    std::string_view in(reinterpret_cast<const char*>(data), size);
+    if (in.starts_with("\xEF\xBB\xBF")) in.remove_prefix(3);
+    // Almost every tag is copied as it is, so the text is copied in runs between the rare
+    // places that change: a level file has tens of thousands of tags.
     std::string out;
     out.reserve(in.size());
+    std::size_t copied = 0; // in[copied, i) is still to be copied
     std::size_t i = 0;
-    while (i < in.size()) {
+    while (true) {
         const std::size_t lt = in.find('<', i);
-        if (lt == std::string::npos) {
-            out.append(in, i, std::string::npos);
-            break;
-        }
-        out.append(in, i, lt - i);
-        const char* closer = in.compare(lt, 4, "<!--") == 0        ? "-->"
-                             : in.compare(lt, 9, "<![CDATA[") == 0 ? "]]>"
-                                                                   : nullptr;
+        if (lt == std::string_view::npos) break;
+        const std::string_view tag = in.substr(lt);
+        const char* closer = tag.starts_with("<!--") ? "-->" : tag.starts_with("<![CDATA[") ? "]]>" : nullptr;
         if (closer) {
             const std::size_t end = in.find(closer, lt);
-            const std::size_t stop = end == std::string::npos ? in.size() : end + 3;
-            out.append(in, lt, stop - lt);
-            i = stop;
+            i = end == std::string_view::npos ? in.size() : end + 3;
             continue;
         }
-        if (in.compare(lt, 4, "<key") == 0) {
+        if (tag.starts_with("<key")) {
             std::size_t j = lt + 4;
             while (j < in.size() && (in[j] == ' ' || in[j] == '\t' || in[j] == '\n' || in[j] == '\r'))
                 ++j;
-            if (in.compare(j, 2, "/>") == 0) {
+            if (in.substr(j, 2) == "/>") {
+                out.append(in.substr(copied, lt - copied));
                 out += "<key></key>";
-                i = j + 2;
+                copied = i = j + 2;
                 continue;
             }
         }
-        out += '<';
         i = lt + 1;
     }
+    out.append(in.substr(copied));
     return out;
 }
 
