@@ -18,6 +18,12 @@
 
 namespace {
 
+// The game's hosts keep a view of their own; the Director's reset would drop a built-in one.
+engine::View& view() {
+    static engine::View own;
+    return own;
+}
+
 void startGame() {
     fuzzsupport::quietLog();
     const std::string data = fuzzsupport::scratchDir() + "data/";
@@ -28,10 +34,9 @@ void startGame() {
     files->setWritablePath(data);
     engine::AudioEngine::getInstance()->setBackend(std::make_unique<engine::NullAudioBackend>());
     platform::useDesktopServiceClients();
-    engine::Director* director = engine::Director::getInstance();
-    director->reset();
-    director->getView()->setFrameSize(960, 640);
-    director->getView()->setDesignResolutionSize(960, 640, engine::ResolutionPolicy::EXACT_FIT);
+    view().setFrameSize(960, 640);
+    view().setDesignResolutionSize(960, 640, engine::ResolutionPolicy::EXACT_FIT);
+    engine::Director::getInstance()->reset();
     GameManager::shared();
 }
 
@@ -45,6 +50,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     const char* name = "W01 L01";
     const engine::ValueVector* elements = blockformat::findBlockElements(parsed.root.asValueMap(), name);
     engine::Director* director = engine::Director::getInstance();
+    director->setView(&view());
     engine::Scene* scene = engine::Scene::createWithPhysics();
     director->replaceScene(scene);
     BlockNode* block = BlockNode::create();
@@ -52,5 +58,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     block->initWithArray(elements, false, name);
     for (int frame = 0; frame < 60; ++frame)
         director->stepFrame();
+    // Everything the input built goes before the next one: libFuzzer takes a run that ends
+    // with more allocated than freed for a leak, runs it again and scans the whole heap.
+    director->reset();
     return 0;
 }
