@@ -41,11 +41,19 @@ Result readAll(const std::string& path, std::size_t limit) {
         ::close(fd);
         return r;
     }
-    // Some files report no size (pipes, /proc); they are read until the end or the limit.
-    if (st.st_size > 0) r.bytes.reserve(static_cast<std::size_t>(st.st_size));
-    uint8_t buffer[64 * 1024];
+    // Read straight into the result: room for the rest of the file as measured, one byte to see
+    // its end, then a block at a time for one that grew or reports no size (pipes, /proc), up
+    // to one byte past the limit so that a file over it is seen. No second copy, and no large
+    // buffer on the stack.
+    constexpr std::size_t kBlock = 64 * 1024;
+    const std::size_t measured = st.st_size > 0 ? static_cast<std::size_t>(st.st_size) : 0;
+    r.bytes.reserve(measured + 1);
+    std::size_t have = 0;
     for (;;) {
-        ssize_t n = ::read(fd, buffer, sizeof buffer);
+        std::size_t room = have < measured ? measured - have : have == measured ? 1 : kBlock;
+        if (room > limit - have) room = limit - have + 1;
+        r.bytes.resize(have + room);
+        const ssize_t n = ::read(fd, r.bytes.data() + have, room);
         if (n < 0) {
             if (errno == EINTR) continue;
             r.error = std::string("read error: ") + std::strerror(errno);
@@ -54,15 +62,16 @@ Result readAll(const std::string& path, std::size_t limit) {
             return r;
         }
         if (n == 0) break;
-        if (r.bytes.size() + static_cast<std::size_t>(n) > limit) {
+        have += static_cast<std::size_t>(n);
+        if (have > limit) {
             r.tooLarge = true;
             r.error = "larger than " + sizeText(limit);
             r.bytes.clear();
             ::close(fd);
             return r;
         }
-        r.bytes.insert(r.bytes.end(), buffer, buffer + n);
     }
+    r.bytes.resize(have);
     ::close(fd);
     r.ok = true;
     return r;
