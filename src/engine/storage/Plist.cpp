@@ -120,21 +120,27 @@ std::string normalisedXml(const uint8_t* data, std::size_t size) {
     out.reserve(in.size());
     std::size_t copied = 0; // in[copied, i) is still to be copied
     std::size_t i = 0;
+    // The byte after '<' tells the rare tags from the rest before any longer comparison.
+    const auto at = [&](std::size_t k) { return k < in.size() ? in[k] : '\0'; };
     while (true) {
         const std::size_t lt = in.find('<', i);
         if (lt == std::string_view::npos) break;
-        const std::string_view tag = in.substr(lt);
-        const char* closer = tag.starts_with("<!--") ? "-->" : tag.starts_with("<![CDATA[") ? "]]>" : nullptr;
-        if (closer) {
-            const std::size_t end = in.find(closer, lt);
-            i = end == std::string_view::npos ? in.size() : end + 3;
-            continue;
-        }
-        if (tag.starts_with("<key")) {
+        const char next = at(lt + 1);
+        if (next == '!') {
+            const std::string_view tag = in.substr(lt);
+            const char* closer = tag.starts_with("<!--")        ? "-->"
+                                 : tag.starts_with("<![CDATA[") ? "]]>"
+                                                                : nullptr;
+            if (closer) {
+                const std::size_t end = in.find(closer, lt);
+                i = end == std::string_view::npos ? in.size() : end + 3;
+                continue;
+            }
+        } else if (next == 'k' && at(lt + 2) == 'e' && at(lt + 3) == 'y') {
             std::size_t j = lt + 4;
             while (j < in.size() && (in[j] == ' ' || in[j] == '\t' || in[j] == '\n' || in[j] == '\r'))
                 ++j;
-            if (in.substr(j, 2) == "/>") {
+            if (at(j) == '/' && at(j + 1) == '>') {
                 out.append(in.substr(copied, lt - copied));
                 out += "<key></key>";
                 copied = i = j + 2;
