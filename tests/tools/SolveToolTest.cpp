@@ -36,10 +36,11 @@ TEST(SolveTool, FindsTapsOnAFixtureAndTheTapeReplaysToTheSameFinish) {
 
 TEST(SolveTool, KeepsOnlyTheTapsTheRunNeeds) {
     // The search first jumps in place under the ceiling; only the jump through the gap counts.
+    // One job: with several, which of two one-tap finishes comes first depends on timing.
     const std::string dir = tooltest::scratchDir();
     const std::string levels =
         tooltest::writeLevelFile(dir + "levels.plist", {{"W01 L01", tooltest::narrowGapLevel()}});
-    const auto r = runTool({"solve", "W01 L01", "--level-file", levels, "--jobs", "2"});
+    const auto r = runTool({"solve", "W01 L01", "--level-file", levels, "--jobs", "1"});
     ASSERT_EQ(r.status, 0) << r.out << r.err;
     EXPECT_NE(r.out.find("solved W01 L01: 1 taps\nframes: 190\n"), std::string::npos) << r.out;
 }
