@@ -83,6 +83,11 @@ int leaveUnusedLibrariesOutOfForks() {
 }
 
 int shareRelocatedReadOnlyData() {
+#if defined(__SANITIZE_ADDRESS__)
+    // Copying whole pages reads the padding the address sanitizer keeps between globals,
+    // which it reports as an overflow; the sharing only saves fork time, so it is left out.
+    return 0;
+#else
     int moved = 0;
     for (const Mapping& m : readMappings(true)) {
         // Read-only, from a file, yet with pages of its own: what the loader relocated and then
@@ -103,6 +108,7 @@ int shareRelocatedReadOnlyData() {
         close(fd);
     }
     return moved;
+#endif
 }
 
 } // namespace korvotool
