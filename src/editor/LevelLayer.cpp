@@ -61,6 +61,25 @@ float snapDelta(float d) {
     return std::floor(d / kGridStep + 0.5f) * kGridStep;
 }
 
+// The block's hero is the last one listed; it keeps its facing. Without one the trial brings
+// its own, facing right, in the middle of the block.
+void putHeroAt(BlockRecords& trial, float y) {
+    auto hero =
+        std::find_if(trial.rbegin(), trial.rend(), [](const BlockRecord& r) { return r.name == "hero"; });
+    const Vec2 at(hero != trial.rend() ? hero->p1.x : kBlockWidth / 2, y);
+    if (hero != trial.rend()) {
+        const Vec2 facing = hero->p2 - hero->p1;
+        hero->p1 = at;
+        hero->p2 = at + facing;
+    } else {
+        trial.push_back({"hero", at, at + Vec2(kGridStep, 0)});
+    }
+}
+
+bool hasHero(const BlockRecords& records) {
+    return std::any_of(records.begin(), records.end(), [](const BlockRecord& r) { return r.name == "hero"; });
+}
+
 bool isKindTool(int tool) {
     const ElementKind* kind = findElementKind(tool);
     return kind && kind->inLevelFiles;
@@ -143,9 +162,8 @@ void LevelLayer::setEditMode(bool edit) {
     const bool wasPlaying = !editMode;
     editMode = edit;
     PhysicsWorld* world = getScene() ? getScene()->getPhysicsWorld() : nullptr;
-    HeroNode* hero = getHero();
     if (edit) {
-        if (hero) hero->unscheduleUpdate();
+        if (HeroNode* hero = getHero()) hero->unscheduleUpdate();
         unscheduleUpdate();
         if (world) world->setSpeed(0);
         jumpHeld = false;
@@ -159,12 +177,21 @@ void LevelLayer::setEditMode(bool edit) {
         if (!wasPlaying && !trialSetUp) {
             beforePlay = currentRecords();
             viewBeforePlay = getPositionY();
+            // An empty field would show nothing of the block: it is tried with a hero at its
+            // start, as play from here brings one, and editing gives the block back without it.
+            if (!hasHero(beforePlay)) {
+                BlockRecords trial = beforePlay;
+                putHeroAt(trial, kGridStep * 2);
+                applyRecords(trial);
+                if (auto* interface = GameManager::shared()->getEditorInterfaceLayer())
+                    interface->showMessage("The block has no hero: trying it with one at its start");
+            }
         }
         trialSetUp = false;
         selected = nullptr;
         dragAnchor = touchStart = touchCurrent = Vec2::ZERO;
         GameManager::shared()->getMoveElementsAr()->get().clear();
-        if (hero) hero->scheduleUpdate();
+        if (HeroNode* hero = getHero()) hero->scheduleUpdate();
         scheduleUpdate();
         if (world) world->setSpeed(1);
         for (Node* n : elementList().get())
@@ -180,17 +207,7 @@ void LevelLayer::startPlayFromHere() {
     const float bottom = std::max(0.0f, getViewBottom());
     const BlockRecords drawn = currentRecords();
     BlockRecords trial = drawn;
-    // The block's hero is the last one listed; without one the trial brings its own.
-    auto hero =
-        std::find_if(trial.rbegin(), trial.rend(), [](const BlockRecord& r) { return r.name == "hero"; });
-    const Vec2 at(hero != trial.rend() ? hero->p1.x : kBlockWidth / 2, snapToGrid(bottom) + kGridStep * 2);
-    if (hero != trial.rend()) {
-        const Vec2 facing = hero->p2 - hero->p1;
-        hero->p1 = at;
-        hero->p2 = at + facing;
-    } else {
-        trial.push_back({"hero", at, at + Vec2(kGridStep, 0)});
-    }
+    putHeroAt(trial, snapToGrid(bottom) + kGridStep * 2);
     applyRecords(trial);
     beforePlay = drawn;
     viewBeforePlay = getPositionY();

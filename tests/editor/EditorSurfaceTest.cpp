@@ -258,6 +258,27 @@ TEST_F(EditorSurface, PlayFromHereStartsTheHeroAtTheViewsLowerEdgeAndEditingGive
     EXPECT_NEAR(surface->getHero()->getPositionY(), 40, 20);
 }
 
+TEST_F(EditorSurface, ABlockWithoutAHeroIsTriedWithOneAtItsStartAndGivenBackWithout) {
+    startEditor({{"rect", 40, 0, 920, 20}, {"star", 300, 100, 320, 120}});
+    const Records drawn = records();
+    play("0 key End\n"); // wherever the view is, Space starts at the block's start
+    play("0 key Space\n");
+    ASSERT_FALSE(surface->getEditMode());
+    HeroNode* hero = surface->getHero();
+    ASSERT_NE(hero, nullptr) << "an empty field would show nothing of the block";
+    EXPECT_NEAR(hero->getPositionY(), 40, 20);
+    const float x = hero->getPositionX();
+    h.step(30);
+    EXPECT_NE(hero->getPositionX(), x) << "it runs";
+    EXPECT_FALSE(surface->hasUnsavedChanges()) << "the borrowed hero is no change to the block";
+
+    play("0 key Space\n");
+    EXPECT_TRUE(surface->getEditMode());
+    EXPECT_EQ(records(), drawn);
+    EXPECT_EQ(surface->getHero(), nullptr);
+    EXPECT_FALSE(surface->hasUnsavedChanges());
+}
+
 TEST_F(EditorSurface, UnsavedChangesAreAskedAboutBeforeTheyAreLost) {
     startEditor({{"rect", 100, 100, 300, 140}});
     EXPECT_TRUE(Director::getInstance()->requestQuit()) << "nothing to lose: the window closes at once";
