@@ -40,6 +40,34 @@ bool gDeveloperItems = false;
 
 constexpr float kFade = 0.3f;
 constexpr int kPlayPulseTag = 31;
+// The world's title: its size, and the baseline its right end sits on.
+constexpr float kTitleSize = 60;
+constexpr float kTitleBaseline = 240;
+constexpr float kTitleRimAbove = 2; // the pale rim's highest copy
+// Between the title's top and the logo, and above the logo at the screen's top edge.
+constexpr float kLogoGap = 6;
+constexpr float kLogoTopMargin = 6;
+
+struct LogoPlace {
+    float y, scale;
+};
+
+// The logo is centred three quarters up the screen at the screen's scale. On wide windows
+// that would bring it down onto the world's title: it rises first, as far as the top edge
+// allows, and only then shrinks, so the title keeps clear of it on every shape.
+LogoPlace placeLogo(const Size& win, const Size& logo, float titleTop) {
+    LogoPlace place{win.height * 0.75f, win.height / 600};
+    if (logo.height <= 0) return place;
+    const float lowest = titleTop + kLogoGap;
+    const float half = logo.height / 2;
+    if (place.y - half * place.scale >= lowest) return place;
+    place.y = std::min(lowest + half * place.scale, win.height - kLogoTopMargin - half * place.scale);
+    if (place.y - half * place.scale < lowest) {
+        place.scale = std::max(0.0f, (win.height - kLogoTopMargin - lowest) / logo.height);
+        place.y = lowest + half * place.scale;
+    }
+    return place;
+}
 
 const ValueMap* mapEntry(const ValueMap& map, const char* key) {
     const Value* v = map.find(key);
@@ -99,11 +127,16 @@ bool NewSelectWorldLayer::init(bool withUnlockAnimation) {
             topGradient->setScaleX(w / topGradient->getContentSize().width);
         addChild(topGradient);
     }
+    // Every world's title is one line of the same font: one line's height is the tallest.
+    float titleTop = kTitleBaseline + kTitleRimAbove;
+    if (Label* line = GameManager::shared()->getLabelTTF("Hg", kFont, kTitleSize))
+        titleTop += line->getContentSize().height;
     auto title = [&](const char* file) {
         Sprite* s = Sprite::create(file);
         if (!s) return s;
-        s->setPosition(Vec2(w / 2, h - h * 0.25f));
-        s->setScale(h / 600);
+        const LogoPlace place = placeLogo(winSize, s->getContentSize(), titleTop);
+        s->setPosition(Vec2(w / 2, place.y));
+        s->setScale(place.scale);
         s->setOpacity(0);
         addChild(s);
         return s;
@@ -382,11 +415,12 @@ void NewSelectWorldLayer::selectWorld(int index, bool fromRight) {
     const float titleRight = w / 2 - 10;
     const float titleRoom = titleRight - kTitleLeft;
     float titleScale = 1;
-    if (Label* measure = gm->getLabelTTF(titleText, kFont, 60)) {
+    if (Label* measure = gm->getLabelTTF(titleText, kFont, kTitleSize)) {
         const float width = measure->getContentSize().width;
         if (width > titleRoom) titleScale = titleRoom / width;
     }
-    if (Label* title = addWithRim(titleText, 60, Vec2(1, 0), Vec2(titleRight, 240), bottom, titleScale))
+    if (Label* title = addWithRim(titleText, kTitleSize, Vec2(1, 0), Vec2(titleRight, kTitleBaseline), bottom,
+                                  titleScale))
         title->setName(kTitleName);
     char count[32];
     std::snprintf(count, sizeof count, "%02d/%02d", gm->getCountCollectDiamondsInWorld(index + 1),

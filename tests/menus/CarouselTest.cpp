@@ -136,6 +136,40 @@ TEST_F(Carousel, EveryWorldsTitleStaysClearOfTheArrowInEveryLanguage) {
     PurgeLocalizedStringCache();
 }
 
+// The window's shape sets the design height, from 480 at 2:1 to 720 at 4:3 (a tall phone gets
+// bars round a 4:3 screen); the title's line keeps to its height, so on wide shapes the logo
+// above it has less room.
+TEST_F(Carousel, EveryWorldsTitleKeepsClearOfTheLogoOnEveryShapeInEveryLanguage) {
+    for (const float height : {480.0f, 540.0f, 720.0f}) {
+        harness.reset();
+        harness.emplace(engine::Size(kW, height));
+        for (const char* lang : {"en", "fr", "it", "de", "es", "ru"}) {
+            setenv("KORVO_LANG", lang, 1);
+            PurgeLocalizedStringCache();
+            for (int world = 0; world < 4; ++world) {
+                SCOPED_TRACE(std::string(lang) + ", world " + std::to_string(world + 1) + ", height " +
+                             std::to_string(int(height)));
+                NewSelectWorldLayer* carousel = open(world);
+                ASSERT_NE(carousel, nullptr);
+                auto* title = dynamic_cast<engine::Label*>(
+                    carousel->getWorldInfoNode()->getChildByName(NewSelectWorldLayer::kTitleName));
+                ASSERT_NE(title, nullptr);
+                engine::Sprite* logo = carousel->getTitleSprite(world == 1 || world == 3 ? 2 : 1);
+                ASSERT_NE(logo, nullptr);
+                // The line's box holds every accent above the capitals, the rim a little more.
+                const float titleTop =
+                    title->convertToWorldSpace(engine::Vec2(0, title->getContentSize().height)).y;
+                const engine::Rect logoBox = logo->getBoundingBox();
+                EXPECT_GE(logoBox.getMinY() - titleTop, 2.0f) << title->getString();
+                EXPECT_LE(logoBox.getMaxY(), height) << "the logo stays on the screen";
+                EXPECT_GE(logoBox.size.width, kW * 0.4f) << "and stays the screen's largest picture";
+            }
+        }
+    }
+    unsetenv("KORVO_LANG");
+    PurgeLocalizedStringCache();
+}
+
 TEST_F(Carousel, ComingSoonShowsANoticeAndPlayDoesNothing) {
     NewSelectWorldLayer* layer = open(4);
     ASSERT_EQ(layer->getSelectedWorld(), 4);
