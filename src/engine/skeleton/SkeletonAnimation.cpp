@@ -163,8 +163,12 @@ void SkeletonAnimation::setCompleteListener(AnimationState::CompleteListener lis
     _state.setCompleteListener(std::move(listener));
 }
 
-void SkeletonAnimation::applyPose() {
-    if (_skeleton) _state.apply(*_skeleton);
+Skeleton* SkeletonAnimation::posed() const {
+    if (_skeleton && _poseStale) {
+        _poseStale = false;
+        _state.apply(*_skeleton);
+    }
+    return _skeleton.get();
 }
 
 void SkeletonAnimation::advance(float dt) {
@@ -178,7 +182,7 @@ void SkeletonAnimation::update(float dt) {
 }
 
 Rect SkeletonAnimation::getSkeletonBounds() const {
-    if (!_skeleton) return Rect::ZERO;
+    if (!posed()) return Rect::ZERO;
     bool any = false;
     float minX = 0, minY = 0, maxX = 0, maxY = 0;
     for (size_t i = 0; i < _skeleton->getSlots().size(); ++i) {
@@ -217,7 +221,7 @@ void SkeletonAnimation::uvFor(int slot, Vec2 out[4]) const {
 }
 
 void SkeletonAnimation::draw(Renderer& renderer, const AffineTransform& transform) {
-    if (!_skeleton) return;
+    if (!posed()) return;
     const Color3B& tint = getDisplayedColor();
     float opacity = getDisplayedOpacity() / 255.f;
     const auto& slots = _skeleton->getSlots();

@@ -52,9 +52,9 @@ class SkeletonAnimation : public Node {
     void setTimeScale(float scale) { _timeScale = scale; }
     float getTimeScale() const { return _timeScale; }
 
-    // Null for an invalid node.
-    Skeleton* getSkeleton() { return _skeleton.get(); }
-    Bone* findBone(const std::string& name) { return _skeleton ? _skeleton->findBone(name) : nullptr; }
+    // Null for an invalid node. The pose is that of the animations' current time.
+    Skeleton* getSkeleton() { return posed(); }
+    Bone* findBone(const std::string& name) { return posed() ? _skeleton->findBone(name) : nullptr; }
     // Bounds of the visible regions in node space (zero for an invalid node).
     Rect getSkeletonBounds() const;
 
@@ -70,7 +70,11 @@ class SkeletonAnimation : public Node {
     ~SkeletonAnimation() override;
 
   private:
-    void applyPose();
+    // The pose follows from the tracks alone (set-up pose, then each track applied), so it is
+    // worked out only when something looks at it: a level of skeletons that are stepped
+    // without being drawn (headless replays, far off screen) never poses them.
+    void applyPose() { _poseStale = true; }
+    Skeleton* posed() const;
     void uvFor(int slot, Vec2 out[4]) const;
 
     std::shared_ptr<const SkeletonData> _data;
@@ -78,6 +82,7 @@ class SkeletonAnimation : public Node {
     AnimationState _state;
     std::vector<Texture*> _pages; // retained; null where a page picture is missing
     float _timeScale = 1.f;
+    mutable bool _poseStale = true;
 };
 
 } // namespace engine

@@ -96,6 +96,56 @@ TEST_F(SkeletonAnimationTest, PlaysNamedAnimationsOnTracksAtItsScale) {
     node->release();
 }
 
+// A node stepped without anyone looking shows, when looked at, exactly the pose of a node
+// that was looked at after every step, through queued animations, a replaced one and a bone
+// moved by hand (which holds until the animations move on).
+TEST_F(SkeletonAnimationTest, APoseLookedAtLateIsThePoseOfEveryStep) {
+    auto make = [] {
+        SkeletonAnimation* n = SkeletonAnimation::createWithFile("res/json/fixture.json", "fx/fixture.atlas");
+        n->retain();
+        n->setAnimation(0, "Idle", true);
+        n->addAnimation(1, "Jump", false, 0.2f);
+        return n;
+    };
+    SkeletonAnimation* watched = make();
+    SkeletonAnimation* unseen = make();
+    auto same = [](SkeletonAnimation* a, SkeletonAnimation* b, int frame) {
+        const Skeleton& x = *a->getSkeleton();
+        const Skeleton& y = *b->getSkeleton();
+        for (std::size_t i = 0; i < x.getBones().size(); ++i) {
+            const AffineTransform& p = x.getBones()[i].world;
+            const AffineTransform& q = y.getBones()[i].world;
+            EXPECT_TRUE(p.a == q.a && p.b == q.b && p.c == q.c && p.d == q.d && p.tx == q.tx && p.ty == q.ty)
+                << "bone " << i << " at frame " << frame;
+        }
+        for (std::size_t i = 0; i < x.getSlots().size(); ++i) {
+            EXPECT_EQ(x.getSlots()[i].attachment, y.getSlots()[i].attachment) << "slot " << i << " at frame " << frame;
+            EXPECT_EQ(x.getSlots()[i].color.b, y.getSlots()[i].color.b) << "slot " << i << " at frame " << frame;
+        }
+    };
+    for (int frame = 1; frame <= 60; ++frame) {
+        for (SkeletonAnimation* n : {watched, unseen}) {
+            n->advance(1.f / 60);
+            if (frame == 20) n->setAnimation(0, "Wave", false);
+        }
+        watched->findBone("arm");
+        if (frame % 15 == 0) same(watched, unseen, frame);
+    }
+    // A bone turned by hand holds until the next step re-poses the skeleton.
+    for (SkeletonAnimation* n : {watched, unseen})
+        n->findBone("arm")->rotation = 45;
+    EXPECT_EQ(unseen->findBone("arm")->rotation, 45);
+    unseen->getSkeleton()->updateWorldTransform();
+    watched->getSkeleton()->updateWorldTransform();
+    same(watched, unseen, 60);
+    for (SkeletonAnimation* n : {watched, unseen})
+        n->advance(1.f / 60);
+    EXPECT_EQ(unseen->findBone("arm")->rotation, 90) << "Wave keys the arm again";
+    same(watched, unseen, 61);
+    watched->release();
+    unseen->release();
+}
+
 TEST_F(SkeletonAnimationTest, DrawsItsRegionsTintedAndFaded) {
     SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_RGBA32);
     SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(target);
