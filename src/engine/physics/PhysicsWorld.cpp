@@ -435,8 +435,13 @@ void PhysicsWorld::placeBody(PhysicsBody* body, bool reindex) {
     Node* frame = getFrameNode();
     AffineTransform t = toFrame(owner, frame);
     Vec2 origin = t.apply(owner->getAnchorPointInPoints());
-    double angle = std::atan2(static_cast<double>(t.b), static_cast<double>(t.a));
-    cpBodySetAngle(body->_cpBody, angle); // before the position: turning moves the origin
+    // Most placed bodies only slide: atan2(±0, a > 0) is that same zero, and setting the angle
+    // the body already has would only work out the rotation it already holds again.
+    const double angle = t.b == 0 && t.a > 0 ? static_cast<double>(t.b)
+                                             : std::atan2(static_cast<double>(t.b), static_cast<double>(t.a));
+    const cpFloat had = cpBodyGetAngle(body->_cpBody);
+    if (had != angle || std::signbit(had) != std::signbit(angle))
+        cpBodySetAngle(body->_cpBody, angle); // before the position: turning moves the origin
     cpBodySetPosition(body->_cpBody, cpv(origin.x, origin.y));
     if (reindex && body->_inSpace && !body->_dynamic) cpSpaceReindexShapesForBody(_space, body->_cpBody);
     body->_placedSignature = chainSignature(owner, frame);
@@ -445,13 +450,23 @@ void PhysicsWorld::placeBody(PhysicsBody* body, bool reindex) {
 // A node's transform changes are told through Node::takeMovedNodes, so a step looks only
 // at the bodies below what moved, not at every body of the level.
 void PhysicsWorld::collectMovedBodies() {
+    // The moved nodes of a frame nearly always share one root, whose world is looked up once.
+    const Node* lastRoot = nullptr;
+    PhysicsWorld* world = nullptr;
     for (Node* moved : Node::takeMovedNodes()) {
-        Scene* scene = moved->getScene();
-        PhysicsWorld* world = scene ? scene->getPhysicsWorld() : nullptr;
+        const Node* root = moved;
+        while (root->getParent())
+            root = root->getParent();
+        if (root != lastRoot) {
+            lastRoot = root;
+            Scene* scene = moved->getScene();
+            world = scene ? scene->getPhysicsWorld() : nullptr;
+        }
         if (!world) continue; // bodies out of a world are placed when they join one
         // What moves the frame node (the camera) carries its bodies along: no body moves.
         moved->forEachPlacementFollower(world->getFrameNode(), [world](Component* c) {
-            if (auto* body = dynamic_cast<PhysicsBody*>(c)) world->queueSync(body);
+            // Components are told apart by name, as Node::getPhysicsBody does.
+            if (c->getName() == PhysicsBody::COMPONENT_NAME) world->queueSync(static_cast<PhysicsBody*>(c));
         });
     }
 }

@@ -6,6 +6,9 @@
 #include "engine/physics/PhysicsDebugDraw.h"
 #include "engine/render/SoftwareRenderTarget.h"
 
+#include <chipmunk/chipmunk.h>
+
+#include <cmath>
 #include <functional>
 
 using namespace engine;
@@ -161,6 +164,42 @@ TEST_F(NodeFollow, BodyIsPlacedAgainWhateverMovedItsNode) {
         }
         t.layer->removeFromParent();
         t.outside->removeFromParent();
+    }
+}
+
+// A placed body takes its node's turn exactly, frame after frame: turning, turning back to
+// none, mirrored, under a turned parent, and a slide that keeps the turn it had.
+TEST_F(NodeFollow, BodyTakesItsNodesTurnExactlyEveryTime) {
+    world->setGravity({0, 0});
+    Node* carrier = Node::create();
+    scene->addChild(carrier);
+    Node* gate = addBox(carrier, {10, 20}, {20, 20}, false);
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+    } cases[] = {
+        {"turned", [&] { gate->setRotation(30); }},
+        {"slid, still turned", [&] { gate->setPosition({40, 20}); }},
+        {"turned back to none", [&] { gate->setRotation(0); }},
+        {"mirrored", [&] { gate->setScaleX(-1); }},
+        {"mirrored and slid", [&] { gate->setPosition({60, 25}); }},
+        {"not mirrored", [&] { gate->setScaleX(1); }},
+        {"under a turned parent", [&] { carrier->setRotation(-45); }},
+        {"under a parent turned back", [&] { carrier->setRotation(0); }},
+        {"turned the other way", [&] { gate->setRotation(-90); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.change();
+        harness.step();
+        const AffineTransform t = gate->getNodeToWorldTransform();
+        const double expected = std::atan2(double(t.b), double(t.a));
+        const double placed = cpBodyGetAngle(gate->getPhysicsBody()->getCPBody());
+        EXPECT_EQ(placed, expected);
+        EXPECT_EQ(std::signbit(placed), std::signbit(expected));
+        Vec2 at = gate->convertToWorldSpace(Vec2::ZERO);
+        EXPECT_NEAR(gate->getPhysicsBody()->getPosition().x, at.x, 1e-3);
+        EXPECT_NEAR(gate->getPhysicsBody()->getPosition().y, at.y, 1e-3);
     }
 }
 
