@@ -29,6 +29,7 @@ struct EventDispatcher::Impl {
     // One buffer per nesting level of delivery; a deque so deeper levels never move them.
     std::deque<std::vector<EventListener*>> scratch;
     int depth = 0;
+    bool holes = false; // slots cleared mid-delivery, closed by the next sweep
     uint64_t nextOrder = 1;
     std::size_t registered = 0;
     uint32_t graphCounter = 0;
@@ -80,9 +81,10 @@ struct EventDispatcher::Impl {
             auto pos = std::find(vec.begin(), vec.end(), l);
             if (pos != vec.end()) {
                 // While delivering, the slot is only cleared: the loop above us indexes it.
-                if (depth > 0)
+                if (depth > 0) {
                     *pos = nullptr;
-                else
+                    holes = true;
+                } else
                     vec.erase(pos);
             }
         }
@@ -94,6 +96,7 @@ struct EventDispatcher::Impl {
     }
 
     void sweep() {
+        holes = false;
         for (auto& [id, list] : lists) {
             std::erase(list.fixed, nullptr);
             std::erase(list.graph, nullptr);
@@ -169,7 +172,8 @@ struct EventDispatcher::Impl {
             if (!l->_registered || l->_order >= newest || l->_paused || !l->isEnabled()) continue;
             if (fn(l)) break;
         }
-        if (--depth == 0) sweep();
+        // Contacts are delivered several times a physics step; most deliveries change nothing.
+        if (--depth == 0 && (holes || !toAdd.empty() || !toRelease.empty())) sweep();
     }
 
     void forNodes(Node* node, bool recursive, const std::function<void(Node*)>& fn) {
