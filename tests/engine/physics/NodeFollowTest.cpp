@@ -179,10 +179,16 @@ TEST_F(NodeFollow, BodyTakesItsNodesTurnExactlyEveryTime) {
         std::function<void()> change;
     } cases[] = {
         {"turned", [&] { gate->setRotation(30); }},
-        {"slid, still turned", [&] { gate->setPosition({40, 20}); }},
+        {"slid, still turned",
+         [&] {
+             gate->setPosition({40, 20});
+         }},
         {"turned back to none", [&] { gate->setRotation(0); }},
         {"mirrored", [&] { gate->setScaleX(-1); }},
-        {"mirrored and slid", [&] { gate->setPosition({60, 25}); }},
+        {"mirrored and slid",
+         [&] {
+             gate->setPosition({60, 25});
+         }},
         {"not mirrored", [&] { gate->setScaleX(1); }},
         {"under a turned parent", [&] { carrier->setRotation(-45); }},
         {"under a parent turned back", [&] { carrier->setRotation(0); }},

@@ -119,8 +119,10 @@ TEST_F(SkeletonAnimationTest, APoseLookedAtLateIsThePoseOfEveryStep) {
                 << "bone " << i << " at frame " << frame;
         }
         for (std::size_t i = 0; i < x.getSlots().size(); ++i) {
-            EXPECT_EQ(x.getSlots()[i].attachment, y.getSlots()[i].attachment) << "slot " << i << " at frame " << frame;
-            EXPECT_EQ(x.getSlots()[i].color.b, y.getSlots()[i].color.b) << "slot " << i << " at frame " << frame;
+            EXPECT_EQ(x.getSlots()[i].attachment, y.getSlots()[i].attachment)
+                << "slot " << i << " at frame " << frame;
+            EXPECT_EQ(x.getSlots()[i].color.b, y.getSlots()[i].color.b)
+                << "slot " << i << " at frame " << frame;
         }
     };
     for (int frame = 1; frame <= 60; ++frame) {
