@@ -1,6 +1,6 @@
 // Property lists, XML or binary, into our values; what parses must write out as XML that
-// reads back to the same values, and what the quick reader of plain XML takes, the library
-// must read to the same values.
+// reads back to the same values, what the quick reader of plain XML takes, the library must
+// read to the same values, and the quick writer must write what the library writes.
 #include "FuzzSupport.h"
 
 #include "engine/storage/Plist.h"
@@ -18,6 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     engine::plist::ParseResult r = engine::plist::parse(data, size);
     if (!r.ok) return 0;
     const std::string xml = engine::plist::toXml(r.root);
+    if (xml != engine::plist::toXmlWithLibrary(r.root)) std::abort();
     engine::plist::ParseResult again =
         engine::plist::parse(reinterpret_cast<const uint8_t*>(xml.data()), xml.size());
     if (!again.ok || engine::plist::toXml(again.root) != xml) std::abort();

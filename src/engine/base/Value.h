@@ -105,6 +105,8 @@ class Value {
     double asDouble() const;
     bool asBool() const;
     std::string asString() const;
+    // The text of a STRING without a copy; null for every other type.
+    const std::string* stringIf() const { return _type == Type::STRING ? &_str : nullptr; }
 
     // Shared empty containers are returned when the value holds something else.
     const ValueVector& asValueVector() const;

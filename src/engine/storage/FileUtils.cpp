@@ -173,7 +173,7 @@ ValueVector FileUtils::getValueVectorFromFile(const std::string& name) const {
 }
 
 bool FileUtils::writeValueMapToFile(const ValueMap& map, const std::string& fullPath) const {
-    return writeStringToFile(plist::toXml(Value(map)), fullPath);
+    return writeStringToFile(plist::toXml(map), fullPath);
 }
 
 bool FileUtils::writeValueVectorToFile(const ValueVector& vec, const std::string& fullPath) const {

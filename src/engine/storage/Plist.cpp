@@ -2,6 +2,7 @@
 
 #include "engine/storage/FileRead.h"
 #include "engine/storage/PlistXmlReader.h"
+#include "engine/storage/PlistXmlWriter.h"
 
 #include <plist/plist.h>
 
@@ -254,6 +255,15 @@ bool toValue(plist_t node, Value& out, int depth, std::string& error) {
     }
 }
 
+plist_t fromValue(const Value& v);
+
+plist_t fromMap(const ValueMap& map) {
+    plist_t dict = plist_new_dict();
+    for (const auto& [key, item] : map)
+        plist_dict_set_item(dict, key.c_str(), fromValue(item));
+    return dict;
+}
+
 plist_t fromValue(const Value& v) {
     switch (v.getType()) {
     case Value::Type::NONE:
@@ -286,14 +296,19 @@ plist_t fromValue(const Value& v) {
             plist_array_append_item(arr, fromValue(item));
         return arr;
     }
-    case Value::Type::MAP: {
-        plist_t dict = plist_new_dict();
-        for (const auto& [key, item] : v.asValueMap())
-            plist_dict_set_item(dict, key.c_str(), fromValue(item));
-        return dict;
-    }
+    case Value::Type::MAP:
+        return fromMap(v.asValueMap());
     }
     return plist_new_string("");
+}
+
+std::string libraryXml(const NodePtr& node) {
+    char* xml = nullptr;
+    uint32_t len = 0;
+    plist_to_xml(node.get(), &xml, &len);
+    std::string out(xml ? xml : "", xml ? len : 0);
+    plist_to_xml_free(xml);
+    return out;
 }
 
 } // namespace
@@ -356,13 +371,17 @@ ParseResult parseFile(const std::string& fullPath) {
 }
 
 std::string toXml(const Value& root) {
-    NodePtr node(fromValue(root));
-    char* xml = nullptr;
-    uint32_t len = 0;
-    plist_to_xml(node.get(), &xml, &len);
-    std::string out(xml ? xml : "", xml ? len : 0);
-    plist_to_xml_free(xml);
-    return out;
+    std::string out;
+    return writePlainXml(root, out) ? out : toXmlWithLibrary(root);
+}
+
+std::string toXml(const ValueMap& root) {
+    std::string out;
+    return writePlainXml(root, out) ? out : libraryXml(NodePtr(fromMap(root)));
+}
+
+std::string toXmlWithLibrary(const Value& root) {
+    return libraryXml(NodePtr(fromValue(root)));
 }
 
 } // namespace engine::plist

@@ -22,5 +22,9 @@ ParseResult parse(const uint8_t* data, std::size_t size);
 ParseResult parseWithLibrary(const uint8_t* data, std::size_t size);
 ParseResult parseFile(const std::string& fullPath);
 std::string toXml(const Value& root);
+std::string toXml(const ValueMap& root);
+// The property-list library's writer alone, without the quick path for plain values
+// (engine/storage/PlistXmlWriter) that toXml tries first; for checks that the two agree.
+std::string toXmlWithLibrary(const Value& root);
 
 } // namespace engine::plist

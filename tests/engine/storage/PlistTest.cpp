@@ -1,6 +1,7 @@
 // Property lists in and out: what the files hold must come back with its types, nesting, order
 // and characters intact, and a broken file must fail cleanly with a reason.
 #include "engine/storage/Plist.h"
+#include "engine/storage/PlistXmlWriter.h"
 
 #include "engine/base/Log.h"
 #include "support/PlistFixtures.h"
@@ -259,4 +260,53 @@ TEST(Plist, UnsignedValuesSurviveAWriteAndSayWhenNarrowed) {
     engine::setLogSink({});
     EXPECT_NE(logged.find("integer 18446744073709551615 does not fit"), std::string::npos) << logged;
     EXPECT_NE(logged.find("integer 1099511627776 does not fit in 32 bits"), std::string::npos) << logged;
+}
+
+// Saves are written without the library's node tree; what they write must stay what the
+// library writes, byte for byte, so files written before and after read the same everywhere.
+TEST(Plist, WritesWhatTheLibraryWrites) {
+    ValueMap record;
+    record.insert("name", Value("W01 L01"));
+    record.insert("status", Value("complete"));
+    record.insert("value", Value(3));
+    ValueMap save;
+    save.insert("levels", Value(ValueVector{Value(record), Value(record), Value(ValueMap())}));
+    save.insert("empty", Value(ValueVector()));
+    ValueMap awkward;
+    awkward.insert("", Value(""));
+    awkward.insert("a&b<c>\"d'", Value("x & y < z > \"q\" 'r' ]]> --> <!-- \t\n\r\x01\x7f end"));
+    awkward.insert("unicode", Value("Уровень — élevé ✓"));
+    awkward.insert("extremes", Value(ValueVector{Value(INT64_MIN), Value(INT64_MAX), Value(0), Value(-1)}));
+    awkward.insert("flags", Value(ValueVector{Value(true), Value(false), Value()}));
+    Value deep = Value(ValueVector{Value("bottom")});
+    for (int i = 0; i < 300; ++i)
+        deep = Value(ValueVector{deep});
+    ValueMap nulKey;
+    nulKey.insert(std::string("a\0b", 3), Value(1));
+
+    struct Case {
+        const char* what;
+        Value value;
+        bool plain; // written by the quick writer rather than handed to the library
+    };
+    const std::vector<Case> cases = {
+        {"a levels save", Value(save), true},
+        {"characters to escape and to keep", Value(awkward), true},
+        {"a string at the top", Value("top"), true},
+        {"a number at the top", Value(-42), true},
+        {"an empty dictionary", Value(ValueMap()), true},
+        {"an empty array", Value(ValueVector()), true},
+        {"every kind of value", Value(sampleMap()), false},
+        {"nesting deeper than the readers take", deep, false},
+        {"a string holding NUL", Value(std::string("cut\0here", 8)), false},
+        {"a key holding NUL", Value(nulKey), false},
+        {"an unsigned number", Value::unsignedInteger(18446744073709551615ull), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(plist::toXml(c.value), plist::toXmlWithLibrary(c.value));
+        std::string quick;
+        EXPECT_EQ(plist::writePlainXml(c.value, quick), c.plain);
+    }
+    EXPECT_EQ(plist::toXml(save), plist::toXmlWithLibrary(Value(save))) << "a dictionary written as it is";
 }
