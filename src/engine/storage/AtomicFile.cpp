@@ -7,10 +7,12 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <filesystem>
 #include <set>
 #include <signal.h>
+#include <string_view>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -97,7 +99,7 @@ std::string temporaryPrefix(const std::string& name) {
 // Whether the temporary `name` (starting with `prefix`) belongs to another process that still
 // runs. One left by a process killed mid-write is nobody's; ours can only be left over from an
 // earlier process that had our id, since this process writes a file from one place at a time.
-bool belongsToLiveWriter(const std::string& name, const std::string& prefix) {
+bool belongsToLiveWriter(std::string_view name, const std::string& prefix) {
     std::size_t at = prefix.size();
     if (at >= name.size()) return false;
     long pid = 0;
@@ -108,15 +110,25 @@ bool belongsToLiveWriter(const std::string& name, const std::string& prefix) {
 }
 
 // Nobody will ever pick up a dead writer's temporary, so the next write of the same file
-// clears it away.
-void removeStaleTemporaries(const fs::path& dir, const std::string& prefix) {
-    std::error_code ec;
-    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
-        const std::string name = it->path().filename().string();
-        const bool temporary = name.compare(0, prefix.size(), prefix) == 0 &&
-                               (name.size() == prefix.size() || name[prefix.size()] == '-');
-        if (temporary && !belongsToLiveWriter(name, prefix)) fs::remove(it->path(), ec);
+// clears it away: the file's own (NAME.tmp-...) and, when it keeps a backup, the backup's
+// (NAME.bak.tmp-...), found in one look through the folder.
+void removeStaleTemporaries(const fs::path& dir, const std::string& name, bool withBackup) {
+    const std::string prefixes[] = {name + ".tmp", name + ".bak.tmp"};
+    const std::size_t kinds = withBackup ? 2 : 1;
+    DIR* folder = ::opendir(dir.c_str());
+    if (!folder) return;
+    while (const dirent* entry = ::readdir(folder)) {
+        const std::string_view file(entry->d_name);
+        for (std::size_t k = 0; k < kinds; ++k) {
+            const std::string& prefix = prefixes[k];
+            const bool temporary =
+                file.starts_with(prefix) && (file.size() == prefix.size() || file[prefix.size()] == '-');
+            if (!temporary || belongsToLiveWriter(file, prefix)) continue;
+            std::error_code ec;
+            fs::remove(dir / file, ec);
+        }
     }
+    ::closedir(folder);
 }
 
 bool copyFile(const std::string& from, const std::string& to) {
@@ -157,8 +169,7 @@ bool write(const char* data, std::size_t size, const std::string& fullPath, Back
     fs::path target(fullPath);
     fs::path dir = target.has_parent_path() ? target.parent_path() : fs::path(".");
     const std::string name = target.filename().string();
-    removeStaleTemporaries(dir, name + ".tmp");
-    if (backup == Backup::Keep) removeStaleTemporaries(dir, name + ".bak.tmp");
+    removeStaleTemporaries(dir, name, backup == Backup::Keep);
 
     std::string tmp = (dir / (temporaryPrefix(name + ".tmp") + "XXXXXX")).string();
     int fd = failOr(faultpoints::Step::CreateTemporary, 0);

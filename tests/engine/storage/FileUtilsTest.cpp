@@ -76,8 +76,10 @@ TEST_F(FileUtilsTest, AtomicWriteKeepsThePreviousCopyAsBackupAndLeavesNoTemporar
     EXPECT_EQ(readRaw(path + ".bak"), "second");
     EXPECT_EQ(filesIn(), (std::vector<std::string>{"save.plist", "save.plist.bak"}));
 
-    // A temporary left by a process killed mid-write is cleared by the next write.
+    // Temporaries left by a process killed mid-write, of the file and of its backup, are
+    // cleared by the next write.
     writeRaw(path + ".tmp-abc123", "half a fi");
+    writeRaw(path + ".bak.tmp-abc123-link", "second");
     ASSERT_TRUE(fu->writeDataToFile({'4'}, path));
     EXPECT_EQ(filesIn(), (std::vector<std::string>{"save.plist", "save.plist.bak"}));
 }
