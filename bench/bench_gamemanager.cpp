@@ -1,6 +1,7 @@
 // Cost of building the game state from the real data files: on first launch (the writable
-// copies are made) and on a later launch (they are read), and of one recorded level result
-// (a whole atomic save). The resource root is the build folder (KORVO_RES_DIR overrides).
+// copies are made) and on a later launch (they are read), of one recorded level result
+// (a whole atomic save), and of what the level grid reads of the save on every visit. The resource root is
+// the build folder (KORVO_RES_DIR overrides).
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/NullAudioBackend.h"
 #include "engine/base/Log.h"
@@ -84,6 +85,21 @@ void BM_RecordLevelResult(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_RecordLevelResult)->Unit(benchmark::kMicrosecond);
+
+void BM_ReadLevelGrid(benchmark::State& state) {
+    setup().relaunch();
+    GameManager* gm = GameManager::shared();
+    for (auto _ : state) {
+        for (int world = 1; world <= 4; ++world) {
+            for (int level = 1; level <= 10; ++level) {
+                const std::string name = GameManager::getLevelName(world, level);
+                benchmark::DoNotOptimize(gm->getStatusForLevel(name));
+                benchmark::DoNotOptimize(gm->getValueFromLevel(name));
+            }
+        }
+    }
+}
+BENCHMARK(BM_ReadLevelGrid)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

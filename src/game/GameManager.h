@@ -10,6 +10,7 @@
 #include "engine/nodes/Node.h"
 #include "engine/render/Label.h"
 #include "game/BlockFormat.h"
+#include "game/LevelEntryIndex.h"
 #include "game/RefBox.h"
 
 #include <string>
@@ -244,6 +245,9 @@ class GameManager : public engine::Node {
     }
     engine::ValueVector* levels();
     const engine::ValueVector* levels() const;
+    // The save's entry for the level `name`, or null.
+    const engine::Value* levelEntry(const std::string& name) const;
+    engine::Value* levelEntry(const std::string& name);
     engine::ValueVector* skins();
     const engine::ValueMap* currentSkinEntry();
     std::string currentSkinString(const char* key);
@@ -253,6 +257,7 @@ class GameManager : public engine::Node {
     engine::ValueMap _iceMap;
     engine::ValueMap _config;
     engine::ValueMap _levelsProgressMap;
+    LevelEntryIndex _levelEntries; // where each level's entry sits in the save's "levels"
     ElementArray* _elements = nullptr;
     ElementArray* _testElements = nullptr;
     HeroNode* _heroNode = nullptr;

@@ -9,12 +9,6 @@ using namespace engine;
 namespace {
 const char* const kAttemptsKey = "attempts";
 
-bool isEntryFor(const Value& entry, const std::string& name) {
-    if (entry.getType() != Value::Type::MAP) return false;
-    const Value* n = entry.asValueMap().find("name");
-    return n && n->asString() == name;
-}
-
 // A count stored by hand as text or below zero reads as what it can mean; never negative.
 int storedAttempts(const Value& entry) {
     const Value* a = entry.asValueMap().find(kAttemptsKey);
@@ -24,24 +18,16 @@ int storedAttempts(const Value& entry) {
 } // namespace
 
 int GameManager::getAttemptsForLevel(const std::string& name) const {
-    if (const ValueVector* all = levels()) {
-        for (const Value& e : *all) {
-            if (isEntryFor(e, name)) return storedAttempts(e);
-        }
-    }
-    return 0;
+    const Value* e = levelEntry(name);
+    return e ? storedAttempts(*e) : 0;
 }
 
 int GameManager::addAttemptForLevel(const std::string& name, bool save) {
-    ValueVector* all = levels();
-    if (!all || name.empty()) return 0;
-    for (Value& e : *all) {
-        if (!isEntryFor(e, name)) continue;
-        const int count = storedAttempts(e);
-        const int next = count < INT_MAX ? count + 1 : count;
-        e.asValueMap().insert(kAttemptsKey, Value(next));
-        if (save) saveLevelsProgressMap();
-        return next;
-    }
-    return 0;
+    Value* e = name.empty() ? nullptr : levelEntry(name);
+    if (!e) return 0;
+    const int count = storedAttempts(*e);
+    const int next = count < INT_MAX ? count + 1 : count;
+    e->asValueMap().insert(kAttemptsKey, Value(next));
+    if (save) saveLevelsProgressMap();
+    return next;
 }

@@ -50,17 +50,23 @@ const ValueVector* GameManager::levels() const {
     return arr && arr->getType() == Value::Type::VECTOR ? &arr->asValueVector() : nullptr;
 }
 
+const Value* GameManager::levelEntry(const std::string& name) const {
+    const ValueVector* all = levels();
+    return all ? _levelEntries.find(*all, name) : nullptr;
+}
+
+Value* GameManager::levelEntry(const std::string& name) {
+    ValueVector* all = levels();
+    return all ? _levelEntries.find(*all, name) : nullptr;
+}
+
 void GameManager::saveLevelsProgressMap() {
     playerfile::save(_levelsProgressMap, gamefiles::kLevelsSaveFile);
 }
 
 std::string GameManager::getStatusForLevel(const std::string& name) const {
-    if (const ValueVector* all = levels()) {
-        for (const Value& e : *all) {
-            if (entryName(e) == name) return entryStatus(e);
-        }
-    }
-    return kUnknown;
+    const Value* e = levelEntry(name);
+    return e ? entryStatus(*e) : kUnknown;
 }
 
 void GameManager::setStatusForLevel(const std::string& name, const std::string& status, int value) {
@@ -80,12 +86,8 @@ void GameManager::setStatusForLevel(const std::string& name, const std::string& 
 }
 
 float GameManager::getValueFromLevel(const std::string& name) const {
-    if (const ValueVector* all = levels()) {
-        for (const Value& e : *all) {
-            if (entryName(e) == name) return static_cast<float>(entryValue(e));
-        }
-    }
-    return 0;
+    const Value* e = levelEntry(name);
+    return e ? static_cast<float>(entryValue(*e)) : 0;
 }
 
 int GameManager::getSumValues() const {

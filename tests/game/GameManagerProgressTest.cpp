@@ -185,3 +185,32 @@ TEST_F(ProgressTest, ASaveWithoutLevelsBehavesAsOneWithNoLevels) {
     gm->setStatusForLevel("W01 L01", "complete", 3);
     EXPECT_TRUE(gm->isAllLevelsIsComplete(true));
 }
+
+TEST_F(ProgressTest, LookupsFollowTheSaveHoweverItChanges) {
+    ValueVector& levels = gm->getLevelsProgressMap()["levels"].asValueVector();
+    ASSERT_GE(levels.size(), 2u);
+    const std::string first = levels[0].asValueMap().at("name").asString();
+    const std::string second = levels[1].asValueMap().at("name").asString();
+    levels[0].asValueMap().insert("status", Value("complete"));
+    levels[1].asValueMap().insert("status", Value("closed"));
+    EXPECT_EQ(gm->getStatusForLevel(first), "complete");
+
+    std::swap(levels[0], levels[1]); // moved in place: same entries, same count
+    EXPECT_EQ(gm->getStatusForLevel(first), "complete");
+    EXPECT_EQ(gm->getStatusForLevel(second), "closed");
+
+    levels[0].asValueMap().insert("name", Value(7)); // renamed in place, to a name held as a number
+    EXPECT_EQ(gm->getStatusForLevel(second), "unknown");
+    EXPECT_EQ(gm->getStatusForLevel("7"), "closed");
+
+    // Replaced by another save, whose entries sit elsewhere and say otherwise.
+    const ValueVector replaced{gametest::levelEntry(first, "open", 1),
+                               gametest::levelEntry("7", "complete", 3),
+                               gametest::levelEntry(first, "complete", 3)};
+    gm->getLevelsProgressMap().insert("levels", Value(replaced));
+    EXPECT_EQ(gm->getStatusForLevel(first), "open") << "the first of two entries with one name";
+    EXPECT_EQ(gm->getValueFromLevel("7"), 3);
+    EXPECT_EQ(gm->addAttemptForLevel("7", false), 1);
+    EXPECT_EQ(gm->getAttemptsForLevel("7"), 1);
+    EXPECT_EQ(gm->getStatusForLevel(second), "unknown");
+}
