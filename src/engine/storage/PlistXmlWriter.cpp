@@ -1,6 +1,7 @@
 #include "engine/storage/PlistXmlWriter.h"
 
 #include <charconv>
+#include <cstring>
 #include <string_view>
 
 namespace engine::plist {
@@ -33,21 +34,20 @@ class Writer {
         _out.append(s);
     }
 
-    // The library escapes only these three; everything else is copied as it is.
-    bool text(std::string_view s) {
-        std::size_t start = 0;
-        for (std::size_t i = 0; i < s.size(); ++i) {
-            const char c = s[i];
-            if (c != '&' && c != '<' && c != '>') {
-                if (c == '\0') return false; // the library would cut the text short here
-                continue;
-            }
-            _out.append(s.substr(start, i - start));
-            _out.append(c == '&' ? "&amp;" : c == '<' ? "&lt;" : "&gt;");
-            start = i + 1;
+    // The library escapes only these three; everything else is copied as it is, in runs
+    // found by the C library rather than a comparison per character.
+    bool text(const std::string& s) {
+        const char* p = s.c_str();
+        const char* const end = p + s.size();
+        for (;;) {
+            const std::size_t run = std::strcspn(p, "&<>");
+            _out.append(p, run);
+            p += run;
+            if (p == end) return true;
+            if (*p == '\0') return false; // the library would cut the text short here
+            _out.append(*p == '&' ? "&amp;" : *p == '<' ? "&lt;" : "&gt;");
+            ++p;
         }
-        _out.append(s.substr(start));
-        return true;
     }
 
     bool item(const Value& v, int depth) {
