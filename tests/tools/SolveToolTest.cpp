@@ -65,13 +65,15 @@ TEST(SolveTool, NamesTheDiamondNoRunReaches) {
 TEST(SolveTool, NodesGrownByPlayingTheirTapsAgainGiveTheSameAnswers) {
     // With --fork-depth 1 no node waits in a process of its own: each is grown by playing its
     // taps again from the level's start. With --asleep 2 nodes first sleep, and all but the best
-    // two are then kept as their taps. Either way the search must find the same finish and give
-    // the same proof.
+    // two are then kept as their taps. With --no-snapshots every tap is tried in a process of its
+    // own rather than from a snapshot of the node's state. Each way the search must find the same
+    // finish and give the same proof.
     const std::string dir = tooltest::scratchDir();
     const std::string levels =
         tooltest::writeLevelFile(dir + "levels.plist", {{"W01 L01", tooltest::ledgeLevel()},
                                                         {"W01 L02", tooltest::boxedDiamondLevel()}});
-    const std::vector<std::vector<std::string>> ways = {{"--fork-depth", "1"}, {"--asleep", "2"}};
+    const std::vector<std::vector<std::string>> ways = {
+        {"--fork-depth", "1"}, {"--asleep", "2"}, {"--no-snapshots"}};
     for (const std::vector<std::string>& keep : ways) {
         std::vector<std::string> args = {"solve", "W01 L01", "--level-file", levels, "--jobs", "2"};
         args.insert(args.end(), keep.begin(), keep.end());

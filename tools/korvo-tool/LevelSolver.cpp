@@ -6,6 +6,7 @@
 #include "app/TapePlayer.h"
 #include "engine/base/Log.h"
 #include "engine/storage/FileUtils.h"
+#include "play/PlaySnapshot.h"
 
 #include <cerrno>
 #include <chrono>
@@ -13,6 +14,7 @@
 #include <cstring>
 #include <ctime>
 #include <filesystem>
+#include <memory>
 #include <set>
 #include <sys/prctl.h>
 #include <sys/stat.h>
@@ -41,6 +43,10 @@ struct Worker {
     uint64_t stepNanos = 0;     // and the time they took
     std::string scratch;        // under it every process keeps the saves a finish writes
     int chain = 0;              // forks between this process and the one at the level's start
+    // Taps and the waiting path are tried here from a snapshot of the node's state, not in
+    // forked children; a fork is left only for a new node.
+    bool snapshots = false;
+    double nodeScore = 0; // of the node this process grows
 };
 
 Worker gWorker;
@@ -162,6 +168,63 @@ void announce(int slot) {
     s.queueTail = (s.queueTail + 1) % (SearchPool::kMaxSlots + 1);
 }
 
+// Fills the free slot with the node this process is at, and announces it; a node kept as its
+// taps stores them. False when there is no room for the taps (the node is lost). Called with
+// the pool locked.
+bool fillSlot(int slot, bool kept) {
+    SearchPool::Shared& s = shared();
+    LevelProbe& probe = *gWorker.probe;
+    SearchPool::Slot& sl = s.slots[slot];
+    sl.used = 1;
+    sl.command = SearchPool::kNone;
+    sl.replay = 0;
+    sl.key = probe.stateKey();
+    sl.id = gWorker.id;
+    sl.frame = uint32_t(probe.frame());
+    sl.diamondMask = probe.diamondMask();
+    sl.diamonds = probe.diamonds();
+    sl.taps = int(gWorker.taps.size());
+    sl.x = probe.heroX();
+    sl.y = probe.heroY();
+    if (kept && !storeTaps(sl)) {
+        sl.used = 0;
+        s.lost.fetch_add(1); // no room for its taps: what it leads to stays unexplored
+        return false;
+    }
+    if (!kept) ++s.sleeping;
+    ++s.usedSlots;
+    announce(slot);
+    if (sl.diamonds > s.bestDiamonds || (sl.diamonds == s.bestDiamonds && sl.y > s.bestY)) {
+        s.bestDiamonds = sl.diamonds;
+        s.bestY = sl.y;
+    }
+    return true;
+}
+
+int freeSlot() {
+    SearchPool::Shared& s = shared();
+    for (int i = 0; i < SearchPool::kMaxSlots; ++i) {
+        if (!s.slots[i].used) return i;
+    }
+    return -1;
+}
+
+// The node this process is at is kept as its taps at once, with no process of its own: from a
+// snapshot, a fork for a node that is seldom grown costs more than playing it again if it is.
+void keepAsTaps() {
+    SearchPool& pool = *gWorker.pool;
+    for (;;) {
+        if (stopping()) return;
+        pool.lock();
+        const int slot = freeSlot();
+        if (slot >= 0) fillSlot(slot, true);
+        pool.unlock();
+        if (slot >= 0) break;
+        usleep(500); // the director lets a poor node go to make room
+    }
+    sem_post(&shared().reports);
+}
+
 // Becomes a search node: takes a slot, says so, and sleeps until told to grow or to go. Far
 // down the process tree a fork costs more than playing the taps again from the level's start
 // (the kernel's work for a fork grows with every ancestor), so a node that deep is kept as its
@@ -170,8 +233,6 @@ void announce(int slot) {
 [[noreturn]] void arrive() {
     SearchPool& pool = *gWorker.pool;
     SearchPool::Shared& s = shared();
-    LevelProbe& probe = *gWorker.probe;
-    const uint32_t tapCount = uint32_t(gWorker.taps.size());
     int slot = -1;
     bool kept = false;
     while (slot < 0) {
@@ -179,38 +240,10 @@ void announce(int slot) {
         pool.lock();
         kept = gWorker.chain >= gWorker.settings->forkDepth || s.sleeping >= 2 * gWorker.settings->asleep ||
                s.sleeping >= SearchPool::kMaxSlots / 2;
-        for (int i = 0; i < SearchPool::kMaxSlots; ++i) {
-            if (!s.slots[i].used) {
-                slot = i;
-                break;
-            }
-        }
-        if (slot >= 0) {
-            SearchPool::Slot& sl = s.slots[slot];
-            sl.used = 1;
-            sl.command = SearchPool::kNone;
-            sl.replay = 0;
-            sl.key = probe.stateKey();
-            sl.id = gWorker.id;
-            sl.frame = uint32_t(probe.frame());
-            sl.diamondMask = probe.diamondMask();
-            sl.diamonds = probe.diamonds();
-            sl.taps = int(tapCount);
-            sl.x = probe.heroX();
-            sl.y = probe.heroY();
-            if (kept && !storeTaps(sl)) {
-                sl.used = 0;
-                pool.unlock();
-                s.lost.fetch_add(1); // no room for its taps: what it leads to stays unexplored
-                leave();
-            }
-            if (!kept) ++s.sleeping;
-            ++s.usedSlots;
-            announce(slot);
-            if (sl.diamonds > s.bestDiamonds || (sl.diamonds == s.bestDiamonds && sl.y > s.bestY)) {
-                s.bestDiamonds = sl.diamonds;
-                s.bestY = sl.y;
-            }
+        slot = freeSlot();
+        if (slot >= 0 && !fillSlot(slot, kept)) {
+            pool.unlock();
+            leave();
         }
         pool.unlock();
         if (slot < 0) usleep(500); // the director lets a poor node go to make room
@@ -348,9 +381,29 @@ bool waitAWhile(sem_t& sem) {
     }
 }
 
+double scoreOf(int diamonds, float y, std::size_t taps) {
+    return kDiamondWeight * diamonds + y - kTapCost * double(taps);
+}
+
+// Whether the node this process has just reached should sleep in a process of its own rather
+// than be kept as its taps. Only one a child could hold (not too deep), and only when a fork
+// (a few ms) is likely to cost less than playing the node again from the start should it be
+// grown: a node that beats the one it came from is likely grown soon, and the share of nodes
+// grown so far tells how likely the others are.
+bool worthAProcess() {
+    constexpr double kForkInFrames = 80; // frames played in the time a fork takes
+    const LevelProbe& probe = *gWorker.probe;
+    if (gWorker.chain + 1 >= gWorker.settings->forkDepth) return false;
+    if (scoreOf(probe.diamonds(), probe.heroY(), gWorker.taps.size()) > gWorker.nodeScore) return true;
+    const double grownShare =
+        double(shared().expansions.load()) / double(std::max<uint64_t>(1, shared().arrivals.load()));
+    return grownShare * double(probe.frame()) > kForkInFrames;
+}
+
 // Plays a tap from the current frame and follows the hero until it can jump again (a new
-// node), or dies, finishes, or meets a state someone else explores.
-[[noreturn]] void tryTap() {
+// node), or dies, finishes, or meets a state someone else explores. A new node needs a
+// process to wait in: when the tap is tried from a snapshot, a child is forked for it there.
+void playTap(bool fromSnapshot) {
     SearchPool& pool = *gWorker.pool;
     LevelProbe& probe = *gWorker.probe;
     shared().candidates.fetch_add(1, std::memory_order_relaxed);
@@ -359,28 +412,39 @@ bool waitAWhile(sem_t& sem) {
     const uint64_t release = probe.frame() + kSolverTapFrames;
     bool airborne = false;
     for (int f = 0; f < gWorker.settings->maxFlight; ++f) {
-        if (stopping()) leave();
+        if (stopping()) return;
         stepProbe(probe.frame() < release);
-        if (probe.dead()) leave();
+        if (probe.dead()) return;
         if (probe.finished()) {
             if (probe.diamonds() >= gWorker.settings->diamonds) offerFinish();
-            leave();
+            return;
         }
         if (probe.held()) continue;
-        if (pool.claim(probe.stateKey(), gWorker.id) != 0) leave();
+        if (pool.claim(probe.stateKey(), gWorker.id) != 0) return;
         if (!probe.canJump()) {
             airborne = true;
         } else if (airborne) {
-            arrive();
+            shared().arrivals.fetch_add(1, std::memory_order_relaxed);
+            if (!fromSnapshot) arrive();
+            if (worthAProcess()) {
+                if (forkWithToken()) arrive();
+            } else {
+                keepAsTaps();
+            }
+            return;
         }
     }
+}
+
+[[noreturn]] void tryTap() {
+    playTap(false);
     leave();
 }
 
 // Runs the hero on without taps from this node and leaves every state it meets claimed by
 // this node, so taps tried on the way that only bring the hero back onto the same path are
 // seen as nothing new.
-[[noreturn]] void scout() {
+void playScout() {
     SearchPool& pool = *gWorker.pool;
     LevelProbe& probe = *gWorker.probe;
     for (int f = 0; f < gWorker.settings->maxWait; ++f) {
@@ -390,21 +454,49 @@ bool waitAWhile(sem_t& sem) {
         const uint32_t owner = pool.claim(probe.stateKey(), gWorker.id);
         if (owner != 0 && owner != gWorker.id) break;
     }
+}
+
+[[noreturn]] void scout() {
+    playScout();
     leave();
+}
+
+// Plays `what` from a snapshot of this process's state and puts the state back, as a forked
+// child would have left it. False when no snapshot could be taken (then nothing was played).
+// A state that does not come back exactly (its key differs) is lost with this node.
+template <typename Play> bool playFromSnapshot(Play what) {
+    LevelProbe& probe = *gWorker.probe;
+    // The counts go to the pool first: the restore takes this process's own back.
+    flushFrames();
+    const uint64_t key = probe.stateKey();
+    const uint64_t frame = probe.frame();
+    if (!PlaySnapshot::take()) return false;
+    what();
+    flushFrames();
+    if (!PlaySnapshot::restore() || probe.frame() != frame || probe.stateKey() != key) {
+        shared().lost.fetch_add(1);
+        leave();
+    }
+    return true;
 }
 
 void expand() {
     SearchPool& pool = *gWorker.pool;
     LevelProbe& probe = *gWorker.probe;
-    // The waiting path first, in a child, so this process still holds the node's state.
-    if (forkWithToken()) scout();
-    // forkWithToken took a token for us; the scout has one of its own.
-    sem_post(&shared().tokens);
-    int status = 0;
-    while (wait(&status) < 0 && errno == EINTR) {
+    gWorker.nodeScore = scoreOf(probe.diamonds(), probe.heroY(), gWorker.taps.size());
+    // The waiting path first, from a snapshot or in a child, so this process still holds the
+    // node's state.
+    gWorker.snapshots = gWorker.snapshots && playFromSnapshot(playScout);
+    if (!gWorker.snapshots) {
+        if (forkWithToken()) scout();
+        // forkWithToken took a token for us; the scout has one of its own.
+        sem_post(&shared().tokens);
+        int status = 0;
+        while (wait(&status) < 0 && errno == EINTR) {
+        }
+        noteExit(status);
+        waitToken();
     }
-    noteExit(status);
-    waitToken();
 
     int sinceTry = gWorker.step; // the first frame the hero stands on is always tried
     for (int f = 0; f <= gWorker.settings->maxWait; ++f) {
@@ -418,7 +510,9 @@ void expand() {
         if (probe.canJump()) {
             if (sinceTry >= gWorker.step) {
                 sinceTry = 0;
-                if (forkWithToken()) tryTap();
+                if (!gWorker.snapshots || !playFromSnapshot([] { playTap(true); })) {
+                    if (forkWithToken()) tryTap();
+                }
             }
             ++sinceTry;
         } else {
@@ -441,7 +535,7 @@ struct Queued {
 };
 
 double scoreOf(const SearchPool::Slot& s) {
-    return kDiamondWeight * s.diamonds + s.y - kTapCost * s.taps;
+    return scoreOf(s.diamonds, s.y, std::size_t(s.taps));
 }
 
 // Tells a node to grow or to go: a sleeping one through its semaphore; a kept one is grown by
@@ -514,7 +608,17 @@ bool searchPass(SearchPool& pool, LevelProbe& probe, const SolveSettings& settin
         sem_post(&s.tokens);
 
     const std::string scratch = gWorker.scratch;
-    gWorker = Worker{&pool, &probe, &settings, step, 0, {}, 0, 0, scratch, 0};
+    gWorker = Worker{&pool,
+                     &probe,
+                     &settings,
+                     step,
+                     0,
+                     {},
+                     0,
+                     0,
+                     scratch,
+                     0,
+                     settings.snapshots && PlaySnapshot::available()};
     std::fflush(stdout);
     std::fflush(stderr);
     s.busy.fetch_add(1); // the first node's process
@@ -702,7 +806,9 @@ std::string replayLine(SearchPool& pool, const platform::InputTape& tape, const 
 SolveResult solveRunningLevel(const SolveSettings& settings, const LevelRestart& restart) {
     SolveResult result;
     const Clock::time_point start = Clock::now();
-    LevelProbe probe;
+    // On the heap, where a snapshot of the play state holds it too (the stack is not kept).
+    const auto probeOnHeap = std::make_unique<LevelProbe>();
+    LevelProbe& probe = *probeOnHeap;
     if (!probe.hasHero()) {
         result.error = "the level has no hero";
         return result;

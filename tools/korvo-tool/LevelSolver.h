@@ -27,6 +27,9 @@ struct SolveSettings {
     // Nodes asleep in processes of their own: the best this many sleep, the others are kept as
     // their taps (an arriving node is kept at once only past twice as many).
     int asleep = 256;
+    // Taps are tried from snapshots of the play state inside a process where the build can
+    // keep them; false: every tap tried is a forked process.
+    bool snapshots = true;
     bool quiet = false; // no progress lines on stderr
 };
 

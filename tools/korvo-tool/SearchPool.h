@@ -48,6 +48,7 @@ class SearchPool {
         std::atomic<uint64_t> stepNanos;  // time those frames took to step
         std::atomic<uint64_t> candidates; // taps tried
         std::atomic<uint64_t> expansions; // nodes whose waiting was explored
+        std::atomic<uint64_t> arrivals;   // nodes reached
         std::atomic<uint32_t> everTaken;  // diamonds taken in some explored run
         std::atomic<uint32_t> crashed;    // search processes ended by a signal
         std::atomic<uint32_t> lost;       // kept nodes that could not be kept or met again

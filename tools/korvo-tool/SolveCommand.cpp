@@ -94,6 +94,8 @@ int runSolve(const Args& args) {
             ok = parseCount(args[++i], 1, 4096, settings.forkDepth);
         } else if (a == "--asleep" && hasValue) {
             ok = parseCount(args[++i], 1, 1024, settings.asleep);
+        } else if (a == "--no-snapshots") {
+            settings.snapshots = false;
         } else if (a.rfind("--", 0) != 0 && level.empty()) {
             level = a;
         } else {

@@ -2,6 +2,7 @@
 #include "Commands.h"
 
 #include "engine/base/AutoreleasePool.h"
+#include "engine/base/MemoryCheckpoint.h"
 
 #include <cstdio>
 #include <cstring>
@@ -32,8 +33,7 @@ const Command kCommands[] = {
      runLevels},
     {"solve",
      "solve LEVEL [--diamonds N] [--out TAPE] [--time-limit S] [--jobs J] [--fork-depth N] [--asleep N] "
-     "[--res-dir D] "
-     "[--level-file F]",
+     "[--no-snapshots] [--res-dir D] [--level-file F]",
      "search taps that finish the level with N diamonds (default 3) and write them as a tape", runSolve},
     {"difficulty",
      "difficulty TAPE [--level L] [--jobs J] [--reach F] [--show N] [--res-dir D] [--level-file F]",
@@ -61,6 +61,9 @@ int runHelp(const Args&) {
 
 int main(int argc, char** argv) {
     using namespace korvotool;
+    // The solver tries taps from snapshots of the play state, which need this before the game
+    // allocates anything.
+    engine::MemoryCheckpoint::prepare();
     if (argc < 2) {
         runHelp({});
         return 2;

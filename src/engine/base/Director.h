@@ -87,6 +87,8 @@ class Director {
     // Draws the running scene into `renderer` (which must be between beginFrame/endFrame).
     void drawScene(Renderer& renderer);
     uint64_t getTotalFrames() const { return _totalFrames; }
+    // True while a frame is being stepped (the scheduler, actions and physics running).
+    bool isInFrame() const { return _inFrame; }
 
     Scheduler& getScheduler();
     ActionManager& getActionManager();

@@ -1,0 +1,455 @@
+#include "engine/base/MemoryCheckpoint.h"
+
+#include "engine/base/Log.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+#define KORVO_NO_CHECKPOINT 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define KORVO_NO_CHECKPOINT 1
+#endif
+#endif
+#if !defined(__linux__) || defined(__EMSCRIPTEN__)
+#define KORVO_NO_CHECKPOINT 1
+#endif
+
+#ifndef KORVO_NO_CHECKPOINT
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cstdint>
+#include <cstring>
+#include <fcntl.h>
+#include <malloc.h>
+#include <pthread.h>
+#include <signal.h>
+#include <sys/mman.h>
+#include <sys/syscall.h>
+#if __has_include(<sys/rseq.h>)
+#include <linux/rseq.h>
+#include <sys/rseq.h>
+#endif
+#include <unistd.h>
+
+namespace engine {
+namespace {
+
+constexpr std::size_t kMaxRegions = 8192;
+// Pages that may be copied aside at once (256 MiB of copies, reserved, not committed).
+constexpr std::size_t kMaxPages = 65536;
+// Past this many written pages, a mark makes them read-only again and starts counting anew, so
+// that pages play wrote once long ago are not copied at every mark for ever (and the split
+// mappings stay far below the kernel's limit).
+constexpr std::size_t kMaxKeptPages = 4096;
+constexpr std::size_t kMaxSkipPages = 64;
+constexpr std::size_t kMapsBufferBytes = std::size_t(8) << 20;
+// Tracked pages the bitmap can describe: 64 GiB of writable memory.
+constexpr std::size_t kMaxTrackedPages = std::size_t(16) << 20;
+
+// What the C library's thread record holds up to the thread id, with room to spare.
+constexpr std::size_t kThreadRecordBytes = 1024;
+
+struct Region {
+    uintptr_t begin, end;
+    std::size_t firstPage; // its first page's index among all tracked pages
+};
+
+// Everything the checkpoint itself changes lives in mappings of its own that are never
+// tracked, so a restore cannot take back its own bookkeeping.
+struct Control {
+    bool armed;
+    bool overflow;
+    bool handlerInstalled;
+    bool warnedOfMappedBlocks;
+    std::size_t pageSize;
+    uintptr_t heapEnd; // the program break when the mappings were read
+    uintptr_t skipPages[kMaxSkipPages];
+    std::size_t skipCount;
+    std::size_t regionCount;
+    std::size_t trackedPages;
+    std::size_t keptCount;
+    struct sigaction previous;
+    Region regions[kMaxRegions];
+    uintptr_t kept[kMaxPages]; // pages written since the first mark, copy i at copies + i pages
+};
+
+Control* gControl = nullptr;
+uint64_t* gWritten = nullptr;     // one bit per tracked page: written (writable again)
+unsigned char* gCopies = nullptr; // kMaxPages pages
+char* gMaps = nullptr;            // the text of /proc/self/maps
+
+void* reserve(std::size_t bytes) {
+    void* p =
+        mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+    return p == MAP_FAILED ? nullptr : p;
+}
+
+bool isWritten(std::size_t page) {
+    return (gWritten[page / 64] >> (page % 64)) & 1u;
+}
+
+void setWritten(std::size_t page, bool on) {
+    if (on) {
+        gWritten[page / 64] |= uint64_t(1) << (page % 64);
+    } else {
+        gWritten[page / 64] &= ~(uint64_t(1) << (page % 64));
+    }
+}
+
+const Region* regionOf(uintptr_t address) {
+    const Region* begin = gControl->regions;
+    const Region* end = begin + gControl->regionCount;
+    const Region* r =
+        std::upper_bound(begin, end, address, [](uintptr_t a, const Region& reg) { return a < reg.begin; });
+    if (r == begin) return nullptr;
+    --r;
+    return address < r->end ? r : nullptr;
+}
+
+// A write to a page still read-only: copy it aside as it was at the mark, then let the write
+// go on. Anything else is a real fault and goes to whoever handled faults before.
+void onFault(int sig, siginfo_t* info, void* context) {
+    Control& c = *gControl;
+    const uintptr_t address = reinterpret_cast<uintptr_t>(info->si_addr);
+    if (c.armed && info->si_code == SEGV_ACCERR) {
+        if (const Region* r = regionOf(address)) {
+            const uintptr_t page = address & ~(uintptr_t(c.pageSize) - 1);
+            const std::size_t index = r->firstPage + (page - r->begin) / c.pageSize;
+            if (!isWritten(index)) {
+                if (c.keptCount < kMaxPages) {
+                    std::memcpy(gCopies + c.keptCount * c.pageSize, reinterpret_cast<void*>(page),
+                                c.pageSize);
+                    c.kept[c.keptCount++] = page;
+                } else {
+                    c.overflow = true; // this page's old bytes are lost: the restore will say so
+                }
+                if (mprotect(reinterpret_cast<void*>(page), c.pageSize, PROT_READ | PROT_WRITE) == 0) {
+                    setWritten(index, true);
+                    return;
+                }
+            }
+        }
+    }
+    if (c.previous.sa_flags & SA_SIGINFO) {
+        if (c.previous.sa_sigaction) {
+            c.previous.sa_sigaction(sig, info, context);
+            return;
+        }
+    } else if (c.previous.sa_handler != SIG_DFL && c.previous.sa_handler != SIG_IGN) {
+        c.previous.sa_handler(sig);
+        return;
+    }
+    // The default: the fault happens again without us, and ends the process as it would have.
+    signal(SIGSEGV, SIG_DFL);
+}
+
+bool setUp() {
+    if (gControl) return true;
+    const long pageSize = sysconf(_SC_PAGESIZE);
+    auto* control = static_cast<Control*>(reserve(sizeof(Control)));
+    auto* written = static_cast<uint64_t*>(reserve(kMaxTrackedPages / 8));
+    auto* copies = static_cast<unsigned char*>(reserve(kMaxPages * std::size_t(pageSize)));
+    auto* maps = static_cast<char*>(reserve(kMapsBufferBytes));
+    if (!control || !written || !copies || !maps || pageSize <= 0) {
+        log(LogLevel::Warning, "MemoryCheckpoint: no memory for the copies; checkpoints are off");
+        return false;
+    }
+    // The fault handler must not be the first to call what it calls: binding a function on
+    // its first call writes the program's tables, which may then be read-only.
+    mprotect(maps, std::size_t(pageSize), PROT_READ | PROT_WRITE);
+    std::memcpy(maps + pageSize / 2, maps, std::size_t(pageSize) / 2);
+    signal(SIGSEGV, signal(SIGSEGV, SIG_DFL));
+    control->pageSize = std::size_t(pageSize);
+    gWritten = written;
+    gCopies = copies;
+    gMaps = maps;
+    gControl = control;
+    return true;
+}
+
+// Reads a whole /proc file into gMaps (zero-terminated); false when it does not fit.
+bool readProcFile(const char* path) {
+    const int fd = open(path, O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    std::size_t used = 0;
+    for (;;) {
+        const ssize_t n = read(fd, gMaps + used, kMapsBufferBytes - 1 - used);
+        if (n < 0) {
+            close(fd);
+            return false;
+        }
+        if (n == 0) break;
+        used += std::size_t(n);
+        if (used >= kMapsBufferBytes - 1) {
+            close(fd);
+            return false;
+        }
+    }
+    close(fd);
+    gMaps[used] = 0;
+    return true;
+}
+
+bool singleThreaded() {
+    if (!readProcFile("/proc/self/status")) return false;
+    const char* line = std::strstr(gMaps, "\nThreads:");
+    return line && std::strtol(line + 9, nullptr, 10) == 1;
+}
+
+// Adds [begin, end) less the checkpoint's own mappings and the stack.
+void addRegion(uintptr_t begin, uintptr_t end, const uintptr_t (*excluded)[2], int excludedCount) {
+    for (int i = 0; i < excludedCount && begin < end; ++i) {
+        const uintptr_t eb = excluded[i][0], ee = excluded[i][1];
+        if (ee <= begin || eb >= end) continue;
+        if (eb > begin) addRegion(begin, eb, excluded + i + 1, excludedCount - i - 1);
+        begin = std::max(begin, ee);
+    }
+    if (begin >= end) return;
+    Control& c = *gControl;
+    const std::size_t pages = (end - begin) / c.pageSize;
+    if (c.regionCount == kMaxRegions || c.trackedPages + pages > kMaxTrackedPages) {
+        c.overflow = true;
+        return;
+    }
+    c.regions[c.regionCount++] = {begin, end, c.trackedPages};
+    c.trackedPages += pages;
+}
+
+// Finds every private writable mapping but the stack, the kernel's pages and our own.
+bool readMappings() {
+    Control& c = *gControl;
+    c.regionCount = 0;
+    c.trackedPages = 0;
+    c.overflow = false;
+    if (!readProcFile("/proc/self/maps")) return false;
+    int local = 0;
+    const uintptr_t stack = reinterpret_cast<uintptr_t>(&local);
+    const auto pageEnd = [&c](const void* p, std::size_t bytes) {
+        return (reinterpret_cast<uintptr_t>(p) + bytes + c.pageSize - 1) & ~(uintptr_t(c.pageSize) - 1);
+    };
+    const uintptr_t excluded[][2] = {
+        {reinterpret_cast<uintptr_t>(gControl), pageEnd(gControl, sizeof(Control))},
+        {reinterpret_cast<uintptr_t>(gWritten), pageEnd(gWritten, kMaxTrackedPages / 8)},
+        {reinterpret_cast<uintptr_t>(gCopies), pageEnd(gCopies, kMaxPages * c.pageSize)},
+        {reinterpret_cast<uintptr_t>(gMaps), pageEnd(gMaps, kMapsBufferBytes)},
+    };
+    for (char* line = gMaps; *line;) {
+        char* next = std::strchr(line, '\n');
+        if (next) *next = 0;
+        char* p = line;
+        const uintptr_t begin = std::strtoull(p, &p, 16);
+        const uintptr_t end = std::strtoull(p + 1, &p, 16);
+        char perms[5] = {};
+        std::memcpy(perms, p + 1, 4);
+        // The kernel's own pages and the stack; the heap and named memory are kept.
+        const bool kernels = std::strstr(p, " [stack") || std::strstr(p, " [vvar]") ||
+                             std::strstr(p, " [vdso]") || std::strstr(p, " [vsyscall]");
+        const bool tracked = perms[0] == 'r' && perms[1] == 'w' && perms[2] != 'x' && perms[3] == 'p' &&
+                             !kernels && !(stack >= begin && stack < end);
+        if (tracked) addRegion(begin, end, excluded, int(std::size(excluded)));
+        if (!next) break;
+        line = next + 1;
+    }
+    std::sort(c.regions, c.regions + c.regionCount,
+              [](const Region& a, const Region& b) { return a.begin < b.begin; });
+    c.heapEnd = reinterpret_cast<uintptr_t>(sbrk(0));
+    return !c.overflow;
+}
+
+// The kernel writes the CPU the thread runs on into the thread's record at any return from
+// the kernel; a write it cannot make there (the page read-only) ends the process. Without that
+// registration the C library asks the kernel for the CPU instead.
+// False when the registration stays (then no checkpoint can be kept).
+bool stopCpuUpdates() {
+#if __has_include(<sys/rseq.h>) && defined(SYS_rseq)
+    if (__rseq_size == 0) return true; // the C library did not register
+    auto* area =
+        reinterpret_cast<struct rseq*>(static_cast<char*>(__builtin_thread_pointer()) + __rseq_offset);
+    // Registered with the whole record's size; the library names the size of what it uses.
+    for (const uint32_t length : {uint32_t(sizeof(struct rseq)), uint32_t(__rseq_size)}) {
+        if (syscall(SYS_rseq, area, length, RSEQ_FLAG_UNREGISTER, RSEQ_SIG) == 0) {
+            area->cpu_id = uint32_t(RSEQ_CPU_ID_UNINITIALIZED);
+            return true;
+        }
+    }
+    return errno == EINVAL && area->cpu_id == uint32_t(RSEQ_CPU_ID_UNINITIALIZED); // not registered now
+#else
+    return true;
+#endif
+}
+
+// The kernel writes a forked child's thread id into the thread's record; a write the kernel
+// makes to a read-only page is lost, not faulted, so that page is made writable first.
+void touchThreadRecord() {
+    volatile char* self = reinterpret_cast<volatile char*>(pthread_self());
+    for (std::size_t at = 0; at < kThreadRecordBytes; at += 64)
+        self[at] = self[at];
+}
+
+bool arm() {
+    Control& c = *gControl;
+    if (!singleThreaded()) {
+        log(LogLevel::Warning, "MemoryCheckpoint: another thread runs; no checkpoint is kept");
+        return false;
+    }
+    if (!stopCpuUpdates()) {
+        log(LogLevel::Warning,
+            "MemoryCheckpoint: the kernel keeps writing the thread's CPU; no checkpoint is kept");
+        return false;
+    }
+    if (!readMappings()) {
+        log(LogLevel::Warning, "MemoryCheckpoint: the mappings could not be read; no checkpoint is kept");
+        return false;
+    }
+    if (!c.handlerInstalled) {
+        struct sigaction action {};
+        action.sa_sigaction = onFault;
+        action.sa_flags = SA_SIGINFO | SA_NODEFER;
+        sigemptyset(&action.sa_mask);
+        if (sigaction(SIGSEGV, &action, &c.previous) != 0) return false;
+        c.handlerInstalled = true;
+    }
+    std::memset(gWritten, 0, (c.trackedPages + 63) / 64 * 8);
+    c.keptCount = 0;
+    c.armed = true;
+    for (std::size_t i = 0; i < c.regionCount; ++i) {
+        const Region& r = c.regions[i];
+        if (mprotect(reinterpret_cast<void*>(r.begin), r.end - r.begin, PROT_READ) != 0) {
+            c.regionCount = i + 1; // what was made read-only is made writable again
+            MemoryCheckpoint::release();
+            logf(LogLevel::Warning,
+                 "MemoryCheckpoint: memory at %p could not be made read-only (%s); no checkpoint is kept",
+                 reinterpret_cast<void*>(r.begin), std::strerror(errno));
+            return false;
+        }
+    }
+    return true;
+}
+
+// Makes the pages written so far read-only again, runs of neighbours at once.
+void forgetWrittenPages() {
+    Control& c = *gControl;
+    std::sort(c.kept, c.kept + c.keptCount);
+    for (std::size_t i = 0; i < c.keptCount;) {
+        std::size_t j = i + 1;
+        while (j < c.keptCount && c.kept[j] == c.kept[j - 1] + c.pageSize)
+            ++j;
+        mprotect(reinterpret_cast<void*>(c.kept[i]), (j - i) * c.pageSize, PROT_READ);
+        i = j;
+    }
+    std::memset(gWritten, 0, (c.trackedPages + 63) / 64 * 8);
+    c.keptCount = 0;
+}
+
+// A block the allocator maps on its own is unmapped when freed and moved when it grows, which a
+// restore cannot take back; the blocks it keeps in the heap it can.
+bool noMappedBlocks() {
+    if (mallinfo2().hblks == 0) return true;
+    if (!gControl->warnedOfMappedBlocks) {
+        gControl->warnedOfMappedBlocks = true;
+        log(LogLevel::Warning,
+            "MemoryCheckpoint: memory is allocated in mappings of its own (allocated before "
+            "MemoryCheckpoint::prepare, or very large); no checkpoint is kept");
+    }
+    return false;
+}
+
+} // namespace
+
+bool MemoryCheckpoint::available() {
+    return true;
+}
+
+void MemoryCheckpoint::prepare() {
+    mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
+    mallopt(M_TRIM_THRESHOLD, INT_MAX);
+}
+
+bool MemoryCheckpoint::mark() {
+    if (!setUp()) return false;
+    Control& c = *gControl;
+    if (!noMappedBlocks()) {
+        release();
+        return false;
+    }
+    // The heap grew since the mappings were read: its new end is read again with the rest.
+    if (c.armed && reinterpret_cast<uintptr_t>(sbrk(0)) != c.heapEnd) release();
+    if (!c.armed && !arm()) return false;
+    if (c.keptCount > kMaxKeptPages) forgetWrittenPages();
+    touchThreadRecord();
+    for (std::size_t i = 0; i < c.keptCount; ++i)
+        std::memcpy(gCopies + i * c.pageSize, reinterpret_cast<const void*>(c.kept[i]), c.pageSize);
+    c.overflow = false;
+    return true;
+}
+
+bool MemoryCheckpoint::restore() {
+    if (!gControl || !gControl->armed) return false;
+    Control& c = *gControl;
+    for (std::size_t i = 0; i < c.keptCount; ++i) {
+        if (std::find(c.skipPages, c.skipPages + c.skipCount, c.kept[i]) != c.skipPages + c.skipCount)
+            continue;
+        std::memcpy(reinterpret_cast<void*>(c.kept[i]), gCopies + i * c.pageSize, c.pageSize);
+    }
+    return !c.overflow;
+}
+
+void MemoryCheckpoint::release() {
+    if (!gControl || !gControl->armed) return;
+    Control& c = *gControl;
+    for (std::size_t i = 0; i < c.regionCount; ++i) {
+        const Region& r = c.regions[i];
+        mprotect(reinterpret_cast<void*>(r.begin), r.end - r.begin, PROT_READ | PROT_WRITE);
+    }
+    c.armed = false;
+    c.keptCount = 0;
+    c.regionCount = 0;
+}
+
+bool MemoryCheckpoint::active() {
+    return gControl && gControl->armed;
+}
+
+std::size_t MemoryCheckpoint::pagesKept() {
+    return gControl ? gControl->keptCount : 0;
+}
+
+void MemoryCheckpoint::leaveOutOfRestoreForTesting(const void* address) {
+    if (!setUp()) return;
+    Control& c = *gControl;
+    if (!address) {
+        c.skipCount = 0;
+    } else if (c.skipCount < kMaxSkipPages) {
+        c.skipPages[c.skipCount++] = reinterpret_cast<uintptr_t>(address) & ~(uintptr_t(c.pageSize) - 1);
+    }
+}
+
+} // namespace engine
+
+#else // no checkpoints in this build
+
+namespace engine {
+
+bool MemoryCheckpoint::available() {
+    return false;
+}
+void MemoryCheckpoint::prepare() {}
+bool MemoryCheckpoint::mark() {
+    return false;
+}
+bool MemoryCheckpoint::restore() {
+    return false;
+}
+void MemoryCheckpoint::release() {}
+bool MemoryCheckpoint::active() {
+    return false;
+}
+std::size_t MemoryCheckpoint::pagesKept() {
+    return 0;
+}
+void MemoryCheckpoint::leaveOutOfRestoreForTesting(const void*) {}
+
+} // namespace engine
+
+#endif

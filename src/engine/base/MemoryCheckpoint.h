@@ -1,0 +1,55 @@
+#pragma once
+// A checkpoint of everything this process can write, kept inside the process: the heap, the
+// writable data of the program and of every library, thread-local storage. `mark` makes the
+// memory as it is now the checkpoint; `restore` puts back every byte written since, so all
+// that the next frames read (nodes, actions, timers, physics bodies and the physics library's
+// own contact caches and indexes, the random source, anything added later) is as it was,
+// bit for bit, with no list of what to save that could fall behind the code.
+//
+// Not saved:
+// - the stack: state that must roll back lives on the heap or in globals, never in a local
+//   of a function that outlives the checkpoint;
+// - shared mappings: what processes tell one another stays told;
+// - files, descriptors and other kernel state;
+// - memory mapped after the first mark (see `prepare`: the allocator then maps none).
+//
+// How: at the first mark every private writable mapping becomes read-only. The first write to
+// a page copies it aside and makes it writable again; a page once written stays writable and
+// is copied at every later mark and back at every restore. So a mark and a restore cost a copy
+// of the pages play writes, not of the whole memory, and no fault once those are known.
+//
+// Linux, one thread, no address sanitizer (its shadow memory cannot be kept): elsewhere
+// `available` is false and `mark` refuses. A forked child inherits the checkpoint as it is
+// and may go on using it.
+#include <cstddef>
+
+namespace engine {
+
+class MemoryCheckpoint {
+  public:
+    // Whether this build and process can keep a checkpoint.
+    static bool available();
+    // Call once at the start of a program that will keep checkpoints, before it allocates
+    // much: from then on the allocator keeps even large blocks in its heap and never hands
+    // memory back, which a restore could not take back. (A mark refuses while blocks the
+    // allocator mapped on their own are alive.)
+    static void prepare();
+    // Makes the memory as it is now the checkpoint. False when it cannot (another thread runs,
+    // the build cannot, the mappings could not be read); nothing is kept then.
+    static bool mark();
+    // Puts memory back as it was at the last mark. False when that could not be done exactly
+    // (more pages written than can be copied aside): the process must then not use its state.
+    // Call only after a successful mark.
+    static bool restore();
+    // Stops keeping the checkpoint: memory is plainly writable again and nothing is copied.
+    static void release();
+    static bool active();
+    // Pages copied at every mark and restore: those written since the first mark.
+    static std::size_t pagesKept();
+
+    // For tests that must see a broken restore fail: the page holding `address` is left as it
+    // is by every restore, with those named before (null: none any more).
+    static void leaveOutOfRestoreForTesting(const void* address);
+};
+
+} // namespace engine
