@@ -12,6 +12,9 @@
 // - shared mappings: what processes tell one another stays told;
 // - files, descriptors and other kernel state;
 // - memory mapped after the first mark (see `prepare`: the allocator then maps none).
+// And while it is kept, a system call that writes into a page not yet written since the first
+// mark fails (the kernel does not fault for it): play steps read no files; a file read when a
+// try reaches the finish screen may fail, which nothing of play reads.
 //
 // How: at the first mark every private writable mapping becomes read-only. The first write to
 // a page copies it aside and makes it writable again; a page once written stays writable and
