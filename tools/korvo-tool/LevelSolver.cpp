@@ -47,6 +47,7 @@ struct Worker {
     // forked children; a fork is left only for a new node.
     bool snapshots = false;
     double nodeScore = 0; // of the node this process grows
+    bool forked = false;  // forkWithSpareToken started a child
 };
 
 Worker gWorker;
@@ -107,16 +108,21 @@ void waitToken() {
     }
 }
 
+// What a forked child of a search process starts with.
+void startChild() {
+    gWorker.frames = 0;
+    gWorker.stepNanos = 0;
+    ++gWorker.chain;
+    ownSaves();
+}
+
 // Starts a child that runs with this process's token; this process waits for another.
 // Returns true in the child.
 bool forkWithToken() {
     shared().busy.fetch_add(1);
     const pid_t pid = fork();
     if (pid == 0) {
-        gWorker.frames = 0;
-        gWorker.stepNanos = 0;
-        ++gWorker.chain;
-        ownSaves();
+        startChild();
         return true;
     }
     if (pid < 0) {
@@ -125,6 +131,26 @@ bool forkWithToken() {
         return false;
     }
     waitToken();
+    return false;
+}
+
+// Starts a child with a token no process holds, if there is one: a job would idle otherwise.
+// Returns true in the child; `gWorker.forked` says in this process whether a child took it.
+bool forkWithSpareToken() {
+    gWorker.forked = false;
+    if (sem_trywait(&shared().tokens) != 0) return false;
+    shared().busy.fetch_add(1);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        startChild();
+        return true;
+    }
+    if (pid < 0) {
+        shared().busy.fetch_sub(1);
+        sem_post(&shared().tokens);
+        return false;
+    }
+    gWorker.forked = true;
     return false;
 }
 
@@ -510,7 +536,9 @@ void expand() {
         if (probe.canJump()) {
             if (sinceTry >= gWorker.step) {
                 sinceTry = 0;
-                if (!gWorker.snapshots || !playFromSnapshot([] { playTap(true); })) {
+                // A job left idle takes the tap in a child; else it is tried here.
+                if (gWorker.snapshots && forkWithSpareToken()) tryTap();
+                if (!gWorker.snapshots || (!gWorker.forked && !playFromSnapshot([] { playTap(true); }))) {
                     if (forkWithToken()) tryTap();
                 }
             }
