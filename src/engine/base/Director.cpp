@@ -175,6 +175,7 @@ void Director::reset() {
     _actionManager->removeAllActions();
     _scheduler->unscheduleAll();
     _eventDispatcher->removeAllEventListeners();
+    Node::forgetAllPauses();
     _eventDispatcher->setEnabled(true);
     _inputQueue->clear();
     AutoreleasePool::current().clear();

@@ -321,7 +321,7 @@ void EventDispatcher::addEventListenerWithSceneGraphPriority(EventListener* list
     }
     listener->_node = node;
     listener->_fixedPriority = 0;
-    listener->_paused = !node->isRunning() || _impl->pausedNodes.contains(node);
+    listener->_paused = node->startsListenersPaused() || _impl->pausedNodes.contains(node);
     _impl->add(listener);
 }
 

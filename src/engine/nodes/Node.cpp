@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <optional>
 
 namespace engine {
 
@@ -19,6 +20,8 @@ namespace {
 // Arrival order breaks ties between equal z-orders; it is global so that re-adding a node
 // puts it after everything already there.
 uint64_t g_nextArrival = 1;
+// Bumped when every table forgets every pause at once.
+uint32_t g_pauseEpoch = 1;
 
 // Nodes moved since the last takeMovedNodes(); a destroyed node leaves a null slot.
 struct MovedNodes {
@@ -30,6 +33,35 @@ MovedNodes& movedNodes() {
     return moved;
 }
 } // namespace
+
+// Entering and leaving the stage walk every child, and a level has thousands; copying the
+// list (a retain and release per child) for each of the four walks cost more than the hooks.
+// A walk reads the live list until something changes it, and only then takes the copy.
+struct Node::ChildWalk {
+    ChildWalk* outer;
+    std::optional<RefVector<Node>> kept; // the list as the walk began, once it changed
+};
+
+template <class F> void Node::walkChildren(F&& fn) {
+    ChildWalk walk{_walks, std::nullopt};
+    _walks = &walk;
+    struct Done {
+        Node* node;
+        ChildWalk* walk;
+        ~Done() { node->_walks = walk->outer; }
+    } done{this, &walk};
+    for (std::size_t i = 0;; ++i) {
+        const RefVector<Node>& list = walk.kept ? *walk.kept : _children;
+        if (i >= list.size()) break;
+        Node* child = list[i];
+        if (child->_parent == this) fn(child);
+    }
+}
+
+void Node::keepChildrenForWalks() {
+    for (ChildWalk* w = _walks; w && !w->kept; w = w->outer)
+        w->kept.emplace(_children);
+}
 
 Node::Node() = default;
 
@@ -290,6 +322,7 @@ void Node::insertChild(Node* child, int z) {
         child->removeFromParentAndCleanup(false);
         child->autorelease();
     }
+    keepChildrenForWalks();
     _children.pushBack(child);
     child->_parent = this;
     if (child->_followers > 0) addFollowers(child->_followers);
@@ -298,7 +331,8 @@ void Node::insertChild(Node* child, int z) {
     _reorderDirty = true;
     if (_cascadeColor) child->updateDisplayedColor(_displayedColor);
     if (_cascadeOpacity) child->updateDisplayedOpacity(_displayedOpacity);
-    if (_running) {
+    // A child added while this node leaves stays off stage with it.
+    if (_running && !_leaving) {
         child->onEnter();
         child->onEnterTransitionDidFinish();
     }
@@ -315,7 +349,8 @@ void Node::removeChild(Node* child, bool cleanup) {
 void Node::detachChild(Node* child, std::ptrdiff_t index, bool cleanup) {
     // Keep the child alive through its exit hooks even if they drop other references.
     child->retain();
-    if (_running) {
+    // Not twice: a child may have left already with this node, which is still leaving.
+    if (child->_running) {
         child->onExitTransitionDidStart();
         child->onExit();
     }
@@ -326,8 +361,10 @@ void Node::detachChild(Node* child, std::ptrdiff_t index, bool cleanup) {
     std::ptrdiff_t now = _children.getLastIndex(child);
     if (now < 0) now = index;
     if (now >= 0 && static_cast<std::size_t>(now) < _children.size() &&
-        _children[static_cast<std::size_t>(now)] == child)
+        _children[static_cast<std::size_t>(now)] == child) {
+        keepChildrenForWalks();
         _children.erase(static_cast<std::size_t>(now));
+    }
     child->release();
 }
 
@@ -375,6 +412,7 @@ void Node::reorderChild(Node* child, int localZOrder) {
 
 void Node::sortAllChildren() {
     if (!_reorderDirty) return;
+    keepChildrenForWalks();
     auto& v = _children.raw();
     std::stable_sort(v.begin(), v.end(), [](const Node* a, const Node* b) {
         if (a->_localZOrder != b->_localZOrder) return a->_localZOrder < b->_localZOrder;
@@ -397,31 +435,22 @@ void Node::onEnter() {
     resume();
     for (Component* c : _components)
         c->onEnter();
-    // Children may be added or removed by the hooks; walk a stable copy.
-    RefVector<Node> children(_children);
-    for (Node* child : children)
-        if (child->_parent == this) child->onEnter();
+    walkChildren([](Node* child) { child->onEnter(); });
 }
 
 void Node::onEnterTransitionDidFinish() {
-    RefVector<Node> children(_children);
-    for (Node* child : children)
-        if (child->_parent == this) child->onEnterTransitionDidFinish();
+    walkChildren([](Node* child) { child->onEnterTransitionDidFinish(); });
 }
 
 void Node::onExitTransitionDidStart() {
-    RefVector<Node> children(_children);
-    for (Node* child : children)
-        if (child->_parent == this) child->onExitTransitionDidStart();
+    walkChildren([](Node* child) { child->onExitTransitionDidStart(); });
 }
 
 void Node::onExit() {
-    RefVector<Node> children(_children);
-    for (Node* child : children)
-        if (child->_parent == this) child->onExit();
+    _leaving = true;
+    walkChildren([](Node* child) { child->onExit(); });
     for (Component* c : _components)
         c->onExit();
-    _leaving = true;
     pause();
     _leaving = false;
     _running = false;
@@ -461,7 +490,7 @@ EventDispatcher& Node::getEventDispatcher() const {
 }
 
 void Node::scheduleUpdate() {
-    getScheduler().scheduleUpdate(this, 0, !_running, [this](float dt) { update(dt); });
+    getScheduler().scheduleUpdate(this, 0, startsPaused(kHeldSchedules), [this](float dt) { update(dt); });
 }
 
 void Node::unscheduleUpdate() {
@@ -469,17 +498,18 @@ void Node::unscheduleUpdate() {
 }
 
 void Node::schedule(ScheduleCallback callback, float interval, const std::string& key) {
-    getScheduler().schedule(std::move(callback), this, interval, Scheduler::REPEAT_FOREVER, 0.f, !_running,
-                            key);
+    getScheduler().schedule(std::move(callback), this, interval, Scheduler::REPEAT_FOREVER, 0.f,
+                            startsPaused(kHeldSchedules), key);
 }
 
 void Node::schedule(ScheduleCallback callback, float interval, unsigned int repeat, float delay,
                     const std::string& key) {
-    getScheduler().schedule(std::move(callback), this, interval, repeat, delay, !_running, key);
+    getScheduler().schedule(std::move(callback), this, interval, repeat, delay, startsPaused(kHeldSchedules),
+                            key);
 }
 
 void Node::scheduleOnce(ScheduleCallback callback, float delay, const std::string& key) {
-    getScheduler().schedule(std::move(callback), this, 0.f, 0, delay, !_running, key);
+    getScheduler().schedule(std::move(callback), this, 0.f, 0, delay, startsPaused(kHeldSchedules), key);
 }
 
 void Node::unschedule(const std::string& key) {
@@ -489,6 +519,8 @@ bool Node::isScheduled(const std::string& key) const {
     return getScheduler().isScheduled(key, this);
 }
 void Node::unscheduleAllCallbacks() {
+    // The scheduler forgets the pause along with the schedules.
+    _heldIn &= uint8_t(~kHeldSchedules);
     getScheduler().unscheduleAllForTarget(this);
 }
 
@@ -496,7 +528,7 @@ void Node::unscheduleAllCallbacks() {
 
 Action* Node::runAction(Action* action) {
     if (!action) return nullptr;
-    getActionManager().addAction(action, this, !_running);
+    getActionManager().addAction(action, this, startsPaused(kHeldActions));
     return action;
 }
 
@@ -504,6 +536,8 @@ void Node::stopAction(Action* action) {
     getActionManager().removeAction(action);
 }
 void Node::stopAllActions() {
+    // The action manager forgets the pause along with the actions.
+    _heldIn &= uint8_t(~kHeldActions);
     getActionManager().removeAllActionsFromTarget(this);
 }
 void Node::stopActionByTag(int tag) {
@@ -519,17 +553,29 @@ std::size_t Node::getNumberOfRunningActions() const {
     return getActionManager().getNumberOfRunningActionsInTarget(this);
 }
 
+bool Node::holdsPaused(uint8_t table) const {
+    return (_heldIn & table) && _heldEpoch == g_pauseEpoch;
+}
+
+void Node::forgetAllPauses() {
+    ++g_pauseEpoch;
+}
+
 void Node::pause() {
-    // A node leaving the stage starts everything it adds later paused anyway (it passes
-    // !_running), so nothing needs remembering for it where it has nothing yet: a level of
-    // thousands of nodes leaves without filling three tables just to empty them again.
-    const bool remember = !_leaving;
-    getScheduler().pauseTarget(this, remember);
-    getActionManager().pauseTarget(this, remember);
-    getEventDispatcher().pauseEventListenersForTarget(this, false, remember);
+    // The tables pause what they hold of the node; the node itself remembers the pause for
+    // what it adds later. A node leaving the stage needs no memory (it passes !_running), so
+    // it keeps whatever it had.
+    if (!_leaving) {
+        _heldIn = kHeldAll;
+        _heldEpoch = g_pauseEpoch;
+    }
+    getScheduler().pauseTarget(this, false);
+    getActionManager().pauseTarget(this, false);
+    getEventDispatcher().pauseEventListenersForTarget(this, false, false);
 }
 
 void Node::resume() {
+    _heldIn = 0;
     getScheduler().resumeTarget(this);
     getActionManager().resumeTarget(this);
     getEventDispatcher().resumeEventListenersForTarget(this);

@@ -189,8 +189,13 @@ class Node : public Ref {
     std::size_t getNumberOfRunningActions() const;
 
     // Pauses / resumes this node's schedules, actions and event listeners (not the children's).
+    // What a paused node starts later starts paused too.
     virtual void pause();
     virtual void resume();
+    // Whether a scene-graph listener added to this node now starts paused.
+    bool startsListenersPaused() const { return !_running || holdsPaused(kHeldListeners); }
+    // Forgets every node's pause (the director's reset, which empties all three tables).
+    static void forgetAllPauses();
 
     Scheduler& getScheduler() const;
     ActionManager& getActionManager() const;
@@ -239,6 +244,17 @@ class Node : public Ref {
     bool _cascadeColor = false, _cascadeOpacity = false;
 
   private:
+    // Which of the tables a pause is remembered for here: the tables keep a paused entry only
+    // for a node they hold something of, so pausing thousands of idle nodes fills none of them.
+    enum : uint8_t { kHeldSchedules = 1, kHeldActions = 2, kHeldListeners = 4, kHeldAll = 7 };
+    bool holdsPaused(uint8_t table) const;
+    bool startsPaused(uint8_t table) const { return !_running || holdsPaused(table); }
+    struct ChildWalk;
+    // Calls `fn` with each child there when the walk began that is still a child when its turn
+    // comes. Hooks may add or remove children meanwhile: the list is copied only then.
+    template <class F> void walkChildren(F&& fn);
+    // Before the child list changes: walks in progress over it keep the list they began with.
+    void keepChildrenForWalks();
     void insertChild(Node* child, int z);
     void detachChild(Node* child, std::ptrdiff_t index, bool cleanup);
     void propagateColor();
@@ -258,6 +274,9 @@ class Node : public Ref {
     Node* _parent = nullptr;
     RefVector<Node> _children;
     RefVector<Component> _components;
+    ChildWalk* _walks = nullptr; // the innermost walk over _children in progress
+    uint8_t _heldIn = 0;         // kHeld* bits, valid while _heldEpoch is current
+    uint32_t _heldEpoch = 0;
 
     mutable AffineTransform _transform;
     mutable bool _transformDirty = true;

@@ -399,6 +399,7 @@ void PhysicsWorld::indexWaitingShapes() {
     std::vector<PhysicsShape*> waiting;
     waiting.swap(_unindexed);
     std::vector<std::pair<cpVect, PhysicsShape*>> byPlace;
+    byPlace.reserve(waiting.size());
     for (PhysicsShape* s : waiting) {
         if (!s->_awaitingIndex) continue; // taken out meanwhile, or listed twice
         s->_awaitingIndex = false;

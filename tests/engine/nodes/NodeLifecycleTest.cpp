@@ -1,12 +1,17 @@
 #include "engine/actions/Action.h"
 #include "engine/base/Director.h"
+#include "engine/base/Scheduler.h"
+#include "engine/events/EventDispatcher.h"
+#include "engine/events/EventListener.h"
 #include "engine/nodes/Scene.h"
 #include "support/Harness.h"
 #include "support/SpyNode.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace engine;
@@ -172,6 +177,183 @@ TEST(NodeColour, CascadingOpacityReachesChildrenThroughActions) {
     h.step(18);
     EXPECT_EQ(item->getOpacity(), 128);
     EXPECT_EQ(item->getDisplayedOpacity(), 0);
+}
+
+// A node whose enter and exit hooks may change its parent's children, as game hooks do (an
+// effect removing itself, a pop-up adding a sibling).
+class HookNode : public Node {
+  public:
+    static HookNode* create() { return createWithInit<HookNode>(); }
+    void onEnter() override {
+        Node::onEnter();
+        ++enters;
+        if (onEnterHook) onEnterHook(this);
+    }
+    void onExit() override {
+        Node::onExit();
+        ++exits;
+        if (onExitHook) onExitHook(this);
+    }
+    std::function<void(HookNode*)> onEnterHook, onExitHook;
+    int enters = 0, exits = 0;
+};
+
+struct ChildChange {
+    std::string name;
+    // What the second of four children does to its parent's list from its hook.
+    std::function<void(Node* parent, const std::vector<HookNode*>& kids, HookNode* self)> change;
+    // How often each of the four, and the fifth (added by the hook, if at all), entered.
+    std::vector<int> enters;
+};
+
+const std::vector<ChildChange>& childChanges() {
+    static const std::vector<ChildChange> cases = {
+        {"nothing", [](Node*, const auto&, HookNode*) {}, {1, 1, 1, 1, 0}},
+        {"removes a later sibling",
+         [](Node* p, const auto& k, HookNode*) { p->removeChild(k[2]); },
+         {1, 1, 0, 1, 0}},
+        {"removes an earlier sibling",
+         [](Node* p, const auto& k, HookNode*) { p->removeChild(k[0]); },
+         {1, 1, 1, 1, 0}},
+        {"removes itself",
+         [](Node*, const auto&, HookNode* self) { self->removeFromParent(); },
+         {1, 1, 1, 1, 0}},
+        {"removes every child",
+         [](Node* p, const auto&, HookNode*) { p->removeAllChildren(); },
+         {1, 1, 0, 0, 0}},
+        {"adds a child", [](Node* p, const auto& k, HookNode*) { p->addChild(k[4]); }, {1, 1, 1, 1, 1}},
+        {"puts the last first",
+         [](Node* p, const auto& k, HookNode*) {
+             p->reorderChild(k[3], -1);
+             p->sortAllChildren();
+         },
+         {1, 1, 1, 1, 0}},
+    };
+    return cases;
+}
+
+// Entering: each child there when the walk began and still there at its turn enters once;
+// one added meanwhile enters once, on being added.
+TEST(NodeLifecycle, ChildrenChangedByAHookWhileEnteringEnterOnce) {
+    for (const ChildChange& c : childChanges()) {
+        SCOPED_TRACE(c.name);
+        Harness h;
+        Scene* scene = h.run(Scene::create());
+        Node* parent = Node::create();
+        parent->retain();
+        std::vector<HookNode*> kids;
+        for (int i = 0; i < 5; ++i) {
+            kids.push_back(HookNode::create());
+            kids.back()->retain();
+        }
+        for (int i = 0; i < 4; ++i)
+            parent->addChild(kids[std::size_t(i)]);
+        bool once = false;
+        kids[1]->onEnterHook = [&](HookNode* self) {
+            if (!std::exchange(once, true)) c.change(parent, kids, self);
+        };
+        scene->addChild(parent);
+        for (std::size_t i = 0; i < c.enters.size(); ++i) {
+            EXPECT_EQ(kids[i]->enters, c.enters[i]) << "child " << i;
+        }
+        for (HookNode* k : kids)
+            if (k->getParent() == parent) EXPECT_EQ(k->isRunning(), parent->isRunning());
+        for (HookNode* k : kids)
+            k->release();
+        parent->release();
+    }
+}
+
+// Leaving: every child leaves once, including one removed or added by a sibling's exit
+// hook, and none is left running.
+TEST(NodeLifecycle, ChildrenChangedByAHookWhileLeavingLeaveOnce) {
+    for (const ChildChange& c : childChanges()) {
+        SCOPED_TRACE(c.name);
+        Harness h;
+        Scene* scene = h.run(Scene::create());
+        Node* holder = Node::create();
+        scene->addChild(holder);
+        Node* parent = Node::create();
+        parent->retain();
+        holder->addChild(parent);
+        std::vector<HookNode*> kids;
+        for (int i = 0; i < 5; ++i) {
+            kids.push_back(HookNode::create());
+            kids.back()->retain();
+        }
+        for (int i = 0; i < 4; ++i)
+            parent->addChild(kids[std::size_t(i)]);
+        bool once = false;
+        kids[1]->onExitHook = [&](HookNode* self) {
+            if (!std::exchange(once, true)) c.change(parent, kids, self);
+        };
+        holder->removeChild(parent);
+        for (std::size_t i = 0; i < 4; ++i) {
+            EXPECT_EQ(kids[i]->exits, 1) << "child " << i;
+            EXPECT_FALSE(kids[i]->isRunning()) << "child " << i;
+        }
+        EXPECT_FALSE(kids[4]->isRunning());
+        for (HookNode* k : kids)
+            k->release();
+        parent->release();
+    }
+}
+
+// A paused node that adds an update, a timer, an action or a listener starts it paused, the
+// way one off stage does; resuming starts it.
+TEST(NodeLifecycle, WhatAPausedNodeStartsWaitsUntilItResumes) {
+    struct Case {
+        std::string name;
+        std::function<void(Node*, int&)> start;
+    };
+    const std::vector<Case> cases = {
+        {"update", [](Node* n, int& ran) { n->schedule([&ran](float) { ++ran; }, 0, "every frame"); }},
+        {"timer", [](Node* n, int& ran) { n->schedule([&ran](float) { ++ran; }, 0, 100, 0, "repeating"); }},
+        {"action",
+         [](Node* n, int& ran) {
+             n->runAction(RepeatForever::create(
+                 Sequence::create(DelayTime::create(0.02f), CallFunc::create([&ran] { ++ran; }))));
+         }},
+        {"listener",
+         [](Node* n, int& ran) {
+             auto* l = EventListenerCustom::create("ping", [&ran](EventCustom*) { ++ran; });
+             n->getEventDispatcher().addEventListenerWithSceneGraphPriority(l, n);
+         }},
+    };
+    auto ping = [] {
+        EventCustom e("ping");
+        Director::getInstance()->getEventDispatcher().dispatchEvent(&e);
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Harness h;
+        Scene* scene = h.run(Scene::create());
+        Node* n = Node::create();
+        scene->addChild(n);
+        n->pause();
+        int ran = 0;
+        c.start(n, ran);
+        h.step(3);
+        ping();
+        EXPECT_EQ(ran, 0);
+        n->resume();
+        h.step(3);
+        ping();
+        EXPECT_GT(ran, 0);
+        // Paused again, and off stage and back: entering resumes, as before.
+        n->pause();
+        const int before = ran;
+        h.step(2);
+        ping();
+        EXPECT_EQ(ran, before);
+        n->retain();
+        n->removeFromParentAndCleanup(false);
+        scene->addChild(n);
+        n->release();
+        h.step(2);
+        ping();
+        EXPECT_GT(ran, before);
+    }
 }
 
 } // namespace
