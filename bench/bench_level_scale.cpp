@@ -34,8 +34,9 @@ int blockHeight(const engine::ValueVector& records) {
 }
 
 // Writes a level dictionary whose "W01 L01" holds `count` records into its own resource
-// folder, which goes first on the search paths; returns false when the template is missing.
-bool useGeneratedLevel(int count) {
+// folder, which goes first on the search paths; returns what went wrong, or an empty string.
+// A level the reader would cut short fails: its figure would belong to a smaller level.
+std::string useGeneratedLevel(int count) {
     Setup& s = setup();
     engine::FileUtils* files = engine::FileUtils::getInstance();
     static std::string folder;
@@ -47,9 +48,7 @@ bool useGeneratedLevel(int count) {
     const engine::ValueMap shipped = files->getValueMapFromFile(kLevelDict);
     const engine::ValueVector* source = blockformat::findBlockElements(shipped, kTemplate);
     if (!source || source->empty()) {
-        std::fprintf(stderr, "bench_level_scale: no block \"%s\" in %s\n", kTemplate,
-                     files->fullPathForFilename(kLevelDict).c_str());
-        return false;
+        return "no block \"" + std::string(kTemplate) + "\" in " + files->fullPathForFilename(kLevelDict);
     }
     const int height = blockHeight(*source);
     engine::ValueVector records;
@@ -65,6 +64,11 @@ bool useGeneratedLevel(int count) {
             records.emplace_back(std::move(m));
         }
     }
+    const std::size_t usable = blockformat::readRecords(records, false).size();
+    if (usable != std::size_t(count)) {
+        return "the level reader keeps " + std::to_string(usable) + " of the " + std::to_string(count) +
+               " generated elements (the rest lie past its coordinate limit)";
+    }
     engine::ValueMap block;
     block["name"] = engine::Value("W01 L01");
     block["elements"] = engine::Value(std::move(records));
@@ -74,16 +78,25 @@ bool useGeneratedLevel(int count) {
     const std::string file = folder + kLevelDict;
     std::error_code ec;
     benchgame::fs::create_directories(benchgame::fs::path(file).parent_path(), ec);
-    if (!files->writeValueMapToFile(dict, file)) return false;
+    if (!files->writeValueMapToFile(dict, file)) return "cannot write " + file;
     files->addSearchPath(folder, true);
     GameManager::resetSharedForTests();
     Setup::chooseLevel(0, 0);
-    return true;
+    return {};
+}
+
+// Skips the benchmark with the reason when the level cannot be made as asked.
+bool useGeneratedLevel(benchmark::State& state) {
+    const std::string fault = useGeneratedLevel(int(state.range(0)));
+    if (fault.empty()) return true;
+    std::fprintf(stderr, "bench_level_scale: %s\n", fault.c_str());
+    state.SkipWithError(fault.c_str());
+    return false;
 }
 
 void BM_BuildLevel(benchmark::State& state) {
     Setup& s = setup();
-    if (!useGeneratedLevel(int(state.range(0)))) return state.SkipWithError("no template level");
+    if (!useGeneratedLevel(state)) return;
     for (auto _ : state) {
         Setup::enterLevel();
         engine::Director::getInstance()->stepFrame();
@@ -96,7 +109,7 @@ void BM_BuildLevel(benchmark::State& state) {
 
 void BM_StepLevel(benchmark::State& state) {
     Setup& s = setup();
-    if (!useGeneratedLevel(int(state.range(0)))) return state.SkipWithError("no template level");
+    if (!useGeneratedLevel(state)) return;
     engine::Director* director = engine::Director::getInstance();
     int frames = 0;
     // The frame that enters the scene is part of building it (BM_BuildLevel), not of play.
@@ -120,7 +133,7 @@ void BM_StepLevel(benchmark::State& state) {
 
 void BM_LeaveLevel(benchmark::State& state) {
     Setup& s = setup();
-    if (!useGeneratedLevel(int(state.range(0)))) return state.SkipWithError("no template level");
+    if (!useGeneratedLevel(state)) return;
     for (auto _ : state) {
         state.PauseTiming();
         Setup::enterLevel();
