@@ -232,6 +232,31 @@ const std::vector<ChildChange>& childChanges() {
     return cases;
 }
 
+// A parent holding four hook nodes, and a fifth a hook may add; all kept alive by the test.
+struct Family {
+    Family() : parent(Node::create()) {
+        parent->retain();
+        for (int i = 0; i < 5; ++i) {
+            kids.push_back(HookNode::create());
+            kids.back()->retain();
+            if (i < 4) parent->addChild(kids.back());
+        }
+    }
+    ~Family() {
+        for (HookNode* k : kids)
+            k->release();
+        parent->release();
+    }
+    // Makes the second child's hook apply `c` the first time it runs.
+    std::function<void(HookNode*)> changeOnce(const ChildChange& c) {
+        return [this, &c, once = false](HookNode* self) mutable {
+            if (!std::exchange(once, true)) c.change(parent, kids, self);
+        };
+    }
+    Node* parent;
+    std::vector<HookNode*> kids;
+};
+
 // Entering: each child there when the walk began and still there at its turn enters once;
 // one added meanwhile enters once, on being added.
 TEST(NodeLifecycle, ChildrenChangedByAHookWhileEnteringEnterOnce) {
@@ -239,28 +264,13 @@ TEST(NodeLifecycle, ChildrenChangedByAHookWhileEnteringEnterOnce) {
         SCOPED_TRACE(c.name);
         Harness h;
         Scene* scene = h.run(Scene::create());
-        Node* parent = Node::create();
-        parent->retain();
-        std::vector<HookNode*> kids;
-        for (int i = 0; i < 5; ++i) {
-            kids.push_back(HookNode::create());
-            kids.back()->retain();
-        }
-        for (int i = 0; i < 4; ++i)
-            parent->addChild(kids[std::size_t(i)]);
-        bool once = false;
-        kids[1]->onEnterHook = [&](HookNode* self) {
-            if (!std::exchange(once, true)) c.change(parent, kids, self);
-        };
-        scene->addChild(parent);
-        for (std::size_t i = 0; i < c.enters.size(); ++i) {
-            EXPECT_EQ(kids[i]->enters, c.enters[i]) << "child " << i;
-        }
-        for (HookNode* k : kids)
-            if (k->getParent() == parent) EXPECT_EQ(k->isRunning(), parent->isRunning());
-        for (HookNode* k : kids)
-            k->release();
-        parent->release();
+        Family f;
+        f.kids[1]->onEnterHook = f.changeOnce(c);
+        scene->addChild(f.parent);
+        for (std::size_t i = 0; i < c.enters.size(); ++i)
+            EXPECT_EQ(f.kids[i]->enters, c.enters[i]) << "child " << i;
+        for (HookNode* k : f.kids)
+            if (k->getParent() == f.parent) EXPECT_TRUE(k->isRunning());
     }
 }
 
@@ -271,31 +281,15 @@ TEST(NodeLifecycle, ChildrenChangedByAHookWhileLeavingLeaveOnce) {
         SCOPED_TRACE(c.name);
         Harness h;
         Scene* scene = h.run(Scene::create());
-        Node* holder = Node::create();
-        scene->addChild(holder);
-        Node* parent = Node::create();
-        parent->retain();
-        holder->addChild(parent);
-        std::vector<HookNode*> kids;
-        for (int i = 0; i < 5; ++i) {
-            kids.push_back(HookNode::create());
-            kids.back()->retain();
-        }
-        for (int i = 0; i < 4; ++i)
-            parent->addChild(kids[std::size_t(i)]);
-        bool once = false;
-        kids[1]->onExitHook = [&](HookNode* self) {
-            if (!std::exchange(once, true)) c.change(parent, kids, self);
-        };
-        holder->removeChild(parent);
+        Family f;
+        scene->addChild(f.parent);
+        f.kids[1]->onExitHook = f.changeOnce(c);
+        scene->removeChild(f.parent);
         for (std::size_t i = 0; i < 4; ++i) {
-            EXPECT_EQ(kids[i]->exits, 1) << "child " << i;
-            EXPECT_FALSE(kids[i]->isRunning()) << "child " << i;
+            EXPECT_EQ(f.kids[i]->exits, 1) << "child " << i;
+            EXPECT_FALSE(f.kids[i]->isRunning()) << "child " << i;
         }
-        EXPECT_FALSE(kids[4]->isRunning());
-        for (HookNode* k : kids)
-            k->release();
-        parent->release();
+        EXPECT_FALSE(f.kids[4]->isRunning());
     }
 }
 
