@@ -8,6 +8,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -173,11 +174,27 @@ ValueVector FileUtils::getValueVectorFromFile(const std::string& name) const {
 }
 
 bool FileUtils::writeValueMapToFile(const ValueMap& map, const std::string& fullPath) const {
-    return writeStringToFile(plist::toXml(map), fullPath);
+    return writeUnlessHeld(plist::toXml(map), fullPath);
 }
 
 bool FileUtils::writeValueVectorToFile(const ValueVector& vec, const std::string& fullPath) const {
-    return writeStringToFile(plist::toXml(Value(vec)), fullPath);
+    return writeUnlessHeld(plist::toXml(Value(vec)), fullPath);
+}
+
+// Settings and catalogues are written back at every start whether or not anything changed,
+// and each atomic write waits for the disk twice. A file that already holds the very bytes
+// is left alone: it is as good as written, and its backup stays the last different copy.
+bool FileUtils::writeUnlessHeld(const std::string& text, const std::string& fullPath) const {
+    std::error_code ec;
+    if (std::filesystem::is_regular_file(fullPath, ec) &&
+        std::filesystem::file_size(fullPath, ec) == text.size() && !ec) {
+        const fileread::Result held = fileread::readAll(fullPath, text.size());
+        if (held.ok && held.bytes.size() == text.size() &&
+            std::equal(held.bytes.begin(), held.bytes.end(), text.begin(),
+                       [](uint8_t a, char b) { return a == static_cast<uint8_t>(b); }))
+            return true;
+    }
+    return writeStringToFile(text, fullPath);
 }
 
 std::string FileUtils::getWritablePath() const {

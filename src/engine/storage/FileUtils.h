@@ -47,7 +47,8 @@ class FileUtils {
     // Never null.
     std::shared_ptr<const ValueMap> getSharedValueMapFromFile(const std::string& name) const;
     ValueVector getValueVectorFromFile(const std::string& name) const;
-    // Writes an XML property list atomically; returns false (and logs) on failure.
+    // Writes an XML property list atomically; returns false (and logs) on failure. A file
+    // that holds the same list already is not written again.
     bool writeValueMapToFile(const ValueMap& map, const std::string& fullPath) const;
     bool writeValueVectorToFile(const ValueVector& vec, const std::string& fullPath) const;
 
@@ -74,6 +75,7 @@ class FileUtils {
 
   private:
     FileUtils();
+    bool writeUnlessHeld(const std::string& text, const std::string& fullPath) const;
     std::string _root = ".";
     std::vector<std::string> _searchPaths{""};
     uint64_t _searchGeneration = 1;

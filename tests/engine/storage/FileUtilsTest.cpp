@@ -16,6 +16,8 @@
 #include <unistd.h>
 
 using engine::FileUtils;
+using engine::Value;
+using engine::ValueMap;
 using korvo::test::Sandbox;
 
 namespace {
@@ -82,6 +84,33 @@ TEST_F(FileUtilsTest, AtomicWriteKeepsThePreviousCopyAsBackupAndLeavesNoTemporar
     writeRaw(path + ".bak.tmp-abc123-link", "second");
     ASSERT_TRUE(fu->writeDataToFile({'4'}, path));
     EXPECT_EQ(filesIn(), (std::vector<std::string>{"save.plist", "save.plist.bak"}));
+}
+
+// Writing back a list the file already holds touches nothing; any other list is written,
+// even one of the same length that differs in a single byte.
+TEST_F(FileUtilsTest, AListTheFileHoldsAlreadyIsNotWrittenAgain) {
+    const std::string path = dir + "settings.plist";
+    auto listOf = [](const char* value) {
+        ValueMap m;
+        m.insert("skin", Value(value));
+        return m;
+    };
+    ASSERT_TRUE(fu->writeValueMapToFile(listOf("hero1"), path));
+    ASSERT_TRUE(fu->writeValueMapToFile(listOf("hero2"), path));
+    const std::string second = readRaw(path), backup = readRaw(path + ".bak");
+    struct stat before {};
+    ASSERT_EQ(stat(path.c_str(), &before), 0);
+
+    ASSERT_TRUE(fu->writeValueMapToFile(listOf("hero2"), path));
+    struct stat after {};
+    ASSERT_EQ(stat(path.c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino) << "the file was replaced";
+    EXPECT_EQ(readRaw(path + ".bak"), backup) << "the backup stays the last different copy";
+
+    ASSERT_TRUE(fu->writeValueMapToFile(listOf("hero3"), path));
+    EXPECT_NE(readRaw(path), second);
+    EXPECT_EQ(fu->getValueMapFromFile(path).at("skin").asString(), "hero3");
+    EXPECT_EQ(readRaw(path + ".bak"), second);
 }
 
 TEST_F(FileUtilsTest, WritersOfTheSameFileInSeveralProcessesNeverTakeAwayEachOthersTemporaries) {
