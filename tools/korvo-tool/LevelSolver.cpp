@@ -10,6 +10,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
@@ -54,6 +55,12 @@ Worker gWorker;
 
 SearchPool::Shared& shared() {
     return gWorker.pool->shared();
+}
+
+// The hero's height in bands of 64 units: the states a run meets one after another mostly
+// share it. A function of the quantised height in the state key, so equal keys share it too.
+uint32_t nearOf(const LevelProbe& probe) {
+    return uint32_t(int64_t(std::floor(double(probe.heroY()) / 64.0)));
 }
 
 // A branch lost to a crash would make the search's answer quietly worse; it is counted and
@@ -108,30 +115,28 @@ void waitToken() {
     }
 }
 
-// What a forked child of a search process starts with.
-void startChild() {
-    gWorker.frames = 0;
-    gWorker.stepNanos = 0;
-    ++gWorker.chain;
-    ownSaves();
+// Forks a child counted busy; -1 in this process when there is none (then it is not counted),
+// 0 in the child, which starts as a search child does.
+pid_t forkBusy() {
+    shared().busy.fetch_add(1);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        gWorker.frames = 0;
+        gWorker.stepNanos = 0;
+        ++gWorker.chain;
+        ownSaves();
+    } else if (pid < 0) {
+        shared().busy.fetch_sub(1);
+    }
+    return pid;
 }
 
 // Starts a child that runs with this process's token; this process waits for another.
 // Returns true in the child.
 bool forkWithToken() {
-    shared().busy.fetch_add(1);
-    const pid_t pid = fork();
-    if (pid == 0) {
-        startChild();
-        return true;
-    }
-    if (pid < 0) {
-        // No child: its token and place are ours again.
-        shared().busy.fetch_sub(1);
-        return false;
-    }
-    waitToken();
-    return false;
+    const pid_t pid = forkBusy();
+    if (pid > 0) waitToken(); // else no child: its token is ours again
+    return pid == 0;
 }
 
 // Starts a child with a token no process holds, if there is one: a job would idle otherwise.
@@ -139,19 +144,10 @@ bool forkWithToken() {
 bool forkWithSpareToken() {
     gWorker.forked = false;
     if (sem_trywait(&shared().tokens) != 0) return false;
-    shared().busy.fetch_add(1);
-    const pid_t pid = fork();
-    if (pid == 0) {
-        startChild();
-        return true;
-    }
-    if (pid < 0) {
-        shared().busy.fetch_sub(1);
-        sem_post(&shared().tokens);
-        return false;
-    }
-    gWorker.forked = true;
-    return false;
+    const pid_t pid = forkBusy();
+    if (pid < 0) sem_post(&shared().tokens);
+    gWorker.forked = pid > 0;
+    return pid == 0;
 }
 
 // The finish was reached with enough diamonds. The search ends once the nodes growing now are
@@ -446,7 +442,7 @@ void playTap(bool fromSnapshot) {
             return;
         }
         if (probe.held()) continue;
-        if (pool.claim(probe.stateKey(), gWorker.id) != 0) return;
+        if (pool.claim(probe.stateKey(), nearOf(probe), gWorker.id) != 0) return;
         if (!probe.canJump()) {
             airborne = true;
         } else if (airborne) {
@@ -477,7 +473,7 @@ void playScout() {
         if (stopping()) break;
         stepProbe(false);
         if (probe.dead() || probe.finished()) break;
-        const uint32_t owner = pool.claim(probe.stateKey(), gWorker.id);
+        const uint32_t owner = pool.claim(probe.stateKey(), nearOf(probe), gWorker.id);
         if (owner != 0 && owner != gWorker.id) break;
     }
 }
@@ -532,7 +528,7 @@ void expand() {
             return;
         }
         if (probe.dead()) return;
-        if (f > 0 && pool.ownerOf(probe.stateKey()) != gWorker.id) return;
+        if (f > 0 && pool.ownerOf(probe.stateKey(), nearOf(probe)) != gWorker.id) return;
         if (probe.canJump()) {
             if (sinceTry >= gWorker.step) {
                 sinceTry = 0;
@@ -662,7 +658,7 @@ bool searchPass(SearchPool& pool, LevelProbe& probe, const SolveSettings& settin
             ownSaves();
             waitToken();
             gWorker.id = s.nextId.fetch_add(1);
-            pool.claim(probe.stateKey(), gWorker.id);
+            pool.claim(probe.stateKey(), nearOf(probe), gWorker.id);
             arrive();
         }
         if (root < 0) s.busy.fetch_sub(1);

@@ -61,8 +61,14 @@ void SearchPool::clearStates() {
     madvise(static_cast<void*>(_states), kTableSize * sizeof(State), MADV_DONTNEED);
 }
 
-uint32_t SearchPool::claim(uint64_t key, uint32_t owner) {
-    uint64_t i = (key * 0x9e3779b97f4a7c15ull) >> (64 - 23);
+uint64_t SearchPool::firstPlace(uint64_t key, uint32_t near) {
+    const uint64_t stretch = (uint64_t(near) * 0x9e3779b97f4a7c15ull) >> (64 - 23);
+    const uint64_t within = (key * 0x9e3779b97f4a7c15ull) >> (64 - 13);
+    return ((stretch & ~(kStretch - 1)) + within) & (kTableSize - 1);
+}
+
+uint32_t SearchPool::claim(uint64_t key, uint32_t near, uint32_t owner) {
+    uint64_t i = firstPlace(key, near);
     for (uint64_t probe = 0; probe < kTableSize; ++probe, i = (i + 1) & (kTableSize - 1)) {
         uint64_t seen = _states[i].key.load(std::memory_order_acquire);
         if (seen == 0) {
@@ -80,8 +86,8 @@ uint32_t SearchPool::claim(uint64_t key, uint32_t owner) {
     return ~0u; // full: treat every state as seen, which ends the search rather than looping
 }
 
-uint32_t SearchPool::ownerOf(uint64_t key) const {
-    uint64_t i = (key * 0x9e3779b97f4a7c15ull) >> (64 - 23);
+uint32_t SearchPool::ownerOf(uint64_t key, uint32_t near) const {
+    uint64_t i = firstPlace(key, near);
     for (uint64_t probe = 0; probe < kTableSize; ++probe, i = (i + 1) & (kTableSize - 1)) {
         const uint64_t seen = _states[i].key.load(std::memory_order_acquire);
         if (seen == 0) return 0;

@@ -90,16 +90,20 @@ class SearchPool {
     // Forgets every state (between passes of a search).
     void clearStates();
     // Marks `key` as explored by `owner`. Returns the owner it had before (0: it was new, and
-    // is now `owner`'s).
-    uint32_t claim(uint64_t key, uint32_t owner);
+    // is now `owner`'s). `near` groups states a run meets one after another (equal keys must
+    // give equal `near`): they share a stretch of the table, so a process touches few of its
+    // pages, each of which costs a page fault the first time.
+    uint32_t claim(uint64_t key, uint32_t near, uint32_t owner);
     // The owner of `key`, 0 when nobody explored it.
-    uint32_t ownerOf(uint64_t key) const;
+    uint32_t ownerOf(uint64_t key, uint32_t near) const;
 
     void lock() { pthread_mutex_lock(&_shared->lock); }
     void unlock() { pthread_mutex_unlock(&_shared->lock); }
 
   private:
     static constexpr uint64_t kTableSize = uint64_t(1) << 23;
+    static constexpr uint64_t kStretch = uint64_t(1) << 13; // states of one `near` (32 pages)
+    static uint64_t firstPlace(uint64_t key, uint32_t near);
     // A state and its owner side by side: a child touching a page of the table for the first
     // time takes a page fault, so a claim should touch one page, not two.
     struct State {
