@@ -766,7 +766,7 @@ bool finishesWith(const std::vector<uint32_t>& taps, std::size_t next, uint64_t 
 }
 
 // The first tap the run can do without, or -1. One process walks the taps and, before each,
-// leaves a child that plays on without it.
+// plays on without it (in a child, or from a snapshot of the walk).
 int firstNeedlessTap(SearchPool& pool, const std::vector<uint32_t>& taps, uint64_t limit) {
     SearchPool::Shared& s = pool.shared();
     for (std::size_t i = 0; i < taps.size(); ++i)
@@ -787,10 +787,21 @@ int firstNeedlessTap(SearchPool& pool, const std::vector<uint32_t>& taps, uint64
                 const bool down = k > 0 && probe.frame() < taps[k - 1] + uint64_t(kSolverTapFrames);
                 stepProbe(down);
             }
-            if (forkWithToken()) {
-                std::vector<uint32_t> rest(taps.begin() + long(k) + 1, taps.end());
+            const auto playWithout = [&] {
+                const std::vector<uint32_t> rest(taps.begin() + long(k) + 1, taps.end());
                 s.withoutTap[k] = finishesWith(rest, 0, limit) ? 1 : 2;
+            };
+            // As a tap tried while growing a node: in a child while a job is idle, else from a
+            // snapshot here.
+            if (gWorker.snapshots && forkWithSpareToken()) {
+                playWithout();
                 leave();
+            }
+            if (!gWorker.snapshots || (!gWorker.forked && !playFromSnapshot(playWithout))) {
+                if (forkWithToken()) {
+                    playWithout();
+                    leave();
+                }
             }
         }
         leave();
