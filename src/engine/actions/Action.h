@@ -301,7 +301,8 @@ class Spawn : public ActionInterval {
 
   private:
     RefVector<FiniteTimeAction> _actions;
-    std::vector<bool> _finished;
+    std::vector<uint8_t> _finished; // per child: 1 once it is done
+    std::size_t _unfinished = 0;
 };
 
 class Repeat : public ActionInterval {

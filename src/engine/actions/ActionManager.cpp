@@ -319,7 +319,7 @@ void ActionManager::update(float dt) {
     const std::size_t count = im.running.size();
     for (std::size_t i = 0; i < count; ++i) {
         Impl::TargetEntry* e = im.running[i];
-        im.stepResumedBefore(e->seq, dt);
+        if (!im.resumedAhead.empty()) im.stepResumedBefore(e->seq, dt);
         if (!e->dead && !e->paused) im.step(*e, dt);
     }
     im.stepResumedBefore(im.seqLimit, dt);

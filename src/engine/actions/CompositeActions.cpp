@@ -112,13 +112,14 @@ bool Spawn::init(const RefVector<FiniteTimeAction>& actions) {
 
 void Spawn::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
-    _finished.assign(_actions.size(), false);
+    _finished.assign(_actions.size(), 0);
+    _unfinished = _actions.size();
     for (FiniteTimeAction* a : _actions)
         a->startWithTarget(target);
 }
 
 bool Spawn::isDone() const {
-    return std::all_of(_finished.begin(), _finished.end(), [](bool f) { return f; });
+    return _unfinished == 0;
 }
 
 void Spawn::step(float dt) {
@@ -131,7 +132,8 @@ void Spawn::step(float dt) {
         if (!_target || _starts != run) return;
         if (a->isDone()) {
             a->stop();
-            _finished[i] = true;
+            _finished[i] = 1;
+            --_unfinished;
         }
     }
 }
