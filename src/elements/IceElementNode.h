@@ -6,7 +6,8 @@
 class IceElementNode : public BaseElementNode {
   public:
     bool init() override;
-    // One tile per whole 40 units of |x1 - x2|; the remainder and the y span are ignored.
+    // One tile per whole 40 units of |x1 - x2|, at most as many as fit across a block; the
+    // remainder and the y span are ignored.
     void initWithPoints(const engine::Vec2& p1, const engine::Vec2& p2) override;
     // The row's size lives in `extent`; the node itself keeps a zero content size.
     void setContentSize(const engine::Size& size) override {}

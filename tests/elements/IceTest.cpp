@@ -102,6 +102,8 @@ TEST_F(IceTest, RowHasOneTilePerWhole40UnitsFromTheLeftPoint) {
         {{230, 320}, {100, 300}, 3, {100, 300}}, // drawn right to left, y span ignored
         {{100, 300}, {139, 300}, 0, {100, 300}}, // narrower than a tile
         {{40, 0}, {920, 0}, 22, {40, 0}},
+        {{0, 0}, {960, 0}, 24, {0, 0}},                 // as wide as a block
+        {{510, 4090}, {630630, 4090}, 24, {510, 4090}}, // a damaged record: no wider than a block
     };
     h.run(Scene::create());
     for (const Case& c : cases) {
