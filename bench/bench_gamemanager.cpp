@@ -80,7 +80,22 @@ void BM_RecordLevelResult(benchmark::State& state) {
     GameManager* gm = GameManager::shared();
     int i = 0;
     for (auto _ : state) {
-        gm->setStatusForLevel(GameManager::getLevelName(1 + (i / 10) % 4, 1 + i % 10), "complete", 1 + i % 3);
+        // Results only ever rise, and a save that would hold the same bytes is not written
+        // again: take the level's diamonds back first so every result timed is a real write.
+        const std::string name = GameManager::getLevelName(1 + (i / 10) % 4, 1 + i % 10);
+        state.PauseTiming();
+        if (engine::Value* all = gm->getLevelsProgressMap().find("levels");
+            all && all->getType() == engine::Value::Type::VECTOR) {
+            for (engine::Value& e : all->asValueVector()) {
+                if (e.getType() != engine::Value::Type::MAP) continue;
+                engine::ValueMap& m = e.asValueMap();
+                const engine::Value* n = m.find("name");
+                if (n && n->getType() == engine::Value::Type::STRING && n->asString() == name)
+                    m.insert("value", engine::Value(0));
+            }
+        }
+        state.ResumeTiming();
+        gm->setStatusForLevel(name, "complete", 1 + i % 3);
         ++i;
     }
 }
