@@ -1,6 +1,7 @@
 #include "editor/LevelLayer.h"
 
 #include "editor/EditorBlock.h"
+#include "editor/EditorButtonsLayer.h"
 #include "editor/EditorInterfaceLayer.h"
 #include "elements/ElementKinds.h"
 #include "engine/base/Director.h"
@@ -17,6 +18,7 @@
 #include "screens/ScreenKeys.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 
 using namespace engine;
@@ -38,6 +40,14 @@ const Color4F kPreview(Color4B(0, 255, 0, 255));
 const Color4F kSelected(Color4B(255, 220, 60, 255));
 const Color4F kDeleteFill(Color4B(255, 60, 60, 50));
 const Color4F kDeleteEdge(Color4B(255, 90, 90, 255));
+
+// Undo steps name a kind as its button does ("place diamond"), not by its level-file name.
+std::string stepNoun(const BaseElementNode& e) {
+    const int code = elementCodeForName(e.getName());
+    std::string noun = code == elementcode::kUnknown ? e.getName() : editorToolName(code);
+    if (!noun.empty()) noun[0] = char(std::tolower(static_cast<unsigned char>(noun[0])));
+    return noun;
+}
 
 // Kinds whose two points span an area, previewed as a rectangle; the others as a line.
 bool previewsAsRectangle(int tool) {
@@ -576,11 +586,11 @@ void LevelLayer::onTouchesEnded(const std::vector<Touch*>& touches, Event*) {
         selected->initWithPoints(was.p1 + by, was.p2 + by);
         selected->setPosition(
             Vec2(snapToGrid(selected->getPositionX()), snapToGrid(selected->getPositionY())));
-        what = "move " + selected->getName();
+        what = "move " + stepNoun(*selected);
     } else if (selected && tool == editortool::kResize) {
         const Size s = selected->getContentSize();
         selected->setContentSize(Size(snapToGrid(s.width), snapToGrid(s.height)));
-        what = "resize " + selected->getName();
+        what = "resize " + stepNoun(*selected);
     } else if (!selected && tool != editortool::kMove && tool != editortool::kResize) {
         if (tool != editortool::kDelete)
             touchCurrent = Vec2(snapToGrid(touchCurrent.x), snapToGrid(touchCurrent.y));
@@ -590,7 +600,7 @@ void LevelLayer::onTouchesEnded(const std::vector<Touch*>& touches, Event*) {
             delElement(x1, y1, x2, y2);
             what = "delete";
         } else if (BaseElementNode* e = addElement(x1, y1, x2, y2)) {
-            what = "place " + e->getName();
+            what = "place " + stepNoun(*e);
         }
     }
     if (!what.empty()) recordChange(what);
