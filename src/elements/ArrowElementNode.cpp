@@ -8,6 +8,8 @@
 #include "engine/nodes/HitTest.h"
 #include "engine/physics/PhysicsBody.h"
 #include "engine/render/Sprite.h"
+#include "engine/render/Texture.h"
+#include "engine/render/TextureCache.h"
 #include "engine/skeleton/SkeletonAnimation.h"
 #include "game/GameManager.h"
 #include "play/HeroNode.h"
@@ -26,6 +28,7 @@ constexpr float kEffectLifetime = 0.5f;
 
 ArrowElementNode::~ArrowElementNode() {
     releaseHero();
+    if (particleTexture) particleTexture->release();
 }
 
 void ArrowElementNode::onExit() {
@@ -72,6 +75,8 @@ void ArrowElementNode::initWithPoints(const Vec2& p1, const Vec2& p2) {
     addChild(arrowNode);
 
     GameManager* gm = GameManager::shared();
+    setRetained(particleTexture,
+                TextureCache::getInstance()->addImage(gm->getFilenameForTheme("arrow_jump_particle.png")));
     if (Sprite* glow = Sprite::create(gm->getFilenameForTheme("arrow_jump_bg_shining.png"))) {
         glow->setAnchorPoint(Vec2(0.55f, 0.5f));
         glow->setOpacity(150);
@@ -100,8 +105,7 @@ void ArrowElementNode::initWithPoints(const Vec2& p1, const Vec2& p2) {
 
 void ArrowElementNode::addParticle() {
     if (!arrowNode) return;
-    if (Sprite* particle =
-            Sprite::create(GameManager::shared()->getFilenameForTheme("arrow_jump_particle.png"))) {
+    if (Sprite* particle = Sprite::createWithTexture(particleTexture)) {
         const float r = float(int(engine::random() % 41) - 20);
         particle->setPosition(Vec2(10, r));
         arrowNode->addChild(particle, 2);

@@ -7,6 +7,10 @@
 
 #include <optional>
 
+namespace engine {
+class Texture;
+}
+
 class ArrowElementNode : public BaseElementNode, public AirJump {
   public:
     // Both release the hero's binding when it still points here, so the hero never jumps
@@ -43,4 +47,7 @@ class ArrowElementNode : public BaseElementNode, public AirJump {
     void releaseHero();
     std::optional<elementgeometry::Direction> direction;
     engine::Node* arrowNode = nullptr;
+    // The particle picture (retained; null when missing): a particle is made every few
+    // frames, and finding the picture by its themed name each time cost more than the rest.
+    engine::Texture* particleTexture = nullptr;
 };

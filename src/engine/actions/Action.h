@@ -13,7 +13,10 @@
 #include "engine/base/RefVector.h"
 #include "engine/base/Types.h"
 
+#include <cstdint>
 #include <functional>
+#include <utility>
+#include <vector>
 
 namespace engine {
 
@@ -261,13 +264,14 @@ class TintTo : public ActionInterval {
 // frame the previous one ends.
 class Sequence : public ActionInterval {
   public:
-    static Sequence* create(const RefVector<FiniteTimeAction>& actions);
+    static Sequence* create(RefVector<FiniteTimeAction> actions);
     template <class... A> static Sequence* create(A*... actions) {
         RefVector<FiniteTimeAction> v;
+        v.reserve(sizeof...(actions));
         ((actions ? v.pushBack(actions) : void()), ...);
-        return create(v);
+        return create(std::move(v));
     }
-    bool init(const RefVector<FiniteTimeAction>& actions);
+    bool init(RefVector<FiniteTimeAction> actions);
     void startWithTarget(Node* target) override;
     void step(float dt) override;
     // Under an ease: advances (never rewinds) to progress t.
@@ -285,13 +289,14 @@ class Sequence : public ActionInterval {
 // Runs its actions together; lasts as long as the longest.
 class Spawn : public ActionInterval {
   public:
-    static Spawn* create(const RefVector<FiniteTimeAction>& actions);
+    static Spawn* create(RefVector<FiniteTimeAction> actions);
     template <class... A> static Spawn* create(A*... actions) {
         RefVector<FiniteTimeAction> v;
+        v.reserve(sizeof...(actions));
         ((actions ? v.pushBack(actions) : void()), ...);
-        return create(v);
+        return create(std::move(v));
     }
-    bool init(const RefVector<FiniteTimeAction>& actions);
+    bool init(RefVector<FiniteTimeAction> actions);
     void startWithTarget(Node* target) override;
     void step(float dt) override;
     void update(float t) override; // under an ease: advances (never rewinds) to progress t
@@ -300,8 +305,14 @@ class Spawn : public ActionInterval {
     Action* clone() const override;
 
   private:
+    bool isFinished(std::size_t i) const;
+    void markFinished(std::size_t i);
+
     RefVector<FiniteTimeAction> _actions;
-    std::vector<uint8_t> _finished; // per child: 1 once it is done
+    // Which children are done: a bit each for the first 64 (every spawn the game makes), so
+    // starting one allocates nothing; a flag each for any beyond.
+    uint64_t _finishedBits = 0;
+    std::vector<uint8_t> _finishedMore;
     std::size_t _unfinished = 0;
 };
 

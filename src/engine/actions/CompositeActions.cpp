@@ -6,6 +6,7 @@
 #include "engine/actions/Action.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace engine {
 
@@ -50,12 +51,12 @@ void stepSeries(const Action& owner, bool& started, float dt, Current current, A
 
 // ---- Sequence ----
 
-Sequence* Sequence::create(const RefVector<FiniteTimeAction>& actions) {
-    return createWithInit<Sequence>(actions);
+Sequence* Sequence::create(RefVector<FiniteTimeAction> actions) {
+    return createWithInit<Sequence>(std::move(actions));
 }
 
-bool Sequence::init(const RefVector<FiniteTimeAction>& actions) {
-    _actions = actions;
+bool Sequence::init(RefVector<FiniteTimeAction> actions) {
+    _actions = std::move(actions);
     float total = 0;
     for (FiniteTimeAction* a : _actions)
         total += a->getDuration();
@@ -93,26 +94,38 @@ Action* Sequence::clone() const {
     RefVector<FiniteTimeAction> copies;
     for (FiniteTimeAction* a : _actions)
         copies.pushBack(static_cast<FiniteTimeAction*>(a->clone()));
-    return Sequence::create(copies);
+    return Sequence::create(std::move(copies));
 }
 
 // ---- Spawn ----
 
-Spawn* Spawn::create(const RefVector<FiniteTimeAction>& actions) {
-    return createWithInit<Spawn>(actions);
+Spawn* Spawn::create(RefVector<FiniteTimeAction> actions) {
+    return createWithInit<Spawn>(std::move(actions));
 }
 
-bool Spawn::init(const RefVector<FiniteTimeAction>& actions) {
-    _actions = actions;
+bool Spawn::init(RefVector<FiniteTimeAction> actions) {
+    _actions = std::move(actions);
     float longest = 0;
     for (FiniteTimeAction* a : _actions)
         longest = std::max(longest, a->getDuration());
     return initWithDuration(longest);
 }
 
+bool Spawn::isFinished(std::size_t i) const {
+    return i < 64 ? (_finishedBits >> i) & 1 : _finishedMore[i - 64] != 0;
+}
+
+void Spawn::markFinished(std::size_t i) {
+    if (i < 64)
+        _finishedBits |= uint64_t{1} << i;
+    else
+        _finishedMore[i - 64] = 1;
+}
+
 void Spawn::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
-    _finished.assign(_actions.size(), 0);
+    _finishedBits = 0;
+    _finishedMore.assign(_actions.size() > 64 ? _actions.size() - 64 : 0, 0);
     _unfinished = _actions.size();
     for (FiniteTimeAction* a : _actions)
         a->startWithTarget(target);
@@ -126,13 +139,13 @@ void Spawn::step(float dt) {
     _elapsed += dt;
     const unsigned int run = _starts;
     for (std::size_t i = 0; i < _actions.size(); ++i) {
-        if (_finished[i]) continue;
+        if (isFinished(i)) continue;
         FiniteTimeAction* a = _actions[i];
         a->step(dt);
         if (!_target || _starts != run) return;
         if (a->isDone()) {
             a->stop();
-            _finished[i] = 1;
+            markFinished(i);
             --_unfinished;
         }
     }
@@ -143,8 +156,10 @@ void Spawn::update(float t) {
 }
 
 void Spawn::stop() {
-    for (std::size_t i = 0; i < _actions.size() && i < _finished.size(); ++i)
-        if (!_finished[i]) _actions[i]->stop();
+    // Children of a spawn that never started have nothing to stop.
+    if (_starts > 0)
+        for (std::size_t i = 0; i < _actions.size(); ++i)
+            if (!isFinished(i)) _actions[i]->stop();
     ActionInterval::stop();
 }
 
@@ -152,7 +167,7 @@ Action* Spawn::clone() const {
     RefVector<FiniteTimeAction> copies;
     for (FiniteTimeAction* a : _actions)
         copies.pushBack(static_cast<FiniteTimeAction*>(a->clone()));
-    return Spawn::create(copies);
+    return Spawn::create(std::move(copies));
 }
 
 // ---- Repeat ----

@@ -128,6 +128,25 @@ TEST_F(ActionTiming, InstantsInASequenceRunOnTheFrameTheActionBeforeThemEnds) {
     EXPECT_EQ(calls, (std::vector<uint64_t>{0, 29, 29, 35}));
 }
 
+// Past 64 children a spawn keeps its done marks another way; every child still runs to its
+// end exactly once per round, and the spawn lasts as long as its longest child.
+TEST_F(ActionTiming, ASpawnOfManyChildrenRunsEachOnceARound) {
+    constexpr int kChildren = 70;
+    std::vector<std::vector<uint64_t>> ends(kChildren);
+    RefVector<FiniteTimeAction> children;
+    for (int i = 0; i < kChildren; ++i) {
+        const float delay = float(i % 7 + 1) / 10; // 6 to 42 frames
+        children.pushBack(Sequence::create(DelayTime::create(delay),
+                                           CallFunc::create([&, i] { ends[i].push_back(h.frame() + 1); })));
+    }
+    node->runAction(Repeat::create(Spawn::create(std::move(children)), 2));
+    EXPECT_EQ(framesUntilDone(), 84);
+    for (int i = 0; i < kChildren; ++i) {
+        const uint64_t end = uint64_t(i % 7 + 1) * 6;
+        EXPECT_EQ(ends[i], (std::vector<uint64_t>{end, 42 + end})) << "child " << i;
+    }
+}
+
 TEST_F(ActionTiming, RepeatForeverKeepsAnExactPeriod) {
     std::vector<uint64_t> calls;
     node->runAction(RepeatForever::create(Sequence::create(
