@@ -20,7 +20,20 @@ struct EventDispatcher::Impl {
         std::vector<EventListener*> graph; // in registration order until sorted for a delivery
     };
 
-    std::unordered_map<std::string, List> lists;
+    std::unordered_map<std::string, List> lists; // never erased from, so a List stays put
+    // The list last looked up: physics contacts are delivered many times a frame, and hashing
+    // the name each time cost more than the delivery.
+    mutable std::string lastId;
+    mutable List* lastList = nullptr;
+
+    List* findList(const std::string& id) const {
+        if (lastList && id == lastId) return lastList;
+        auto it = lists.find(id);
+        if (it == lists.end()) return nullptr;
+        lastId = id;
+        lastList = const_cast<List*>(&it->second);
+        return lastList;
+    }
     PointerMap<std::vector<EventListener*>> byNode;
     // Nodes whose listeners are paused, so a listener added to one starts paused.
     PointerMap<bool> pausedNodes;
@@ -151,9 +164,9 @@ struct EventDispatcher::Impl {
 
     // Calls fn on each active listener of `id` in delivery order until it returns true.
     template <class F> void deliver(const std::string& id, F&& fn) {
-        auto it = lists.find(id);
-        if (it == lists.end()) return;
-        List& list = it->second;
+        List* found = findList(id);
+        if (!found) return;
+        List& list = *found;
         sortGraph(list.graph);
         if (scratch.size() <= static_cast<std::size_t>(depth)) scratch.emplace_back();
         std::vector<EventListener*>& order = scratch[static_cast<std::size_t>(depth)];
@@ -463,6 +476,16 @@ void EventDispatcher::dispatchCustomEvent(const std::string& eventName, void* us
 void EventDispatcher::forEachListener(const std::string& listenerID,
                                       const std::function<bool(EventListener*)>& visit) {
     _impl->deliver(listenerID, visit);
+}
+
+bool EventDispatcher::anyListener(const std::string& listenerID, bool (*test)(const EventListener*)) const {
+    auto passes = [&](const EventListener* l) { return l && test(l); };
+    if (const Impl::List* list = _impl->findList(listenerID);
+        list && (std::any_of(list->fixed.begin(), list->fixed.end(), passes) ||
+                 std::any_of(list->graph.begin(), list->graph.end(), passes)))
+        return true;
+    return std::any_of(_impl->toAdd.begin(), _impl->toAdd.end(),
+                       [&](const EventListener* l) { return l->getListenerID() == listenerID && test(l); });
 }
 
 std::size_t EventDispatcher::getListenerCount() const {

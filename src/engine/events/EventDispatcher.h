@@ -56,6 +56,9 @@ class EventDispatcher {
     // Visits the active listeners with `listenerID` in delivery order until `visit` returns
     // true. For engine parts that call their own listener kinds (physics contacts).
     void forEachListener(const std::string& listenerID, const std::function<bool(EventListener*)>& visit);
+    // Whether any listener with `listenerID` passes `test`, whether it is paused or not: lets
+    // such a part skip a delivery nobody would act on (much cheaper than delivering).
+    bool anyListener(const std::string& listenerID, bool (*test)(const EventListener*)) const;
 
     std::size_t getListenerCount() const;
 

@@ -189,13 +189,19 @@ void Node::setRotation(float degrees) {
 
 const AffineTransform& Node::getNodeToParentTransform() const {
     if (_transformDirty) {
-        // Clockwise degrees with y up: a positive angle turns +x towards -y.
-        double rad = -static_cast<double>(_rotation) * std::numbers::pi / 180.0;
-        float cs = 1, sn = 0;
-        if (_rotation != 0) {
-            cs = static_cast<float>(std::cos(rad));
-            sn = static_cast<float>(std::sin(rad));
+        // Clockwise degrees with y up: a positive angle turns +x towards -y. A node that
+        // moves keeps its turn, so the cosine and sine of the last turn are kept.
+        if (_rotation != _turnedFor) {
+            double rad = -static_cast<double>(_rotation) * std::numbers::pi / 180.0;
+            _turnCos = 1;
+            _turnSin = 0;
+            if (_rotation != 0) {
+                _turnCos = static_cast<float>(std::cos(rad));
+                _turnSin = static_cast<float>(std::sin(rad));
+            }
+            _turnedFor = _rotation;
         }
+        const float cs = _turnCos, sn = _turnSin;
         Vec2 anchor = getAnchorPointInPoints();
         Vec2 pos = _position;
         // The anchor is the point that sits at `position` and about which the node scales and

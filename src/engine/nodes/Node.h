@@ -280,6 +280,8 @@ class Node : public Ref {
 
     mutable AffineTransform _transform;
     mutable bool _transformDirty = true;
+    // The turn whose cosine and sine the transform last used.
+    mutable float _turnedFor = 0, _turnCos = 1, _turnSin = 0;
     uint32_t _transformVersion = 0;
     int _followers = 0;  // components that follow placement, here and below
     int _movedSlot = -1; // place in the list of moved nodes, while there

@@ -134,8 +134,12 @@ class PhysicsBody : public Component {
     bool _syncQueued = false; // listed to be checked against its node before the next step
     int _tag = 0;
     uint64_t _placedSignature = 0; // transform chain of the node when last placed
-    std::size_t _worldSlot = 0;    // index in the world's body list
-    int _spaceSlot = -1;           // index in the solver's list of static bodies, when there
+    // The last turned placement's transform entries (their bits) and the angle they gave.
+    bool _placedTurn = false;
+    uint32_t _placedTurnA = 0, _placedTurnB = 0;
+    double _placedAngle = 0;
+    std::size_t _worldSlot = 0; // index in the world's body list
+    int _spaceSlot = -1;        // index in the solver's list of static bodies, when there
     Size _geometrySize{-1, -1};
     Vec2 _geometryAnchor;
 };

@@ -13,6 +13,7 @@
 #include <chipmunk/chipmunk_structs.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdio>
 #include <numbers>
@@ -57,6 +58,16 @@ template <class F> void forEachContactListener(F&& fn) {
         EventListenerPhysicsContact::LISTENER_ID, [&](EventListener* l) {
             fn(*static_cast<EventListenerPhysicsContact*>(l));
             return false;
+        });
+}
+
+// Whether a contact listener has the callback `Member`. Nearly every contact is solid and
+// is solved each substep, but the game listens only for begins and separates, so the
+// deliveries of each solve are skipped when nobody has a callback for them.
+template <auto Member> bool someContactListenerHas() {
+    return Director::getInstance()->getEventDispatcher().anyListener(
+        EventListenerPhysicsContact::LISTENER_ID, [](const EventListener* l) {
+            return static_cast<bool>(static_cast<const EventListenerPhysicsContact*>(l)->*Member);
         });
 }
 
@@ -430,22 +441,36 @@ void PhysicsWorld::indexWaitingShapes() {
 
 // ---- node <-> body ----
 
-void PhysicsWorld::placeBody(PhysicsBody* body, bool reindex) {
+void PhysicsWorld::placeBody(PhysicsBody* body, bool reindex, uint64_t signature) {
     Node* owner = body->getNode();
     if (!owner) return;
     Node* frame = getFrameNode();
     AffineTransform t = toFrame(owner, frame);
     Vec2 origin = t.apply(owner->getAnchorPointInPoints());
-    // Most placed bodies only slide: atan2(±0, a > 0) is that same zero, and setting the angle
-    // the body already has would only work out the rotation it already holds again.
-    const double angle = t.b == 0 && t.a > 0 ? static_cast<double>(t.b)
-                                             : std::atan2(static_cast<double>(t.b), static_cast<double>(t.a));
+    // Most placed bodies only slide: atan2(±0, a > 0) is that same zero. The others mostly keep
+    // their turn from frame to frame (a rocket flying under a turned launcher), so the angle
+    // of the last turn placed is kept. Setting the angle the body already has would only work
+    // out the rotation it already holds again.
+    double angle;
+    if (t.b == 0 && t.a > 0) {
+        angle = static_cast<double>(t.b);
+    } else if (body->_placedTurn && std::bit_cast<uint32_t>(t.a) == body->_placedTurnA &&
+               std::bit_cast<uint32_t>(t.b) == body->_placedTurnB) {
+        // Compared bit for bit: atan2 tells -0 from +0.
+        angle = body->_placedAngle;
+    } else {
+        angle = std::atan2(static_cast<double>(t.b), static_cast<double>(t.a));
+        body->_placedTurn = true;
+        body->_placedTurnA = std::bit_cast<uint32_t>(t.a);
+        body->_placedTurnB = std::bit_cast<uint32_t>(t.b);
+        body->_placedAngle = angle;
+    }
     const cpFloat had = cpBodyGetAngle(body->_cpBody);
     if (had != angle || std::signbit(had) != std::signbit(angle))
         cpBodySetAngle(body->_cpBody, angle); // before the position: turning moves the origin
     cpBodySetPosition(body->_cpBody, cpv(origin.x, origin.y));
     if (reindex && body->_inSpace && !body->_dynamic) cpSpaceReindexShapesForBody(_space, body->_cpBody);
-    body->_placedSignature = chainSignature(owner, frame);
+    body->_placedSignature = signature != 0 ? signature : chainSignature(owner, frame);
 }
 
 // A node's transform changes are told through Node::takeMovedNodes, so a step looks only
@@ -518,9 +543,10 @@ void PhysicsWorld::syncBodyToNode(PhysicsBody* b, Node* frame) {
     // Non-dynamic bodies follow their node; a dynamic one is put back where the game (or a
     // moving parent) put its node. Content size and anchor changes bump the node's
     // transform version too, so the boxes only need checking then.
-    if (chainSignature(owner, frame) == b->_placedSignature) return;
+    const uint64_t signature = chainSignature(owner, frame);
+    if (signature == b->_placedSignature) return;
     if (b->updateGeometry(false) && b->_dynamic) b->updateMass();
-    placeBody(b, true);
+    placeBody(b, true, signature);
 }
 
 void PhysicsWorld::syncAfterStep() {
@@ -644,6 +670,7 @@ bool PhysicsWorld::contactPreSolve(cpArbiter* arb) {
     auto* contact = static_cast<PhysicsContact*>(cpArbiterGetUserData(arb));
     if (!contact) return true;
     contact->_code = PhysicsContact::EventCode::PRESOLVE;
+    if (!someContactListenerHas<&EventListenerPhysicsContact::onContactPreSolve>()) return true;
     PhysicsContactPreSolve solve(arb);
     bool keep = true;
     forEachContactListener([&](EventListenerPhysicsContact& listener) {
@@ -656,6 +683,7 @@ void PhysicsWorld::contactPostSolve(cpArbiter* arb) {
     auto* contact = static_cast<PhysicsContact*>(cpArbiterGetUserData(arb));
     if (!contact || _destroying) return;
     contact->_code = PhysicsContact::EventCode::POSTSOLVE;
+    if (!someContactListenerHas<&EventListenerPhysicsContact::onContactPostSolve>()) return;
     PhysicsContactPostSolve solve(arb);
     forEachContactListener([&](EventListenerPhysicsContact& listener) {
         if (listener.onContactPostSolve) listener.onContactPostSolve(*contact, solve);

@@ -77,7 +77,8 @@ class PhysicsWorld : public SceneSystem {
     void flushPending();
     void noteDynamicChange(const PhysicsBody* body);
     void takeOutOfSpace(PhysicsBody* body);
-    void placeBody(PhysicsBody* body, bool reindex);
+    // `signature` is the node's chain signature when the caller has it (0: work it out).
+    void placeBody(PhysicsBody* body, bool reindex, uint64_t signature = 0);
     // Lists the bodies under the nodes that moved since the last step in their worlds.
     static void collectMovedBodies();
     void queueSync(PhysicsBody* body);

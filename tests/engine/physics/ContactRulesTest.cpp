@@ -170,6 +170,28 @@ TEST_F(Contacts, PreSolveCanDropTheResponseAndPostSolveSeesTheImpulse) {
     EXPECT_EQ(log.count("separate", floorShape), 1);
 }
 
+// Solves are only delivered while some listener has a callback for them; one given later,
+// in the middle of a contact, hears the very next solve.
+TEST_F(Contacts, SolveCallbacksGivenLaterAreHeardAtOnce) {
+    listener->onContactPreSolve = nullptr;
+    addFloor();
+    addBox(scene, {100, 20}, {30, 30}, true);
+    harness.step(30); // resting on the floor
+    int pre = 0, post = 0;
+    listener->onContactPreSolve = [&](PhysicsContact&, PhysicsContactPreSolve&) { return ++pre, true; };
+    harness.step(1);
+    EXPECT_EQ(pre, world->getSubsteps());
+    auto* late = EventListenerPhysicsContact::create();
+    Director::getInstance()->getEventDispatcher().addEventListenerWithFixedPriority(late, 1);
+    harness.step(1);
+    late->onContactPostSolve = [&](PhysicsContact&, const PhysicsContactPostSolve&) { ++post; };
+    harness.step(1);
+    EXPECT_EQ(pre, 3 * world->getSubsteps());
+    EXPECT_EQ(post, world->getSubsteps());
+    listener->onContactPreSolve = nullptr;
+    Director::getInstance()->getEventDispatcher().removeEventListener(late);
+}
+
 TEST_F(Contacts, PausedListenerHearsNothing) {
     Node* owner = Node::create();
     scene->addChild(owner);

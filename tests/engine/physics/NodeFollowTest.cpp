@@ -168,7 +168,8 @@ TEST_F(NodeFollow, BodyIsPlacedAgainWhateverMovedItsNode) {
 }
 
 // A placed body takes its node's turn exactly, frame after frame: turning, turning back to
-// none, mirrored, under a turned parent, and a slide that keeps the turn it had.
+// none, mirrored, under a turned parent, a slide that keeps the turn it had, and squashed
+// flat, where only the signs of zero tell the turns apart.
 TEST_F(NodeFollow, BodyTakesItsNodesTurnExactlyEveryTime) {
     world->setGravity({0, 0});
     Node* carrier = Node::create();
@@ -193,12 +194,22 @@ TEST_F(NodeFollow, BodyTakesItsNodesTurnExactlyEveryTime) {
         {"under a turned parent", [&] { carrier->setRotation(-45); }},
         {"under a parent turned back", [&] { carrier->setRotation(0); }},
         {"turned the other way", [&] { gate->setRotation(-90); }},
+        {"turned as at first", [&] { gate->setRotation(30); }},
+        {"squashed and mirrored",
+         [&] {
+             gate->setRotation(0);
+             gate->setScale(-0.f);
+         }},
+        {"unsquashed", [&] { gate->setScale(1); }},
+        {"squashed flat", [&] { gate->setScale(0); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         c.change();
         harness.step();
-        const AffineTransform t = gate->getNodeToWorldTransform();
+        // In the scene's coordinates, which the world uses.
+        const AffineTransform t =
+            gate->getNodeToParentTransform().concat(carrier->getNodeToParentTransform());
         const double expected = std::atan2(double(t.b), double(t.a));
         const double placed = cpBodyGetAngle(gate->getPhysicsBody()->getCPBody());
         EXPECT_EQ(placed, expected);
