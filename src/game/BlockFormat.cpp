@@ -15,7 +15,29 @@ namespace blockformat {
 
 namespace {
 
-const char* const kPointKeys[] = {"x1", "y1", "x2", "y2"};
+// Built once: a lookup by a literal would make a string per key of every record.
+const std::string kPointKeys[] = {"x1", "y1", "x2", "y2"};
+const std::string kNameKey = "name";
+
+// Nearly every coordinate a file holds is a short run of digits, maybe signed: those are read
+// here in one pass instead of three parses (number check, range check, whole value). They fit
+// an int and mean the same whole number to strtod and strtoll, so nothing read changes;
+// anything else (spaces, "+", decimals, long numbers, non-strings) goes the general way.
+std::optional<int> plainWhole(const Value& v) {
+    const std::string* s = v.stringIf();
+    if (!s || s->empty() || s->size() > 10) return std::nullopt;
+    const char* p = s->data();
+    const char* const end = p + s->size();
+    const bool negative = *p == '-';
+    if (negative) ++p;
+    if (p == end || end - p > 9) return std::nullopt;
+    int n = 0;
+    for (; p != end; ++p) {
+        if (*p < '0' || *p > '9') return std::nullopt;
+        n = n * 10 + (*p - '0');
+    }
+    return negative ? -n : n;
+}
 
 // Numbers, and text that starts with one ("12", " -3", "12.7"), as the files store them.
 bool isNumber(const Value& v) {
@@ -28,7 +50,13 @@ bool isNumber(const Value& v) {
 }
 
 bool inRange(const Value& v) {
+    if (const std::optional<int> n = plainWhole(v)) return std::abs(*n) <= kCoordinateLimit;
     return std::fabs(v.asDouble()) <= kCoordinateLimit;
+}
+
+int wholeOf(const Value& v) {
+    if (const std::optional<int> n = plainWhole(v)) return *n;
+    return v.asInt();
 }
 
 std::string formatWhole(float v) {
@@ -64,25 +92,28 @@ std::optional<BlockRecord> readRecord(const Value& e, bool mirrored, const std::
         return std::nullopt;
     }
     const ValueMap& m = e.asValueMap();
-    const Value* name = m.find("name");
+    const Value* name = m.find(kNameKey);
     if (!name) {
         fault("has no \"name\"; skipped", "");
         return std::nullopt;
     }
-    const std::string kind = name->asString();
+    std::string kind = name->asString();
     int coords[4];
     for (int i = 0; i < 4; ++i) {
         const Value* v = m.find(kPointKeys[i]);
         if (!v) {
-            fault("has no ", std::string("\"") + kPointKeys[i] + "\" (" + kind + "); skipped");
+            fault("has no ", "\"" + kPointKeys[i] + "\" (" + kind + "); skipped");
             return std::nullopt;
         }
-        if (!isNumber(*v))
-            fault("", std::string("\"") + kPointKeys[i] + "\" of " + kind + " is not a number; read as 0");
+        if (const std::optional<int> whole = plainWhole(*v); whole && std::abs(*whole) <= kCoordinateLimit) {
+            coords[i] = *whole;
+            continue;
+        }
+        if (!isNumber(*v)) fault("", "\"" + kPointKeys[i] + "\" of " + kind + " is not a number; read as 0");
         const double d = v->asDouble();
         if (!(std::fabs(d) <= kCoordinateLimit)) {
-            fault("", std::string("\"") + kPointKeys[i] + "\" of " + kind + " is " + v->asString() +
-                          ", outside +-" + std::to_string(static_cast<long>(kCoordinateLimit)) + "; skipped");
+            fault("", "\"" + kPointKeys[i] + "\" of " + kind + " is " + v->asString() + ", outside +-" +
+                          std::to_string(static_cast<long>(kCoordinateLimit)) + "; skipped");
             return std::nullopt;
         }
         coords[i] = v->asInt();
@@ -92,7 +123,8 @@ std::optional<BlockRecord> readRecord(const Value& e, bool mirrored, const std::
         coords[2] = kBlockWidth - coords[2];
     }
     if (coords[0] == coords[2] && coords[1] == coords[3]) return std::nullopt;
-    return BlockRecord{kind, engine::Vec2(static_cast<float>(coords[0]), static_cast<float>(coords[1])),
+    return BlockRecord{std::move(kind),
+                       engine::Vec2(static_cast<float>(coords[0]), static_cast<float>(coords[1])),
                        engine::Vec2(static_cast<float>(coords[2]), static_cast<float>(coords[3]))};
 }
 
@@ -110,11 +142,14 @@ engine::Size blockSize(const ValueVector& elements) {
     int width = 0, height = 0;
     for (const Value& e : elements) {
         const ValueMap& m = e.asValueMap();
-        if (m.at("name").asString() != "rect") continue;
-        const Value* c[] = {&m.at("x1"), &m.at("y1"), &m.at("x2"), &m.at("y2")};
+        const Value& name = m.at(kNameKey);
+        const std::string* text = name.stringIf();
+        if (text ? *text != "rect" : name.asString() != "rect") continue;
+        const Value* c[] = {&m.at(kPointKeys[0]), &m.at(kPointKeys[1]), &m.at(kPointKeys[2]),
+                            &m.at(kPointKeys[3])};
         if (!inRange(*c[0]) || !inRange(*c[1]) || !inRange(*c[2]) || !inRange(*c[3])) continue;
-        width = std::max(width, std::max(c[0]->asInt(), c[2]->asInt()));
-        height = std::max(height, std::max(c[1]->asInt(), c[3]->asInt()));
+        width = std::max(width, std::max(wholeOf(*c[0]), wholeOf(*c[2])));
+        height = std::max(height, std::max(wholeOf(*c[1]), wholeOf(*c[3])));
     }
     return {static_cast<float>(width), static_cast<float>(height)};
 }

@@ -116,6 +116,33 @@ TEST_F(BlockFormatTest, FaultyRecordsAreLoggedWithTheLevelAndRecordNumber) {
     EXPECT_EQ(blockformat::blockSize(elements), Size(960, 1000000)) << "out-of-range rects do not count";
 }
 
+// Plain digit runs take a shortcut; texts on either side of it must read as they always did.
+TEST_F(BlockFormatTest, CoordinateTextsReadAsWholeNumbers) {
+    const struct {
+        const char* text;
+        bool kept;
+        float x; // when kept
+        bool warned;
+    } cases[] = {
+        {"0", true, 0, false},       {"-0", true, 0, false},          {"007", true, 7, false},
+        {"-480", true, -480, false}, {"999999", true, 999999, false}, {"1000000", true, 1000000, false},
+        {"1000001", false, 0, true}, {"999999999", false, 0, true},   {"-1000000000", false, 0, true},
+        {" 12", true, 12, false},    {"+5", true, 5, false},          {"12abc", true, 12, false},
+        {"12.9", true, 12, false},   {"-12.9", true, -12, false},     {"-", true, 0, true},
+        {"", true, 0, true},         {"x7", true, 0, true},           {"7-", true, 7, false},
+    };
+    for (const auto& c : cases) {
+        logText.clear();
+        const ValueVector elements{record("rect", c.text, "0", "2", "40")};
+        const std::vector<BlockRecord> read = blockformat::readRecords(elements, false, "L");
+        ASSERT_EQ(read.size(), c.kept ? 1u : 0u) << '"' << c.text << '"';
+        if (c.kept) EXPECT_EQ(read[0].p1.x, c.x) << '"' << c.text << '"';
+        EXPECT_EQ(!logText.empty(), c.warned) << '"' << c.text << "\"\n" << logText;
+        const float width = c.kept ? std::max(c.x, 2.0f) : 0;
+        EXPECT_EQ(blockformat::blockSize(elements), Size(width, c.kept ? 40 : 0)) << '"' << c.text << '"';
+    }
+}
+
 TEST_F(BlockFormatTest, BlockSizeCountsOnlyRects) {
     EXPECT_EQ(
         blockformat::blockSize({record("line", "0", "0", "960", "40"), record("hero", "0", "0", "5", "900")}),
