@@ -19,16 +19,20 @@ TextureCache* TextureCache::getInstance() {
     return &instance;
 }
 
+void TextureCache::forgetStaleNames() {
+    const uint64_t generation = FileUtils::getInstance()->getSearchGeneration();
+    if (_pathsGeneration == generation) return;
+    _paths.clear();
+    _byName.clear();
+    _pathsGeneration = generation;
+}
+
 std::string TextureCache::keyFor(const std::string& file) {
     // Every sprite of a level asks for its picture by name; looking each one up on disk again
     // made building a level cost a file-system call per element.
-    FileUtils* files = FileUtils::getInstance();
-    if (_pathsGeneration != files->getSearchGeneration()) {
-        _paths.clear();
-        _pathsGeneration = files->getSearchGeneration();
-    }
+    forgetStaleNames();
     if (auto it = _paths.find(file); it != _paths.end()) return it->second;
-    std::string path = files->fullPathForFilename(file);
+    std::string path = FileUtils::getInstance()->fullPathForFilename(file);
     // A name not found is looked for again next time: the file may appear later.
     if (!path.empty()) _paths.emplace(file, path);
     return path;
@@ -74,14 +78,19 @@ SDL_Surface* decodePicture(const std::vector<uint8_t>& bytes) {
 
 Texture* TextureCache::addImage(const std::string& file) {
     if (file.empty()) return nullptr;
+    // The thousands of sprites of a level ask for a handful of names: one lookup, no path copy.
+    forgetStaleNames();
+    if (auto it = _byName.find(file); it != _byName.end()) return it->second;
     std::string path = keyFor(file);
     if (path.empty()) {
         if (_reportedMissing.insert(file).second)
             logf(LogLevel::Warning, "TextureCache: image '%s' not found", file.c_str());
         return nullptr;
     }
-    auto it = _textures.find(path);
-    if (it != _textures.end()) return it->second;
+    if (auto it = _textures.find(path); it != _textures.end()) {
+        _byName.emplace(file, it->second);
+        return it->second;
+    }
 
     auto bytes = FileUtils::getInstance()->getDataFromFile(path);
     const float scale = Director::getInstance()->getContentScaleFactor();
@@ -105,12 +114,14 @@ Texture* TextureCache::addImage(const std::string& file) {
     texture->setPath(path);
     texture->retain();
     _textures[path] = texture;
+    _byName.emplace(file, texture);
     return texture;
 }
 
 void TextureCache::addTexture(Texture* texture, const std::string& key) {
     if (!texture || key.empty()) return;
     auto& slot = _textures[key];
+    if (slot != texture) _byName.clear();
     setRetained(slot, texture);
 }
 
@@ -125,6 +136,7 @@ Texture* TextureCache::getTextureForKey(const std::string& file) {
 void TextureCache::removeTexture(Texture* texture) {
     for (auto it = _textures.begin(); it != _textures.end(); ++it) {
         if (it->second == texture) {
+            _byName.clear();
             it->second->release();
             _textures.erase(it);
             return;
@@ -139,6 +151,7 @@ void TextureCache::removeTextureForKey(const std::string& file) {
 void TextureCache::removeUnusedTextures() {
     for (auto it = _textures.begin(); it != _textures.end();) {
         if (it->second->getReferenceCount() == 1) {
+            _byName.clear();
             it->second->release();
             it = _textures.erase(it);
         } else {
@@ -153,6 +166,7 @@ void TextureCache::removeAllTextures() {
     _textures.clear();
     _reportedMissing.clear();
     _paths.clear();
+    _byName.clear();
 }
 
 } // namespace engine

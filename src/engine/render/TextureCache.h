@@ -38,8 +38,12 @@ class TextureCache {
     ~TextureCache() { removeAllTextures(); }
     // The full path of `file`; found once per name while the search paths stay the same.
     std::string keyFor(const std::string& file);
+    // Forgets what names and paths were found when the search paths have changed since.
+    void forgetStaleNames();
     std::unordered_map<std::string, Texture*> _textures; // retained
     std::unordered_map<std::string, std::string> _paths; // name -> full path, found ones only
+    // name -> what addImage gave for it; emptied whenever a texture leaves or is replaced
+    std::unordered_map<std::string, Texture*> _byName;
     uint64_t _pathsGeneration = 0;
     bool _decodeWhenDrawn = false;
     std::unordered_set<std::string> _reportedMissing;

@@ -11,10 +11,12 @@
 #include "engine/render/SoftwareRenderTarget.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/TextureCache.h"
+#include "engine/storage/FileUtils.h"
 #include "support/Harness.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -459,6 +461,42 @@ TEST_F(RenderTest, APictureDecodedWhenUsedThatTurnsOutDamagedKeepsItsSizeAndDraw
                 &c.a);
     EXPECT_EQ(c.a, 0) << "clear";
     cache->removeTexture(t);
+}
+
+TEST_F(RenderTest, APictureAskedForByNameIsWhatTheNameLeadsToNow) {
+    // Names are remembered with their textures; a texture that leaves or is replaced, or search
+    // paths that change, must not leave a name pointing at the old one.
+    const char* dir = std::getenv("KORVO_DATA_DIR");
+    const std::string root = std::string(dir ? dir : "/tmp") + "/";
+    for (const char* folder : {"named-a", "named-b"})
+        std::filesystem::create_directories(root + folder);
+    writePng(solidSurface(4, 2, {255, 0, 0, 255}), "named-a/p.png");
+    writePng(solidSurface(6, 2, {0, 255, 0, 255}), "named-b/p.png");
+    FileUtils* files = FileUtils::getInstance();
+    const std::vector<std::string> paths = files->getSearchPaths();
+    TextureCache* cache = TextureCache::getInstance();
+    auto width = [&] {
+        Texture* t = cache->addImage("p.png");
+        return t ? t->getPixelsWide() : 0;
+    };
+
+    files->setSearchPaths({root + "named-a/"});
+    EXPECT_EQ(width(), 4);
+    EXPECT_EQ(cache->addImage("p.png"), cache->addImage("p.png"));
+    cache->removeTexture(cache->addImage("p.png"));
+    EXPECT_EQ(width(), 4) << "loaded again after it left";
+    cache->removeUnusedTextures();
+    EXPECT_EQ(width(), 4) << "loaded again after the unused ones left";
+    Texture* other = solidTexture(9, 2, {0, 0, 255, 255});
+    cache->addTexture(other, cache->addImage("p.png")->getPath());
+    EXPECT_EQ(cache->addImage("p.png"), other) << "replaced under its path";
+    files->setSearchPaths({root + "named-b/", root + "named-a/"});
+    EXPECT_EQ(width(), 6) << "the search paths lead elsewhere now";
+    files->setSearchPaths({root + "named-a/"});
+    EXPECT_EQ(width(), 9);
+
+    files->setSearchPaths(paths);
+    cache->removeUnusedTextures();
 }
 
 TEST_F(RenderTest, MatrixStackPushLoadPop) {
