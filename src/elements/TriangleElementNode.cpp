@@ -15,17 +15,30 @@
 #include "game/GameManager.h"
 #include "play/HeroNode.h"
 
-#include <cstdio>
+#include <array>
+#include <string>
 
 using namespace engine;
 using elementgeometry::Direction;
 
 namespace {
-const char* const kBlinkSheet = "newThemes/elements/spike/spikeAnim.plist";
-const char* const kBlinkTexture = "newThemes/elements/spike/spikeAnim.png";
+// Names are made once: a level has thousands of spikes, and formatting and copying these
+// strings for each one cost more than the lookups they are used for.
+const std::string kBlinkSheet = "newThemes/elements/spike/spikeAnim.plist";
+const std::string kBlinkTexture = "newThemes/elements/spike/spikeAnim.png";
 constexpr int kBlinkFrames = 11;
 constexpr float kBlinkFrameTime = 0.04f;
 constexpr float kBlinkPause = 0.5f;
+
+const std::array<std::string, kBlinkFrames>& blinkFrameNames() {
+    static const std::array<std::string, kBlinkFrames> names = [] {
+        std::array<std::string, kBlinkFrames> n;
+        for (int i = 0; i < kBlinkFrames; ++i)
+            n[std::size_t(i)] = "spikeAnim" + std::to_string(i + 1) + ".png";
+        return n;
+    }();
+    return names;
+}
 } // namespace
 
 bool TriangleElementNode::init() {
@@ -41,13 +54,13 @@ Node* TriangleElementNode::addBlink() {
     SpriteBatchNode* batch = SpriteBatchNode::create(kBlinkTexture, 29);
     if (!batch) return nullptr;
     addChild(batch);
+    const std::array<std::string, kBlinkFrames>& names = blinkFrameNames();
     RefVector<SpriteFrame> frames;
-    char name[32];
-    for (int i = 1; i <= kBlinkFrames; ++i) {
-        std::snprintf(name, sizeof name, "spikeAnim%d.png", i);
+    frames.reserve(kBlinkFrames);
+    for (const std::string& name : names) {
         if (SpriteFrame* f = cache->getSpriteFrameByName(name)) frames.pushBack(f);
     }
-    Sprite* blink = Sprite::createWithSpriteFrameName("spikeAnim1.png");
+    Sprite* blink = Sprite::createWithSpriteFrameName(names[0]);
     if (!blink || frames.empty()) return nullptr;
     blink->setAnchorPoint(Vec2(0.5f, 0));
     blink->setPosition(Vec2(1, -2));

@@ -162,7 +162,13 @@ Color3B GameManager::getColorFromDict(const Value& dict) {
 }
 
 std::string GameManager::getFilenameForTheme(const std::string& name) const {
-    return "newThemes/gamma_0" + std::to_string(_currentWorldIndex) + "/" + name;
+    // Asked for by every element of a level: one allocation, not one per piece joined.
+    const std::string world = std::to_string(_currentWorldIndex);
+    static constexpr std::string_view kFolder = "newThemes/gamma_0";
+    std::string file;
+    file.reserve(kFolder.size() + world.size() + 1 + name.size());
+    file.append(kFolder).append(world).append(1, '/').append(name);
+    return file;
 }
 
 int GameManager::getOpacityBkg() const {
