@@ -409,28 +409,38 @@ void PhysicsWorld::indexWaitingShapes() {
     if (_unindexed.empty()) return;
     std::vector<PhysicsShape*> waiting;
     waiting.swap(_unindexed);
-    std::vector<std::pair<cpVect, PhysicsShape*>> byPlace;
+    // Everything the middle-first pass needs is copied out in one sweep in arrival order, so
+    // that pass, which jumps all over the level, reads this list and not thousands of
+    // scattered shapes.
+    struct Waiting {
+        cpVect centre;
+        unsigned long id;
+        cpShape* shape;
+    };
+    std::vector<Waiting> byPlace;
     byPlace.reserve(waiting.size());
     for (PhysicsShape* s : waiting) {
         if (!s->_awaitingIndex) continue; // taken out meanwhile, or listed twice
         s->_awaitingIndex = false;
         const cpBB bb = cpShapeUpdate(s->_cpShape, cpShapeGetBody(s->_cpShape)->transform);
-        byPlace.emplace_back(cpv((bb.l + bb.r) / 2, (bb.b + bb.t) / 2), s);
+        byPlace.push_back({cpv((bb.l + bb.r) / 2, (bb.b + bb.t) / 2), s->_reservedId, s->_cpShape});
     }
-    std::sort(byPlace.begin(), byPlace.end(), [](const auto& a, const auto& b) {
-        if (a.first.y != b.first.y) return a.first.y < b.first.y;
-        if (a.first.x != b.first.x) return a.first.x < b.first.x;
-        return a.second->_reservedId < b.second->_reservedId;
+    std::sort(byPlace.begin(), byPlace.end(), [](const Waiting& a, const Waiting& b) {
+        if (a.centre.y != b.centre.y) return a.centre.y < b.centre.y;
+        if (a.centre.x != b.centre.x) return a.centre.x < b.centre.x;
+        return a.id < b.id;
     });
     const cpHashValue nextId = _space->shapeIDCounter;
-    std::vector<std::pair<std::size_t, std::size_t>> ranges{{0, byPlace.size()}};
+    // Each range queued adds at most two more: 2n + 1 in all, so the queue never grows.
+    std::vector<std::pair<std::size_t, std::size_t>> ranges;
+    ranges.reserve(2 * byPlace.size() + 1);
+    ranges.emplace_back(0, byPlace.size());
     for (std::size_t r = 0; r < ranges.size(); ++r) {
         const auto [lo, hi] = ranges[r];
         if (lo >= hi) continue;
         const std::size_t mid = lo + (hi - lo) / 2;
-        PhysicsShape* s = byPlace[mid].second;
-        _space->shapeIDCounter = static_cast<cpHashValue>(s->_reservedId);
-        cpSpaceAddShape(_space, s->_cpShape);
+        _space->shapeIDCounter = static_cast<cpHashValue>(byPlace[mid].id);
+        cpSpaceAddShape(_space, byPlace[mid].shape);
         ranges.emplace_back(lo, mid);
         ranges.emplace_back(mid + 1, hi);
     }
