@@ -7,6 +7,8 @@
 #include <chipmunk/chipmunk_unsafe.h>
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 
 namespace engine {
 
@@ -58,8 +60,13 @@ void PhysicsShape::detach() {
 }
 
 void PhysicsShape::placeAt(const Vec2& centre) {
+    // The solver's corners are always those of _centre and _size (the size never changes), so
+    // placing a shape where it is already (as a new body does before it has a node) would
+    // only work its corners and area out again. Compared bit for bit: -0 and 0 stay distinct.
+    const bool same = std::bit_cast<uint32_t>(centre.x) == std::bit_cast<uint32_t>(_centre.x) &&
+                      std::bit_cast<uint32_t>(centre.y) == std::bit_cast<uint32_t>(_centre.y);
     _centre = centre;
-    if (!_cpShape) return;
+    if (!_cpShape || same) return;
     auto corners = boxCorners(centre, _size);
     cpPolyShapeSetVertsRaw(_cpShape, 4, corners.data());
 }

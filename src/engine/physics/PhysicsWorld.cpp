@@ -411,13 +411,17 @@ void PhysicsWorld::indexWaitingShapes() {
     waiting.swap(_unindexed);
     // Everything the middle-first pass needs is copied out in one sweep in arrival order, so
     // that pass, which jumps all over the level, reads this list and not thousands of
-    // scattered shapes.
+    // scattered shapes. The two lists are kept from one call to the next: for a large level
+    // they are big enough that getting them from the allocator anew each time cost more than
+    // filling them.
     struct Waiting {
         cpVect centre;
         unsigned long id;
         cpShape* shape;
     };
-    std::vector<Waiting> byPlace;
+    static std::vector<Waiting> byPlace;
+    static std::vector<std::pair<std::size_t, std::size_t>> ranges;
+    byPlace.clear();
     byPlace.reserve(waiting.size());
     for (PhysicsShape* s : waiting) {
         if (!s->_awaitingIndex) continue; // taken out meanwhile, or listed twice
@@ -432,7 +436,7 @@ void PhysicsWorld::indexWaitingShapes() {
     });
     const cpHashValue nextId = _space->shapeIDCounter;
     // Each range queued adds at most two more: 2n + 1 in all, so the queue never grows.
-    std::vector<std::pair<std::size_t, std::size_t>> ranges;
+    ranges.clear();
     ranges.reserve(2 * byPlace.size() + 1);
     ranges.emplace_back(0, byPlace.size());
     for (std::size_t r = 0; r < ranges.size(); ++r) {
