@@ -115,15 +115,14 @@ void Node::noteMoved() {
     moved.nodes.push_back(this);
 }
 
-std::vector<Node*> Node::takeMovedNodes() {
+void Node::takeMovedNodes(std::vector<Node*>& out) {
     MovedNodes& moved = movedNodes();
-    std::vector<Node*> out;
+    out.clear();
     out.swap(moved.nodes);
     moved.holes = 0;
     std::erase(out, nullptr);
     for (Node* n : out)
         n->_movedSlot = -1;
-    return out;
 }
 
 void Node::addFollowers(int count) {
@@ -131,12 +130,12 @@ void Node::addFollowers(int count) {
         n->_followers += count;
 }
 
-void Node::forEachPlacementFollower(const Node* stopAt, const std::function<void(Component*)>& fn) const {
+void Node::collectPlacementFollowers(const Node* stopAt, std::vector<Component*>& out) const {
     if (_followers <= 0 || this == stopAt) return;
     for (Component* c : _components)
-        if (c->followsPlacement()) fn(c);
+        if (c->followsPlacement()) out.push_back(c);
     for (Node* child : _children)
-        child->forEachPlacementFollower(stopAt, fn);
+        child->collectPlacementFollowers(stopAt, out);
 }
 
 void Node::setPosition(const Vec2& position) {

@@ -218,11 +218,12 @@ class Node : public Ref {
     // changed. Whoever keeps such components in step looks below these nodes instead of
     // at every component each frame. (A component that joins the stage, or changes parent,
     // enters it again and is placed then.)
-    static std::vector<Node*> takeMovedNodes();
-    // Calls `fn` with every component that follows placement on this node and below it, in
+    // They replace what `out` held; the lists swap buffers, so a frame allocates nothing.
+    static void takeMovedNodes(std::vector<Node*>& out);
+    // Appends to `out` every component that follows placement on this node and below it, in
     // tree order, without looking inside `stopAt` (a node whose own movement carries
     // everything under it along).
-    void forEachPlacementFollower(const Node* stopAt, const std::function<void(Component*)>& fn) const;
+    void collectPlacementFollowers(const Node* stopAt, std::vector<Component*>& out) const;
 
     // Public so createWithInit can build any subclass; code creates nodes through create().
     Node();

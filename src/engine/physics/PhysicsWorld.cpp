@@ -493,7 +493,11 @@ void PhysicsWorld::collectMovedBodies() {
     // The moved nodes of a frame nearly always share one root, whose world is looked up once.
     const Node* lastRoot = nullptr;
     PhysicsWorld* world = nullptr;
-    for (Node* moved : Node::takeMovedNodes()) {
+    // Kept from frame to frame, so that listing allocates nothing.
+    static std::vector<Node*> movedNodes;
+    static std::vector<Component*> followers;
+    Node::takeMovedNodes(movedNodes);
+    for (Node* moved : movedNodes) {
         const Node* root = moved;
         while (root->getParent())
             root = root->getParent();
@@ -504,11 +508,13 @@ void PhysicsWorld::collectMovedBodies() {
         }
         if (!world) continue; // bodies out of a world are placed when they join one
         // What moves the frame node (the camera) carries its bodies along: no body moves.
-        moved->forEachPlacementFollower(world->getFrameNode(), [world](Component* c) {
-            // Components are told apart by name, as Node::getPhysicsBody does.
+        followers.clear();
+        moved->collectPlacementFollowers(world->getFrameNode(), followers);
+        // Components are told apart by name, as Node::getPhysicsBody does.
+        for (Component* c : followers)
             if (c->getName() == PhysicsBody::COMPONENT_NAME) world->queueSync(static_cast<PhysicsBody*>(c));
-        });
     }
+    movedNodes.clear();
 }
 
 void PhysicsWorld::queueSync(PhysicsBody* body) {
