@@ -127,12 +127,16 @@ cpSpace* newSpaceQuietly() {
 PhysicsWorld::PhysicsWorld(Scene* scene) : _scene(scene), _space(newSpaceQuietly()) {
     cpSpaceSetGravity(_space, cpv(0, -98));
     cpSpaceSetUserData(_space, this);
-    cpCollisionHandler* h = cpSpaceAddDefaultCollisionHandler(_space);
-    h->userData = this;
-    h->beginFunc = &Callbacks::begin;
-    h->preSolveFunc = &Callbacks::preSolve;
-    h->postSolveFunc = &Callbacks::postSolve;
-    h->separateFunc = &Callbacks::separate;
+    // Every pair comes to the world's callbacks through the space's own default handler.
+    // cpSpaceAddDefaultCollisionHandler would also switch on wildcard handlers, and the solver
+    // would then look up two more handlers for every touching pair on every substep, for
+    // callbacks that are never called.
+    cpCollisionHandler& h = _space->defaultHandler;
+    h.userData = this;
+    h.beginFunc = &Callbacks::begin;
+    h.preSolveFunc = &Callbacks::preSolve;
+    h.postSolveFunc = &Callbacks::postSolve;
+    h.separateFunc = &Callbacks::separate;
 }
 
 PhysicsWorld::~PhysicsWorld() {
