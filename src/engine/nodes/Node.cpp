@@ -42,6 +42,36 @@ struct Node::ChildWalk {
     std::optional<RefVector<Node>> kept; // the list as the walk began, once it changed
 };
 
+// A level's elements were made one after another, each with its pictures, body and strings,
+// so neighbouring children lie kilobytes apart and no hardware prefetcher follows them: every
+// walk over the tree (entering, leaving, cleaning up, destroying) waited on memory for nearly
+// every node in turn. Asking a few siblings ahead, and for the children of a nearer one whose
+// own line has arrived by then, overlaps those waits. The lines asked for are the ones a walk
+// reads: the object's table pointer and the tree fields.
+namespace {
+constexpr std::size_t kPrefetchFar = 8;
+constexpr std::size_t kPrefetchNear = 4;
+constexpr std::size_t kPrefetchGrandchildren = 8;
+} // namespace
+
+void Node::prefetchAhead(const std::vector<Node*>& list, std::size_t i) {
+    auto lines = [](const Node* n) {
+        __builtin_prefetch(n);
+        __builtin_prefetch(&n->_parent);
+        __builtin_prefetch(&n->_walks);
+    };
+    const std::size_t n = list.size();
+    if (i + kPrefetchFar < n) lines(list[i + kPrefetchFar]);
+    if (i + kPrefetchNear < n) {
+        const Node* near = list[i + kPrefetchNear];
+        const std::vector<Node*>& grandchildren = near->_children.raw();
+        const std::size_t count = std::min(grandchildren.size(), kPrefetchGrandchildren);
+        for (std::size_t k = 0; k < count; ++k)
+            lines(grandchildren[k]);
+        if (!near->_components.empty()) __builtin_prefetch(near->_components[0]);
+    }
+}
+
 template <class F> void Node::walkChildren(F&& fn) {
     ChildWalk walk{_walks, std::nullopt};
     _walks = &walk;
@@ -53,6 +83,7 @@ template <class F> void Node::walkChildren(F&& fn) {
     for (std::size_t i = 0;; ++i) {
         const RefVector<Node>& list = walk.kept ? *walk.kept : _children;
         if (i >= list.size()) break;
+        prefetchAhead(list.raw(), i);
         Node* child = list[i];
         if (child->_parent == this) fn(child);
     }
@@ -81,6 +112,15 @@ Node::~Node() {
     for (Component* c : _components) {
         c->onRemove();
         c->_owner = nullptr;
+    }
+    // What the members' destructors would do, in the same order (components, then children),
+    // with the children asked for ahead of their turn.
+    _components.clear();
+    std::vector<Node*> children;
+    children.swap(_children.raw());
+    for (std::size_t i = 0; i < children.size(); ++i) {
+        prefetchAhead(children, i);
+        children[i]->release();
     }
 }
 
@@ -464,8 +504,11 @@ void Node::onExit() {
 void Node::cleanup() {
     stopAllActions();
     unscheduleAllCallbacks();
-    for (Node* child : _children)
-        child->cleanup();
+    const std::vector<Node*>& children = _children.raw();
+    for (std::size_t i = 0; i < children.size(); ++i) {
+        prefetchAhead(children, i);
+        children[i]->cleanup();
+    }
 }
 
 // ---- drawing ----

@@ -228,6 +228,19 @@ class Node : public Ref {
     // Public so createWithInit can build any subclass; code creates nodes through create().
     Node();
 
+  private:
+    // What the walks over the tree read of every node comes first, beside the object's table
+    // pointer, so that a walk touches as few cache lines per node as it can.
+    struct ChildWalk;
+    uint32_t _heldEpoch = 0;
+    Node* _parent = nullptr;
+    RefVector<Node> _children;
+    ChildWalk* _walks = nullptr; // the innermost walk over _children in progress
+    bool _running = false;
+    bool _leaving = false; // inside onExit
+    bool _reorderDirty = false;
+    uint8_t _heldIn = 0; // kHeld* bits, valid while _heldEpoch is current
+
   protected:
     ~Node() override;
     void markTransformDirty();
@@ -250,10 +263,12 @@ class Node : public Ref {
     enum : uint8_t { kHeldSchedules = 1, kHeldActions = 2, kHeldListeners = 4, kHeldAll = 7 };
     bool holdsPaused(uint8_t table) const;
     bool startsPaused(uint8_t table) const { return !_running || holdsPaused(table); }
-    struct ChildWalk;
     // Calls `fn` with each child there when the walk began that is still a child when its turn
     // comes. Hooks may add or remove children meanwhile: the list is copied only then.
     template <class F> void walkChildren(F&& fn);
+    // Before visiting list[i]: asks the memory for the nodes a few places on, so the waits for
+    // a level's thousands of children overlap instead of coming one after another.
+    static void prefetchAhead(const std::vector<Node*>& list, std::size_t i);
     // Before the child list changes: walks in progress over it keep the list they began with.
     void keepChildrenForWalks();
     void insertChild(Node* child, int z);
@@ -268,16 +283,7 @@ class Node : public Ref {
     void* _userData = nullptr;
     int _localZOrder = 0;
     uint64_t _orderOfArrival = 0;
-    bool _reorderDirty = false;
-    bool _running = false;
-    bool _leaving = false; // inside onExit
-
-    Node* _parent = nullptr;
-    RefVector<Node> _children;
     RefVector<Component> _components;
-    ChildWalk* _walks = nullptr; // the innermost walk over _children in progress
-    uint8_t _heldIn = 0;         // kHeld* bits, valid while _heldEpoch is current
-    uint32_t _heldEpoch = 0;
 
     mutable AffineTransform _transform;
     mutable bool _transformDirty = true;
