@@ -99,9 +99,9 @@ Node::Node() = default;
 Node::~Node() {
     // Whatever still refers to this node by address must forget it before it goes.
     Director* director = Director::getInstance();
-    director->getActionManager().removeAllActionsFromTarget(this);
+    if (_entriesIn & kEntriesInActions) director->getActionManager().removeAllActionsFromTarget(this);
     director->getScheduler().unscheduleAllForTarget(this);
-    director->getEventDispatcher().removeEventListenersForTarget(this);
+    if (_entriesIn & kEntriesInListeners) director->getEventDispatcher().removeEventListenersForTarget(this);
     if (_movedSlot >= 0) {
         MovedNodes& moved = movedNodes();
         moved.nodes[static_cast<std::size_t>(_movedSlot)] = nullptr;
@@ -586,7 +586,8 @@ void Node::stopAction(Action* action) {
 void Node::stopAllActions() {
     // The action manager forgets the pause along with the actions.
     _heldIn &= uint8_t(~kHeldActions);
-    getActionManager().removeAllActionsFromTarget(this);
+    // The mark stays: a stopping action may start another.
+    if (_entriesIn & kEntriesInActions) getActionManager().removeAllActionsFromTarget(this);
 }
 void Node::stopActionByTag(int tag) {
     getActionManager().removeActionByTag(tag, this);
@@ -618,15 +619,16 @@ void Node::pause() {
         _heldEpoch = g_pauseEpoch;
     }
     getScheduler().pauseTarget(this, false);
-    getActionManager().pauseTarget(this, false);
-    getEventDispatcher().pauseEventListenersForTarget(this, false, false);
+    if (_entriesIn & kEntriesInActions) getActionManager().pauseTarget(this, false);
+    if (_entriesIn & kEntriesInListeners)
+        getEventDispatcher().pauseEventListenersForTarget(this, false, false);
 }
 
 void Node::resume() {
     _heldIn = 0;
     getScheduler().resumeTarget(this);
-    getActionManager().resumeTarget(this);
-    getEventDispatcher().resumeEventListenersForTarget(this);
+    if (_entriesIn & kEntriesInActions) getActionManager().resumeTarget(this);
+    if (_entriesIn & kEntriesInListeners) getEventDispatcher().resumeEventListenersForTarget(this);
 }
 
 // ---- components ----

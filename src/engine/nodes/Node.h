@@ -229,17 +229,22 @@ class Node : public Ref {
     Node();
 
   private:
-    // What the walks over the tree read of every node comes first, beside the object's table
-    // pointer, so that a walk touches as few cache lines per node as it can.
+    // What the walks over the tree (entering, leaving, cleaning up, destroying) read of every
+    // node comes first, beside the object's table pointer, so that a walk touches as few cache
+    // lines per node as it can.
     struct ChildWalk;
     uint32_t _heldEpoch = 0;
     Node* _parent = nullptr;
     RefVector<Node> _children;
     ChildWalk* _walks = nullptr; // the innermost walk over _children in progress
+    int _movedSlot = -1;         // place in the list of moved nodes, while there
     bool _running = false;
     bool _leaving = false; // inside onExit
     bool _reorderDirty = false;
-    uint8_t _heldIn = 0; // kHeld* bits, valid while _heldEpoch is current
+    uint8_t _heldIn = 0;    // kHeld* bits, valid while _heldEpoch is current
+    uint8_t _entriesIn = 0; // kEntriesIn* bits: tables that may hold something of this node
+    RefVector<Component> _components;
+    std::string _name;
 
   protected:
     ~Node() override;
@@ -261,6 +266,13 @@ class Node : public Ref {
     // Which of the tables a pause is remembered for here: the tables keep a paused entry only
     // for a node they hold something of, so pausing thousands of idle nodes fills none of them.
     enum : uint8_t { kHeldSchedules = 1, kHeldActions = 2, kHeldListeners = 4, kHeldAll = 7 };
+    // The action manager and the event dispatcher mark a node when they first keep something
+    // of it (an action, a listener, a remembered pause). A level's pictures mostly never have
+    // either, and leave the stage, are cleaned up and destroyed without asking those tables.
+    // (The scheduler is keyed by any object, so it is always asked.)
+    friend class ActionManager;
+    friend class EventDispatcher;
+    enum : uint8_t { kEntriesInActions = 1, kEntriesInListeners = 2 };
     bool holdsPaused(uint8_t table) const;
     bool startsPaused(uint8_t table) const { return !_running || holdsPaused(table); }
     // Calls `fn` with each child there when the walk began that is still a child when its turn
@@ -279,19 +291,16 @@ class Node : public Ref {
     void noteMoved();
 
     int _tag = INVALID_TAG;
-    std::string _name;
     void* _userData = nullptr;
     int _localZOrder = 0;
     uint64_t _orderOfArrival = 0;
-    RefVector<Component> _components;
 
     mutable AffineTransform _transform;
     mutable bool _transformDirty = true;
     // The turn whose cosine and sine the transform last used.
     mutable float _turnedFor = 0, _turnCos = 1, _turnSin = 0;
     uint32_t _transformVersion = 0;
-    int _followers = 0;  // components that follow placement, here and below
-    int _movedSlot = -1; // place in the list of moved nodes, while there
+    int _followers = 0; // components that follow placement, here and below
 };
 
 } // namespace engine

@@ -1,4 +1,5 @@
 #include "engine/actions/Action.h"
+#include "engine/actions/ActionManager.h"
 #include "engine/base/Director.h"
 #include "engine/base/Scheduler.h"
 #include "engine/events/EventDispatcher.h"
@@ -347,6 +348,73 @@ TEST(NodeLifecycle, WhatAPausedNodeStartsWaitsUntilItResumes) {
         h.step(2);
         ping();
         EXPECT_GT(ran, before);
+    }
+}
+
+} // namespace
+
+namespace {
+
+// The action manager and the event dispatcher may be handed a node directly, not through the
+// node's own calls; the node must still pause, resume and forget what they keep of it.
+TEST(NodeLifecycle, WhatTheTablesTookStraightFromTheGameFollowsTheNode) {
+    struct Case {
+        std::string name;
+        std::function<void(Node*, int&)> start; // puts something of the node in a table
+    };
+    auto counter = [](int& ran) {
+        return RepeatForever::create(
+            Sequence::create(DelayTime::create(0.02f), CallFunc::create([&ran] { ++ran; })));
+    };
+    auto hear = [](Node* n, int& ran) {
+        auto* l = EventListenerCustom::create("ping", [&ran](EventCustom*) { ++ran; });
+        n->getEventDispatcher().addEventListenerWithSceneGraphPriority(l, n);
+    };
+    const std::vector<Case> cases = {
+        {"action given to the manager",
+         [&](Node* n, int& ran) { n->getActionManager().addAction(counter(ran), n, false); }},
+        {"pause remembered by the manager",
+         [&](Node* n, int& ran) {
+             n->getActionManager().pauseTarget(n);
+             n->resume();
+             n->runAction(counter(ran));
+         }},
+        {"pause remembered by the dispatcher",
+         [&](Node* n, int& ran) {
+             n->getEventDispatcher().pauseEventListenersForTarget(n, false, true);
+             n->resume();
+             hear(n, ran);
+         }},
+    };
+    auto ping = [] {
+        EventCustom e("ping");
+        Director::getInstance()->getEventDispatcher().dispatchEvent(&e);
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Harness h;
+        ActionManager& actions = Director::getInstance()->getActionManager();
+        const std::size_t listeners = Director::getInstance()->getEventDispatcher().getListenerCount();
+        Scene* scene = h.run(Scene::create());
+        Node* n = Node::create();
+        scene->addChild(n);
+        int ran = 0;
+        c.start(n, ran);
+        h.step(3);
+        ping();
+        EXPECT_GT(ran, 0) << "resumed by the node";
+        n->pause();
+        const int before = ran;
+        h.step(3);
+        ping();
+        EXPECT_EQ(ran, before) << "paused by the node";
+        // Destroyed while paused: nothing of it stays behind for a node made at its address.
+        const Node* gone = n;
+        n->removeFromParent();
+        h.step();
+        EXPECT_FALSE(actions.isTargetPaused(gone));
+        EXPECT_EQ(actions.getNumberOfRunningActions(), 0u);
+        EXPECT_EQ(Director::getInstance()->getEventDispatcher().getListenerCount(), listeners);
     }
 }
 
