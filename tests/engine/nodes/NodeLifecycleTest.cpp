@@ -294,30 +294,36 @@ TEST(NodeLifecycle, ChildrenChangedByAHookWhileLeavingLeaveOnce) {
     }
 }
 
+// What a table keeps of a node, made to count each time it runs or hears "ping".
+struct TableCase {
+    std::string name;
+    std::function<void(Node*, int&)> start;
+};
+
+Action* countingAction(int& ran) {
+    return RepeatForever::create(
+        Sequence::create(DelayTime::create(0.02f), CallFunc::create([&ran] { ++ran; })));
+}
+
+void hearPing(Node* n, int& ran) {
+    auto* l = EventListenerCustom::create("ping", [&ran](EventCustom*) { ++ran; });
+    n->getEventDispatcher().addEventListenerWithSceneGraphPriority(l, n);
+}
+
+void ping() {
+    EventCustom e("ping");
+    Director::getInstance()->getEventDispatcher().dispatchEvent(&e);
+}
+
 // A paused node that adds an update, a timer, an action or a listener starts it paused, the
 // way one off stage does; resuming starts it.
 TEST(NodeLifecycle, WhatAPausedNodeStartsWaitsUntilItResumes) {
-    struct Case {
-        std::string name;
-        std::function<void(Node*, int&)> start;
-    };
+    using Case = TableCase;
     const std::vector<Case> cases = {
         {"update", [](Node* n, int& ran) { n->schedule([&ran](float) { ++ran; }, 0, "every frame"); }},
         {"timer", [](Node* n, int& ran) { n->schedule([&ran](float) { ++ran; }, 0, 100, 0, "repeating"); }},
-        {"action",
-         [](Node* n, int& ran) {
-             n->runAction(RepeatForever::create(
-                 Sequence::create(DelayTime::create(0.02f), CallFunc::create([&ran] { ++ran; }))));
-         }},
-        {"listener",
-         [](Node* n, int& ran) {
-             auto* l = EventListenerCustom::create("ping", [&ran](EventCustom*) { ++ran; });
-             n->getEventDispatcher().addEventListenerWithSceneGraphPriority(l, n);
-         }},
-    };
-    auto ping = [] {
-        EventCustom e("ping");
-        Director::getInstance()->getEventDispatcher().dispatchEvent(&e);
+        {"action", [](Node* n, int& ran) { n->runAction(countingAction(ran)); }},
+        {"listener", hearPing},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -351,46 +357,26 @@ TEST(NodeLifecycle, WhatAPausedNodeStartsWaitsUntilItResumes) {
     }
 }
 
-} // namespace
-
-namespace {
-
 // The action manager and the event dispatcher may be handed a node directly, not through the
 // node's own calls; the node must still pause, resume and forget what they keep of it.
 TEST(NodeLifecycle, WhatTheTablesTookStraightFromTheGameFollowsTheNode) {
-    struct Case {
-        std::string name;
-        std::function<void(Node*, int&)> start; // puts something of the node in a table
-    };
-    auto counter = [](int& ran) {
-        return RepeatForever::create(
-            Sequence::create(DelayTime::create(0.02f), CallFunc::create([&ran] { ++ran; })));
-    };
-    auto hear = [](Node* n, int& ran) {
-        auto* l = EventListenerCustom::create("ping", [&ran](EventCustom*) { ++ran; });
-        n->getEventDispatcher().addEventListenerWithSceneGraphPriority(l, n);
-    };
-    const std::vector<Case> cases = {
+    const std::vector<TableCase> cases = {
         {"action given to the manager",
-         [&](Node* n, int& ran) { n->getActionManager().addAction(counter(ran), n, false); }},
+         [](Node* n, int& ran) { n->getActionManager().addAction(countingAction(ran), n, false); }},
         {"pause remembered by the manager",
-         [&](Node* n, int& ran) {
+         [](Node* n, int& ran) {
              n->getActionManager().pauseTarget(n);
              n->resume();
-             n->runAction(counter(ran));
+             n->runAction(countingAction(ran));
          }},
         {"pause remembered by the dispatcher",
-         [&](Node* n, int& ran) {
+         [](Node* n, int& ran) {
              n->getEventDispatcher().pauseEventListenersForTarget(n, false, true);
              n->resume();
-             hear(n, ran);
+             hearPing(n, ran);
          }},
     };
-    auto ping = [] {
-        EventCustom e("ping");
-        Director::getInstance()->getEventDispatcher().dispatchEvent(&e);
-    };
-    for (const Case& c : cases) {
+    for (const TableCase& c : cases) {
         SCOPED_TRACE(c.name);
         Harness h;
         ActionManager& actions = Director::getInstance()->getActionManager();
