@@ -30,3 +30,31 @@ bool PlaySnapshot::restore() {
 void PlaySnapshot::drop() {
     MemoryCheckpoint::release();
 }
+
+void PlaySnapshot::setKeepBudget(std::size_t bytes) {
+    MemoryCheckpoint::setPictureBudget(bytes);
+}
+
+bool PlaySnapshot::keep(std::uint64_t tag, double value) {
+    if (Director::getInstance()->isInFrame()) {
+        log(LogLevel::Error, "PlaySnapshot::keep: called inside a frame; keep states between frames");
+        return false;
+    }
+    return MemoryCheckpoint::keep(tag, value);
+}
+
+bool PlaySnapshot::restoreKept(std::uint64_t tag) {
+    if (Director::getInstance()->isInFrame()) {
+        log(LogLevel::Error, "PlaySnapshot::restoreKept: called inside a frame; restore between frames");
+        return false;
+    }
+    return MemoryCheckpoint::restoreKept(tag);
+}
+
+void PlaySnapshot::forget(std::uint64_t tag) {
+    MemoryCheckpoint::forget(tag);
+}
+
+void PlaySnapshot::forgetUnless(bool (*wanted)(std::uint64_t tag)) {
+    MemoryCheckpoint::forgetUnless(wanted);
+}

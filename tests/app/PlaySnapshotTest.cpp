@@ -137,6 +137,78 @@ class PlaySnapshotTest : public apptest::HeadlessRun {
         PlaySnapshot::drop();
         return ending;
     }
+
+    // Plays the tape and keeps its state at frame `a` (A) and later at `b` (B); plays other taps,
+    // then brings back B, A, B and A again, each time checking the state is the one kept and
+    // playing other taps after it; from A the tape then goes on to its end.
+    Ending playWithKeptStates(const apptest::ShippedTape& t, uint64_t a, uint64_t b) {
+        freshStart(t.tape.seed());
+        GameManager* gm = GameManager::shared();
+        gm->setCurrentWorldIndex(t.world);
+        gm->setCurrentLevelIndex(t.level);
+        engine::Director* director = engine::Director::getInstance();
+        director->runWithScene(NewPlayInterfaceLayer::createScene());
+        const uint64_t maxFrames = t.tape.lastFrame() + platform::kReplayGraceFrames;
+        std::vector<char> tapeDown(maxFrames + 1, 0);
+        for (std::size_t i = 0; i < t.tape.events.size(); ++i) {
+            const uint64_t end =
+                i + 1 < t.tape.events.size() ? std::min(t.tape.events[i + 1].frame, maxFrames) : maxFrames;
+            for (uint64_t f = t.tape.events[i].frame; f < end && f <= maxFrames; ++f)
+                tapeDown[f] = t.tape.events[i].down;
+        }
+        const engine::Vec2 point = tapePoint();
+        bool held = false;
+        auto stepWith = [&](bool down) {
+            if (down != held) {
+                held = down;
+                if (down) {
+                    director->getInputQueue().touchBegan(0, point);
+                } else {
+                    director->getInputQueue().touchEnded(0, point);
+                }
+            }
+            director->stepFrame();
+        };
+        Ending ending;
+        std::string outcome(256, ' '); // room made before any state is kept
+        outcome.clear();
+        takeRunOutcome();
+        uint64_t f = 0;
+        auto playTapeTo = [&](uint64_t until) {
+            for (; f < until && f < maxFrames && outcome.empty(); ++f) {
+                stepWith(tapeDown[f]);
+                if (auto line = takeRunOutcome()) outcome = *line;
+            }
+        };
+        auto playOtherTaps = [&](uint64_t frames) {
+            for (uint64_t i = 0; i < frames; ++i)
+                stepWith((i >= 4 && i < 16) || (i >= 50 && i < 53));
+            takeRunOutcome();
+        };
+        PlaySnapshot::setKeepBudget(std::size_t(64) << 20);
+        playTapeTo(a);
+        const bool heldAtA = held;
+        const uint64_t stateA = runStateHash();
+        if (!PlaySnapshot::keep(1, 1)) ++ending.restoresFailed;
+        playTapeTo(b);
+        const bool heldAtB = held;
+        const uint64_t stateB = runStateHash();
+        if (!PlaySnapshot::keep(2, 2)) ++ending.restoresFailed;
+        playOtherTaps(kTriedFrames);
+        int round = 0;
+        for (const uint64_t tag : {2, 1, 2, 1}) {
+            if (!PlaySnapshot::restoreKept(tag)) ++ending.restoresFailed;
+            held = tag == 1 ? heldAtA : heldAtB;
+            if (runStateHash() != (tag == 1 ? stateA : stateB)) ++ending.restoresFailed;
+            if (++round < 4) playOtherTaps(kTriedFrames / 3);
+        }
+        f = a;
+        playTapeTo(maxFrames);
+        ending.outcome = outcome.empty() ? unfinishedRunOutcome(maxFrames) : outcome;
+        ending.state = runStateLine();
+        PlaySnapshot::drop();
+        return ending;
+    }
 };
 
 } // namespace
@@ -158,6 +230,22 @@ TEST_F(PlaySnapshotTest, EveryTapeEndsAsItsOwnRunAfterTriesAreTakenBack) {
         // The stretches tried really went elsewhere (a tap the hero cannot use may leave one
         // where the tape's run is).
         EXPECT_LE(tried.stretchesThatMatched, 1);
+    }
+}
+
+TEST_F(PlaySnapshotTest, KeptStatesComeBackInAnyOrderAndTheTapeEndsAsItsOwnRun) {
+    if (!PlaySnapshot::available()) GTEST_SKIP() << "this build keeps no snapshots";
+    const auto tapes = shippedTapes();
+    ASSERT_FALSE(tapes.empty());
+    for (std::size_t i = 0; i < tapes.size(); i += 4) {
+        const apptest::ShippedTape& t = tapes[i];
+        SCOPED_TRACE(t.name);
+        const auto straight = replay(t);
+        const uint64_t last = t.tape.lastFrame();
+        const Ending kept = playWithKeptStates(t, last / 3, last * 2 / 3);
+        EXPECT_EQ(kept.restoresFailed, 0);
+        EXPECT_EQ(kept.outcome, straight.first);
+        EXPECT_EQ(kept.state, straight.second);
     }
 }
 

@@ -63,36 +63,42 @@ TEST(SolveTool, NamesTheDiamondNoRunReaches) {
 }
 
 TEST(SolveTool, NodesGrownByPlayingTheirTapsAgainGiveTheSameAnswers) {
-    // With --fork-depth 1 no node waits in a process of its own: each is grown by playing its
-    // taps again from the level's start. With --asleep 2 nodes first sleep, and all but the best
-    // two are then kept as their taps. With --no-snapshots every tap is tried in a process of its
-    // own rather than from a snapshot of the node's state. Each way the search must find the same
-    // finish and give the same proof.
+    // Jobs keep the states of the nodes they reach and grow them from there; with --keep-mb 1
+    // there is room for about one, so nearly every node is played again from the level's start
+    // and kept states make way all the time. With --no-snapshots every tap is tried in a process
+    // of its own and nodes sleep in processes: with --fork-depth 1 none does, each is grown by
+    // playing its taps again; with --asleep 2 all but the best two are then kept as their taps.
+    // Each way the search must find the same finish and give the same proof.
     const std::string dir = tooltest::scratchDir();
     const std::string levels =
         tooltest::writeLevelFile(dir + "levels.plist", {{"W01 L01", tooltest::ledgeLevel()},
                                                         {"W01 L02", tooltest::boxedDiamondLevel()}});
-    const std::vector<std::vector<std::string>> ways = {
-        {"--fork-depth", "1"}, {"--asleep", "2"}, {"--no-snapshots"}};
+    const std::vector<std::vector<std::string>> ways = {{"--keep-mb", "1"},
+                                                        {"--no-snapshots"},
+                                                        {"--no-snapshots", "--fork-depth", "1"},
+                                                        {"--no-snapshots", "--asleep", "2"}};
     for (const std::vector<std::string>& keep : ways) {
+        std::string way;
+        for (const std::string& a : keep)
+            way += a + " ";
         std::vector<std::string> args = {"solve", "W01 L01", "--level-file", levels, "--jobs", "2"};
         args.insert(args.end(), keep.begin(), keep.end());
         const auto found = runTool(args);
-        ASSERT_EQ(found.status, 0) << keep[0] << ": " << found.out << found.err;
+        ASSERT_EQ(found.status, 0) << way << ": " << found.out << found.err;
         EXPECT_EQ(resultLine(found.out).rfind("result: finish diamonds: 3 ", 0), 0u)
-            << keep[0] << ": " << found.out;
+            << way << ": " << found.out;
 
         args[1] = "W01 L02";
         args.insert(args.end(), {"--time-limit", "120"});
         const auto boxed = runTool(args);
-        EXPECT_EQ(boxed.status, 1) << keep[0] << ": " << boxed.out << boxed.err;
+        EXPECT_EQ(boxed.status, 1) << way << ": " << boxed.out << boxed.err;
         EXPECT_NE(boxed.out.find("W01 L02: diamond at (500, 360) cannot be reached"), std::string::npos)
-            << keep[0] << ": " << boxed.out;
+            << way << ": " << boxed.out;
         EXPECT_EQ(boxed.out.find(" 0 frames played again"), std::string::npos)
-            << keep[0] << ": nodes were played again: " << boxed.out;
+            << way << ": nodes were played again: " << boxed.out;
         for (const auto* run : {&found, &boxed}) {
-            EXPECT_EQ(run->err.find("crashed"), std::string::npos) << keep[0] << ": " << run->err;
-            EXPECT_EQ(run->err.find("met again"), std::string::npos) << keep[0] << ": " << run->err;
+            EXPECT_EQ(run->err.find("crashed"), std::string::npos) << way << ": " << run->err;
+            EXPECT_EQ(run->err.find("met again"), std::string::npos) << way << ": " << run->err;
         }
     }
 }
@@ -117,6 +123,7 @@ TEST(SolveTool, RefusesBadArgumentsAndMissingLevelFiles) {
              {"solve", "W01 L01", "--jobs", "0"},
              {"solve", "W01 L01", "--fork-depth", "0"},
              {"solve", "W01 L01", "--asleep", "0"},
+             {"solve", "W01 L01", "--keep-mb", "0"},
              {"solve", "W01 L01", "--time-limit", "-1"},
              {"solve", "W01 L01", "--level-file", "/no/such/levels.plist"},
          }) {

@@ -5,6 +5,7 @@
 #include "SearchPool.h"
 #include "app/TapePlayer.h"
 #include "engine/base/Log.h"
+#include "engine/base/MemoryCheckpoint.h"
 #include "engine/storage/FileUtils.h"
 #include "play/PlaySnapshot.h"
 
@@ -49,6 +50,7 @@ struct Worker {
     bool snapshots = false;
     double nodeScore = 0; // of the node this process grows
     bool forked = false;  // forkWithSpareToken started a child
+    int job = -1;         // the job this process is (or was forked from); -1: nodes sleep in processes
 };
 
 Worker gWorker;
@@ -193,7 +195,7 @@ void announce(int slot) {
 // Fills the free slot with the node this process is at, and announces it; a node kept as its
 // taps stores them. False when there is no room for the taps (the node is lost). Called with
 // the pool locked.
-bool fillSlot(int slot, bool kept) {
+bool fillSlot(int slot, bool kept, int holder) {
     SearchPool::Shared& s = shared();
     LevelProbe& probe = *gWorker.probe;
     SearchPool::Slot& sl = s.slots[slot];
@@ -208,6 +210,7 @@ bool fillSlot(int slot, bool kept) {
     sl.taps = int(gWorker.taps.size());
     sl.x = probe.heroX();
     sl.y = probe.heroY();
+    sl.holder = holder;
     if (kept && !storeTaps(sl)) {
         sl.used = 0;
         s.lost.fetch_add(1); // no room for its taps: what it leads to stays unexplored
@@ -233,13 +236,13 @@ int freeSlot() {
 
 // The node this process is at is kept as its taps at once, with no process of its own: from a
 // snapshot, a fork for a node that is seldom grown costs more than playing it again if it is.
-void keepAsTaps() {
+void keepAsTaps(int holder = 0) {
     SearchPool& pool = *gWorker.pool;
     for (;;) {
         if (stopping()) return;
         pool.lock();
         const int slot = freeSlot();
-        if (slot >= 0) fillSlot(slot, true);
+        if (slot >= 0) fillSlot(slot, true, holder);
         pool.unlock();
         if (slot >= 0) break;
         usleep(500); // the director lets a poor node go to make room
@@ -263,7 +266,7 @@ void keepAsTaps() {
         kept = gWorker.chain >= gWorker.settings->forkDepth || s.sleeping >= 2 * gWorker.settings->asleep ||
                s.sleeping >= SearchPool::kMaxSlots / 2;
         slot = freeSlot();
-        if (slot >= 0 && !fillSlot(slot, kept)) {
+        if (slot >= 0 && !fillSlot(slot, kept, 0)) {
             pool.unlock();
             leave();
         }
@@ -422,6 +425,40 @@ bool worthAProcess() {
     return grownShare * double(probe.frame()) > kForkInFrames;
 }
 
+// A kept state's tag: its slot and node, so that a state whose node is gone is seen to be.
+uint64_t stateTag(int slot, uint32_t id) {
+    return (uint64_t(uint32_t(slot) + 1) << 32) | id;
+}
+constexpr uint64_t kStartTag = 0; // the level's start, from which a job plays other nodes' taps
+
+// The node a job's tap reached is kept as its taps, and (when the tap was played here, not in
+// a child) its state is kept by this job as well, so the job can grow it without playing it
+// again; its worth decides which kept states make way when the job's memory for them is full.
+void keepForJob(bool here) {
+    LevelProbe& probe = *gWorker.probe;
+    // The counts go to the pool first: a restore of the state would bring them back.
+    flushFrames();
+    SearchPool& pool = *gWorker.pool;
+    SearchPool::Shared& s = shared();
+    for (;;) {
+        if (stopping()) return;
+        pool.lock();
+        const int slot = freeSlot();
+        if (slot >= 0) s.slots[slot].used = 1; // ours until filled
+        pool.unlock();
+        if (slot >= 0) {
+            const double worth = scoreOf(probe.diamonds(), probe.heroY(), gWorker.taps.size());
+            const bool kept = here && PlaySnapshot::keep(stateTag(slot, gWorker.id), worth);
+            pool.lock();
+            fillSlot(slot, true, kept ? gWorker.job + 1 : 0);
+            pool.unlock();
+            break;
+        }
+        usleep(500); // the director lets a poor node go to make room
+    }
+    sem_post(&s.reports);
+}
+
 // Plays a tap from the current frame and follows the hero until it can jump again (a new
 // node), or dies, finishes, or meets a state someone else explores. A new node needs a
 // process to wait in: when the tap is tried from a snapshot, a child is forked for it there.
@@ -447,6 +484,10 @@ void playTap(bool fromSnapshot) {
             airborne = true;
         } else if (airborne) {
             shared().arrivals.fetch_add(1, std::memory_order_relaxed);
+            if (gWorker.job >= 0) {
+                keepForJob(fromSnapshot);
+                return;
+            }
             if (!fromSnapshot) arrive();
             if (worthAProcess()) {
                 if (forkWithToken()) arrive();
@@ -532,8 +573,10 @@ void expand() {
         if (probe.canJump()) {
             if (sinceTry >= gWorker.step) {
                 sinceTry = 0;
-                // A job left idle takes the tap in a child; else it is tried here.
-                if (gWorker.snapshots && forkWithSpareToken()) tryTap();
+                // A job left idle takes the tap in a child; else it is tried here. (Jobs that
+                // grow node after node are never left idle for long: they take other nodes.)
+                gWorker.forked = false;
+                if (gWorker.snapshots && gWorker.job < 0 && forkWithSpareToken()) tryTap();
                 if (!gWorker.snapshots || (!gWorker.forked && !playFromSnapshot([] { playTap(true); }))) {
                     if (forkWithToken()) tryTap();
                 }
@@ -560,6 +603,196 @@ struct Queued {
 
 double scoreOf(const SearchPool::Slot& s) {
     return scoreOf(s.diamonds, s.y, std::size_t(s.taps));
+}
+
+// A job that cannot get back to the level's start ends with this; a new one is made for it.
+constexpr int kJobMadeAnew = 3;
+
+// What a job does with the node given to it: goes back to the node's state, the one it kept or
+// by playing the node's taps again from the level's start (which it keeps too), and grows it.
+// False when the job cannot get back to the level's start any more; the node then goes back to
+// the director.
+bool growGiven(int slot) {
+    SearchPool& pool = *gWorker.pool;
+    SearchPool::Shared& s = shared();
+    LevelProbe& probe = *gWorker.probe;
+    SearchPool::Slot& sl = s.slots[slot];
+    // On the stack: a restore brings the globals back as they were when the state was kept.
+    const int job = gWorker.job;
+    const uint32_t id = sl.id;
+    const uint32_t frame = sl.frame;
+    const uint64_t key = sl.key;
+    const uint64_t tag = stateTag(slot, id);
+    const bool kept = sl.holder == job + 1 && PlaySnapshot::restoreKept(tag);
+    if (kept) {
+        PlaySnapshot::forget(tag);
+    } else if (!PlaySnapshot::restoreKept(kStartTag)) {
+        pool.lock();
+        sl.holder = 0;
+        announce(slot);
+        pool.unlock();
+        sem_post(&s.reports);
+        return false;
+    }
+    gWorker.job = job;
+    gWorker.id = id;
+    gWorker.frames = 0;
+    gWorker.stepNanos = 0;
+    gWorker.snapshots = true;
+    gWorker.taps.assign(pool.tapStore() + sl.tapsAt, pool.tapStore() + sl.tapsAt + sl.taps);
+    pool.lock();
+    sl.used = 0;
+    --s.usedSlots;
+    pool.unlock();
+    s.expansions.fetch_add(1, std::memory_order_relaxed);
+    if (kept) {
+        s.restored.fetch_add(1, std::memory_order_relaxed);
+    } else {
+        playAgainTo(gWorker.taps, frame);
+        if (stopping()) return true;
+    }
+    if (probe.frame() != frame || probe.stateKey() != key) {
+        // The state kept or played again is not the node's: the node is lost.
+        s.lost.fetch_add(1);
+        return true;
+    }
+    expand();
+    return true;
+}
+
+// Whether a job still wants the state it kept under `tag`: the level's start always, a node's
+// while the node waits to be grown and is still known as this job's.
+bool stillWanted(uint64_t tag) {
+    if (tag == kStartTag) return true;
+    const SearchPool::Slot& sl = shared().slots[int(tag >> 32) - 1];
+    return sl.used && sl.id == uint32_t(tag) && sl.holder == gWorker.job + 1;
+}
+
+void noteKeptBytes() {
+    const uint64_t bytes = engine::MemoryCheckpoint::pictureBytes();
+    uint64_t most = shared().keptBytes.load();
+    while (bytes > most && !shared().keptBytes.compare_exchange_weak(most, bytes)) {
+    }
+}
+
+// A job: keeps the level's start, then grows the nodes the director gives it until told to go.
+[[noreturn]] void work(int job) {
+    SearchPool::Shared& s = shared();
+    SearchPool::Job& j = s.jobs[job];
+    gWorker.job = job;
+    gWorker.chain = 1;
+    ownSaves();
+    // Kept again here, with this process's own folder for saves.
+    if (stopping() || !PlaySnapshot::keep(kStartTag, HUGE_VAL)) {
+        j.state = SearchPool::kJobGone;
+        sem_post(&s.reports);
+        _exit(0);
+    }
+    for (;;) {
+        j.state = SearchPool::kJobIdle;
+        sem_post(&s.reports);
+        while (!waitAWhile(j.wake)) {
+            reapChildren(); // the children of taps tried when no snapshot could be taken
+            if (stopping()) _exit(0);
+        }
+        if (j.state == SearchPool::kJobQuit) _exit(0);
+        waitToken(); // the director counted us busy
+        const bool grown = growGiven(j.slot);
+        flushFrames();
+        noteKeptBytes();
+        if (!grown) j.state = SearchPool::kJobGone;
+        s.busy.fetch_sub(1);
+        sem_post(&s.tokens);
+        if (!grown) _exit(kJobMadeAnew);
+        PlaySnapshot::forgetUnless(stillWanted);
+    }
+}
+
+void startJob(int job) {
+    SearchPool::Job& j = shared().jobs[job];
+    j.state = SearchPool::kJobStarting;
+    const pid_t pid = fork();
+    if (pid == 0) work(job);
+    j.pid = pid;
+    if (pid < 0) j.state = SearchPool::kJobGone;
+}
+
+// The process that holds the level at its start when jobs grow the nodes: it makes the jobs,
+// and a job that crashed or cannot get back to the start any more anew.
+[[noreturn]] void superviseJobs(int jobs) {
+    SearchPool::Shared& s = shared();
+    for (int job = 0; job < jobs; ++job)
+        startJob(job);
+    for (;;) {
+        int status = 0;
+        const pid_t pid = wait(&status);
+        if (pid < 0) {
+            if (errno == EINTR) continue;
+            _exit(0);
+        }
+        int job = 0;
+        while (job < jobs && s.jobs[job].pid != pid)
+            ++job;
+        if (job == jobs) {
+            noteExit(status);
+            continue;
+        }
+        SearchPool::Job& j = s.jobs[job];
+        if (WIFSIGNALED(status)) {
+            // What it was growing is missing; it gives back its place among the busy here.
+            s.crashed.fetch_add(1, std::memory_order_relaxed);
+            if (j.state == SearchPool::kJobGiven) {
+                s.busy.fetch_sub(1);
+                sem_post(&s.tokens);
+            }
+        }
+        const bool again =
+            !stopping() && j.state != SearchPool::kJobQuit &&
+            (WIFSIGNALED(status) || (WIFEXITED(status) && WEXITSTATUS(status) == kJobMadeAnew));
+        j.state = SearchPool::kJobGone;
+        if (again) startJob(job);
+        sem_post(&s.reports);
+    }
+}
+
+// Gives every idle job a node: of the best few, one whose state it keeps, else one no job
+// keeps, else the best (played again from the level's start). Returns whether any job is still
+// there to give nodes to.
+bool giveNodesToJobs(SearchPool& pool, std::set<Queued>& open, int jobs) {
+    SearchPool::Shared& s = pool.shared();
+    const int look = std::max(8, 2 * jobs);
+    bool anyJob = false;
+    for (int job = 0; job < jobs; ++job) {
+        SearchPool::Job& j = s.jobs[job];
+        const int state = j.state.load();
+        anyJob = anyJob || state != SearchPool::kJobGone;
+        if (state != SearchPool::kJobIdle || open.empty()) continue;
+        auto pick = open.end();
+        auto unkept = open.end();
+        int seen = 0;
+        for (auto q = open.begin(); q != open.end() && seen < look && pick == open.end(); ++q, ++seen) {
+            const int holder = s.slots[q->slot].holder;
+            if (holder == job + 1) pick = q;
+            if (holder == 0 && unkept == open.end()) unkept = q;
+        }
+        if (pick == open.end()) pick = unkept != open.end() ? unkept : open.begin();
+        s.busy.fetch_add(1);
+        j.slot = pick->slot;
+        j.state = SearchPool::kJobGiven;
+        open.erase(pick);
+        sem_post(&j.wake);
+    }
+    return anyJob;
+}
+
+void quitJobs(SearchPool& pool, int jobs) {
+    pool.shared().stop = 1; // a job made anew just now leaves as it sees this
+    for (int job = 0; job < jobs; ++job) {
+        SearchPool::Job& j = pool.shared().jobs[job];
+        if (j.state == SearchPool::kJobGone) continue;
+        j.state = SearchPool::kJobQuit;
+        sem_post(&j.wake);
+    }
 }
 
 // Tells a node to grow or to go: a sleeping one through its semaphore; a kept one is grown by
@@ -622,6 +855,9 @@ bool searchPass(SearchPool& pool, LevelProbe& probe, const SolveSettings& settin
     s.startHead = s.startTail = 0;
     s.sleeping = 0;
     s.tapsStored = 0;
+    s.jobsGrow = 0;
+    for (int job = 0; job < settings.jobs; ++job)
+        s.jobs[job].state = SearchPool::kJobGone;
     while (sem_trywait(&s.startWake) == 0) {
     }
     while (sem_trywait(&s.tokens) == 0) {
@@ -652,6 +888,26 @@ bool searchPass(SearchPool& pool, LevelProbe& probe, const SolveSettings& settin
         leaveUnusedLibrariesOutOfForks();
         shareRelocatedReadOnlyData();
         ownSaves();
+        if (gWorker.snapshots) {
+            PlaySnapshot::setKeepBudget(std::size_t(settings.keepMegabytes) << 20);
+            // Room in the heap now, so that play seldom grows it (which starts every kept state anew).
+            engine::MemoryCheckpoint::reserveHeap(std::size_t(64) << 20);
+        }
+        if (gWorker.snapshots && PlaySnapshot::keep(kStartTag, HUGE_VAL)) {
+            // Jobs grow node after node, from states they keep: no process sleeps with a node.
+            s.jobsGrow = 1;
+            s.busy.fetch_sub(1); // no first node's process
+            for (int job = 0; job < settings.jobs; ++job)
+                s.jobs[job].state = SearchPool::kJobStarting; // before the director looks for them
+            gWorker.id = s.nextId.fetch_add(1);
+            pool.claim(probe.stateKey(), nearOf(probe), gWorker.id);
+            pool.lock();
+            fillSlot(freeSlot(), true, 0);
+            pool.unlock();
+            sem_post(&s.reports);
+            superviseJobs(settings.jobs);
+        }
+        PlaySnapshot::drop();
         const pid_t root = fork();
         if (root == 0) {
             gWorker.chain = 1;
@@ -733,14 +989,23 @@ bool searchPass(SearchPool& pool, LevelProbe& probe, const SolveSettings& settin
             q = std::make_reverse_iterator(open.erase(std::next(q).base()));
             --asleep;
         }
-        // Grow the best nodes while fewer than --jobs are growing.
-        expanding = s.busy.load();
-        while (!s.found && expanding < settings.jobs && !open.empty()) {
-            const Queued best = *open.begin();
-            open.erase(open.begin());
-            s.busy.fetch_add(1);
-            ++expanding;
-            command(pool, best.slot, SearchPool::kExpand);
+        if (s.jobsGrow) {
+            if (!s.found && !giveNodesToJobs(pool, open, settings.jobs)) {
+                // Every job is gone for good: what remains is not explored.
+                s.lost.fetch_add(1);
+                s.stop = 1;
+                continue;
+            }
+        } else {
+            // Grow the best nodes while fewer than --jobs are growing.
+            expanding = s.busy.load();
+            while (!s.found && expanding < settings.jobs && !open.empty()) {
+                const Queued best = *open.begin();
+                open.erase(open.begin());
+                s.busy.fetch_add(1);
+                ++expanding;
+                command(pool, best.slot, SearchPool::kExpand);
+            }
         }
         if (!s.found && open.empty() && s.busy.load() == 0) {
             takeArrivals();
@@ -748,7 +1013,11 @@ bool searchPass(SearchPool& pool, LevelProbe& probe, const SolveSettings& settin
         }
     }
     // Everyone has left or is leaving; collect them.
-    stopHoldingStart(pool);
+    if (s.jobsGrow) {
+        quitJobs(pool, settings.jobs);
+    } else {
+        stopHoldingStart(pool);
+    }
     waitForAllChildren();
     return s.found != 0;
 }
@@ -765,9 +1034,9 @@ bool finishesWith(const std::vector<uint32_t>& taps, std::size_t next, uint64_t 
     return false;
 }
 
-// The first tap the run can do without, or -1. One process walks the taps and, before each,
-// plays on without it (in a child, or from a snapshot of the walk).
-int firstNeedlessTap(SearchPool& pool, const std::vector<uint32_t>& taps, uint64_t limit) {
+// The taps the run can do without, each on its own. One process walks the taps and, before
+// each, plays on without it (in a child, or from a snapshot of the walk).
+std::vector<int> needlessTaps(SearchPool& pool, const std::vector<uint32_t>& taps, uint64_t limit) {
     SearchPool::Shared& s = pool.shared();
     for (std::size_t i = 0; i < taps.size(); ++i)
         s.withoutTap[i] = 0;
@@ -808,10 +1077,28 @@ int firstNeedlessTap(SearchPool& pool, const std::vector<uint32_t>& taps, uint64
     }
     waitForAllChildren();
     sem_post(&s.tokens);
+    std::vector<int> needless;
     for (std::size_t i = 0; i < taps.size(); ++i) {
-        if (s.withoutTap[i] == 1) return int(i);
+        if (s.withoutTap[i] == 1) needless.push_back(int(i));
     }
-    return -1;
+    return needless;
+}
+
+// Whether `taps` played from the level's start (in a child) finish with enough diamonds.
+bool finishesFromStart(SearchPool& pool, const std::vector<uint32_t>& taps, uint64_t limit) {
+    SearchPool::Shared& s = pool.shared();
+    s.withoutTap[0] = 0;
+    std::fflush(stdout);
+    std::fflush(stderr);
+    if (fork() == 0) {
+        engine::setLogLevel(engine::LogLevel::Error);
+        ownSaves();
+        s.withoutTap[0] = finishesWith(taps, 0, limit) ? 1 : 2;
+        flushFrames();
+        _exit(0);
+    }
+    waitForAllChildren();
+    return s.withoutTap[0] == 1;
 }
 
 // Replays `tape` from a restart in a child and returns its result line.
@@ -889,14 +1176,29 @@ SolveResult solveRunningLevel(const SolveSettings& settings, const LevelRestart&
     }
     SearchPool::Shared& s = pool.shared();
     // The search may keep a tap that only jumps in place; leave out what the run can do without.
+    // Those it can do without one by one usually go all at once; when they cannot, the first
+    // goes, and the rest are tried again. A run that finishes much later than the one found is
+    // not wanted: the runs without a tap that never finish end two seconds after it.
     std::vector<uint32_t> taps(s.taps, s.taps + (found ? s.tapCount : 0));
     if (found) {
         s.stop = 0;
-        const uint64_t limit = uint64_t(s.finishFrame) + 60 * 20;
+        const uint64_t limit = uint64_t(s.finishFrame) + 60 * 2;
         while (!taps.empty() && Clock::now() < deadline) {
-            const int needless = firstNeedlessTap(pool, taps, limit);
-            if (needless < 0) break;
-            taps.erase(taps.begin() + needless);
+            const std::vector<int> needless = needlessTaps(pool, taps, limit);
+            if (needless.empty()) break;
+            std::vector<uint32_t> fewer;
+            for (std::size_t i = 0, n = 0; i < taps.size(); ++i) {
+                if (n < needless.size() && needless[n] == int(i)) {
+                    ++n;
+                } else {
+                    fewer.push_back(taps[i]);
+                }
+            }
+            if (needless.size() > 1 && finishesFromStart(pool, fewer, limit)) {
+                taps = fewer;
+            } else {
+                taps.erase(taps.begin() + needless.front());
+            }
         }
     }
     prctl(PR_SET_CHILD_SUBREAPER, 0);
@@ -910,6 +1212,8 @@ SolveResult solveRunningLevel(const SolveSettings& settings, const LevelRestart&
     result.lost = s.lost.load();
     result.replayedFrames = s.replayed.load();
     result.replaySeconds = double(s.replayNanos.load()) * 1e-9;
+    result.restoredNodes = s.restored.load();
+    result.keptMegabytes = double(s.keptBytes.load()) / double(1 << 20);
     result.bestDiamonds = s.bestDiamonds;
     result.bestY = s.bestY;
     result.timedOut = timedOut;

@@ -38,6 +38,8 @@ SearchPool::SearchPool() {
     sem_init(&_shared->startWake, 1, 0);
     for (Slot& s : _shared->slots)
         sem_init(&s.wake, 1, 0);
+    for (Job& j : _shared->jobs)
+        sem_init(&j.wake, 1, 0);
     _shared->nextId = 1;
 }
 
@@ -45,6 +47,8 @@ SearchPool::~SearchPool() {
     if (_shared) {
         for (Slot& s : _shared->slots)
             sem_destroy(&s.wake);
+        for (Job& j : _shared->jobs)
+            sem_destroy(&j.wake);
         sem_destroy(&_shared->tokens);
         sem_destroy(&_shared->reports);
         sem_destroy(&_shared->startWake);

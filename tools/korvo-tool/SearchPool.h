@@ -16,6 +16,7 @@ class SearchPool {
   public:
     static constexpr int kMaxSlots = 4096;
     static constexpr int kMaxTaps = 4096;
+    static constexpr int kMaxJobs = 256;
     static constexpr uint32_t kTapStore = uint32_t(1) << 22; // taps of the kept nodes
 
     enum Command : int { kNone = 0, kExpand = 1, kQuit = 2, kKeep = 3 };
@@ -28,6 +29,7 @@ class SearchPool {
         int used;
         int replay;
         uint32_t tapsAt; // a kept node's taps: tapStore[tapsAt .. tapsAt + taps)
+        int holder;      // the job that also keeps the node's state, plus one (0: none)
         uint64_t key;    // the node's state, which playing its taps again must meet
         uint32_t id;
         uint32_t frame;
@@ -35,6 +37,16 @@ class SearchPool {
         int diamonds;
         int taps;
         float x, y;
+    };
+
+    // A process that grows node after node, each from a state it keeps or by playing the
+    // node's taps again from the level's start, which it keeps too.
+    enum JobState : int { kJobStarting = 0, kJobIdle = 1, kJobGiven = 2, kJobQuit = 3, kJobGone = 4 };
+    struct Job {
+        sem_t wake;
+        std::atomic<int> state;
+        int slot; // the node given to it
+        int pid;
     };
 
     struct Shared {
@@ -54,6 +66,9 @@ class SearchPool {
         std::atomic<uint32_t> lost;       // kept nodes that could not be kept or met again
         std::atomic<uint64_t> replayed;   // frames played again to reach kept nodes
         std::atomic<uint64_t> replayNanos;
+        std::atomic<uint64_t> restored;  // nodes grown from a state a job kept
+        std::atomic<uint64_t> keptBytes; // the most a job's kept states took
+        int jobsGrow; // the search's nodes are grown by jobs (else each sleeps in a process)
         std::atomic<uint32_t> tapsStored;
         int usedSlots;
         int sleeping; // slots whose node sleeps in a process (under lock)
@@ -77,6 +92,7 @@ class SearchPool {
         int startQueue[kMaxSlots + 1];
         int startHead, startTail;
         Slot slots[kMaxSlots];
+        Job jobs[kMaxJobs];
     };
 
     SearchPool();

@@ -67,9 +67,11 @@ void printFigures(const SolveResult& r, int jobs) {
     const double stepping = r.stepSeconds > 0 ? double(r.frames) / r.stepSeconds : 0;
     std::printf(
         "simulated %llu frames in %.2f s (%.0f frames/s per job, %d jobs; stepping %.0f frames/s; %llu "
-        "nodes grown, %llu taps tried; %llu frames played again to reach kept nodes, %.2f s)\n",
+        "nodes grown, %llu of them from kept states, %.0f MB at most in one job; %llu taps tried; %llu "
+        "frames played again to reach kept nodes, %.2f s)\n",
         (unsigned long long)r.frames, r.seconds, perJob, jobs, stepping, (unsigned long long)r.expansions,
-        (unsigned long long)r.candidates, (unsigned long long)r.replayedFrames, r.replaySeconds);
+        (unsigned long long)r.restoredNodes, r.keptMegabytes, (unsigned long long)r.candidates,
+        (unsigned long long)r.replayedFrames, r.replaySeconds);
 }
 
 int runSolve(const Args& args) {
@@ -94,6 +96,8 @@ int runSolve(const Args& args) {
             ok = parseCount(args[++i], 1, 4096, settings.forkDepth);
         } else if (a == "--asleep" && hasValue) {
             ok = parseCount(args[++i], 1, 1024, settings.asleep);
+        } else if (a == "--keep-mb" && hasValue) {
+            ok = parseCount(args[++i], 1, 65536, settings.keepMegabytes);
         } else if (a == "--no-snapshots") {
             settings.snapshots = false;
         } else if (a.rfind("--", 0) != 0 && level.empty()) {

@@ -33,7 +33,7 @@ const Command kCommands[] = {
      runLevels},
     {"solve",
      "solve LEVEL [--diamonds N] [--out TAPE] [--time-limit S] [--jobs J] [--fork-depth N] [--asleep N] "
-     "[--no-snapshots] [--res-dir D] [--level-file F]",
+     "[--keep-mb M] [--no-snapshots] [--res-dir D] [--level-file F]",
      "search taps that finish the level with N diamonds (default 3) and write them as a tape", runSolve},
     {"difficulty",
      "difficulty TAPE [--level L] [--jobs J] [--reach F] [--show N] [--res-dir D] [--level-file F]",

@@ -19,6 +19,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <malloc.h>
@@ -42,6 +43,10 @@ constexpr std::size_t kMaxPages = 65536;
 // that pages play wrote once long ago are not copied at every mark for ever (and the split
 // mappings stay far below the kernel's limit).
 constexpr std::size_t kMaxKeptPages = 4096;
+// While pictures are kept, starting anew would lose them all; it waits until this many.
+constexpr std::size_t kMaxKeptPagesWithPictures = 16384;
+constexpr std::size_t kMaxPictures = 4096;
+constexpr uint32_t kNoCell = UINT32_MAX;
 constexpr std::size_t kMaxSkipPages = 64;
 constexpr std::size_t kMapsBufferBytes = std::size_t(8) << 20;
 // Tracked pages the bitmap can describe: 64 GiB of writable memory.
@@ -53,6 +58,25 @@ constexpr std::size_t kThreadRecordBytes = 1024;
 struct Region {
     uintptr_t begin, end;
     std::size_t firstPage; // its first page's index among all tracked pages
+};
+
+// A kept picture of the memory: of the pages written since the first mark, the first `covered`
+// (in the order they were first written) were written when it was taken; of those it holds the
+// ones that differ from the base (their bytes at the first mark), the rest are the base.
+struct Picture {
+    bool used;
+    uint64_t tag;
+    double value;
+    uint64_t epoch;
+    uint32_t covered;
+    uint32_t first; // its first cell in the store, in the order of the pages; kNoCell: none
+};
+
+// A page of the store: which written page it holds a copy of, and the next of its picture (or
+// of the free cells).
+struct Cell {
+    uint32_t page;
+    uint32_t next;
 };
 
 // Everything the checkpoint itself changes lives in mappings of its own that are never
@@ -69,15 +93,27 @@ struct Control {
     std::size_t regionCount;
     std::size_t trackedPages;
     std::size_t keptCount;
+    std::size_t markedCount; // of those, the ones copied at the last mark
+    // Bumped whenever the base changes (the checkpoint is let go, or the written pages are
+    // forgotten): no picture of an older one can be restored.
+    uint64_t epoch;
+    std::size_t storeCells; // pages the kept pictures may hold together
+    std::size_t freeCount;
+    uint32_t freeCell; // the first free cell, kNoCell: none
+    std::size_t pictureCount;
     struct sigaction previous;
     Region regions[kMaxRegions];
-    uintptr_t kept[kMaxPages]; // pages written since the first mark, copy i at copies + i pages
+    Picture pictures[kMaxPictures];
+    uintptr_t kept[kMaxPages]; // pages written since the first mark, in the order first written
 };
 
 Control* gControl = nullptr;
 uint64_t* gWritten = nullptr;     // one bit per tracked page: written (writable again)
-unsigned char* gCopies = nullptr; // kMaxPages pages
+unsigned char* gBase = nullptr;   // kMaxPages pages: page i of `kept` as it was at the first mark
+unsigned char* gCopies = nullptr; // kMaxPages pages: page i of `kept` as it was at the last mark
 char* gMaps = nullptr;            // the text of /proc/self/maps
+unsigned char* gStore = nullptr;  // storeCells pages: the pages of the kept pictures
+Cell* gCells = nullptr;           // storeCells
 
 void* reserve(std::size_t bytes) {
     void* p =
@@ -118,8 +154,7 @@ void onFault(int sig, siginfo_t* info, void* context) {
             const std::size_t index = r->firstPage + (page - r->begin) / c.pageSize;
             if (!isWritten(index)) {
                 if (c.keptCount < kMaxPages) {
-                    std::memcpy(gCopies + c.keptCount * c.pageSize, reinterpret_cast<void*>(page),
-                                c.pageSize);
+                    std::memcpy(gBase + c.keptCount * c.pageSize, reinterpret_cast<void*>(page), c.pageSize);
                     c.kept[c.keptCount++] = page;
                 } else {
                     c.overflow = true; // this page's old bytes are lost: the restore will say so
@@ -149,9 +184,10 @@ bool setUp() {
     const long pageSize = sysconf(_SC_PAGESIZE);
     auto* control = static_cast<Control*>(reserve(sizeof(Control)));
     auto* written = static_cast<uint64_t*>(reserve(kMaxTrackedPages / 8));
+    auto* base = static_cast<unsigned char*>(reserve(kMaxPages * std::size_t(pageSize)));
     auto* copies = static_cast<unsigned char*>(reserve(kMaxPages * std::size_t(pageSize)));
     auto* maps = static_cast<char*>(reserve(kMapsBufferBytes));
-    if (!control || !written || !copies || !maps || pageSize <= 0) {
+    if (!control || !written || !base || !copies || !maps || pageSize <= 0) {
         log(LogLevel::Warning, "MemoryCheckpoint: no memory for the copies; checkpoints are off");
         return false;
     }
@@ -162,8 +198,10 @@ bool setUp() {
     signal(SIGSEGV, signal(SIGSEGV, SIG_DFL));
     control->pageSize = std::size_t(pageSize);
     gWritten = written;
+    gBase = base;
     gCopies = copies;
     gMaps = maps;
+    control->freeCell = kNoCell;
     gControl = control;
     return true;
 }
@@ -231,8 +269,11 @@ bool readMappings() {
     const uintptr_t excluded[][2] = {
         {reinterpret_cast<uintptr_t>(gControl), pageEnd(gControl, sizeof(Control))},
         {reinterpret_cast<uintptr_t>(gWritten), pageEnd(gWritten, kMaxTrackedPages / 8)},
+        {reinterpret_cast<uintptr_t>(gBase), pageEnd(gBase, kMaxPages * c.pageSize)},
         {reinterpret_cast<uintptr_t>(gCopies), pageEnd(gCopies, kMaxPages * c.pageSize)},
         {reinterpret_cast<uintptr_t>(gMaps), pageEnd(gMaps, kMapsBufferBytes)},
+        {reinterpret_cast<uintptr_t>(gStore), pageEnd(gStore, c.storeCells * c.pageSize)},
+        {reinterpret_cast<uintptr_t>(gCells), pageEnd(gCells, c.storeCells * sizeof(Cell))},
     };
     for (char* line = gMaps; *line;) {
         char* next = std::strchr(line, '\n');
@@ -312,6 +353,7 @@ bool arm() {
     }
     std::memset(gWritten, 0, (c.trackedPages + 63) / 64 * 8);
     c.keptCount = 0;
+    c.markedCount = 0;
     c.armed = true;
     for (std::size_t i = 0; i < c.regionCount; ++i) {
         const Region& r = c.regions[i];
@@ -327,9 +369,63 @@ bool arm() {
     return true;
 }
 
-// Makes the pages written so far read-only again, runs of neighbours at once.
+void dropPicture(Picture& p) {
+    Control& c = *gControl;
+    for (uint32_t cell = p.first; cell != kNoCell;) {
+        const uint32_t next = gCells[cell].next;
+        gCells[cell].next = c.freeCell;
+        c.freeCell = cell;
+        ++c.freeCount;
+        cell = next;
+    }
+    p.first = kNoCell;
+    p.used = false;
+    --c.pictureCount;
+}
+
+// The base changes: every picture kept goes.
+void dropAllPictures() {
+    Control& c = *gControl;
+    ++c.epoch;
+    for (std::size_t i = 0; i < kMaxPictures && c.pictureCount > 0; ++i) {
+        if (c.pictures[i].used) dropPicture(c.pictures[i]);
+    }
+}
+
+Picture* findPicture(uint64_t tag) {
+    Control& c = *gControl;
+    if (c.pictureCount == 0) return nullptr;
+    for (Picture& p : c.pictures) {
+        if (p.used && p.tag == tag) return &p;
+    }
+    return nullptr;
+}
+
+// Copies into every written page its bytes of a picture: the first `covered` are the last
+// mark's copies when `cell` is kNoCell and `copies` is set; otherwise those of the cells from
+// `cell` on, in page order; every other page is the base.
+void putBack(std::size_t covered, uint32_t cell, const unsigned char* copies) {
+    Control& c = *gControl;
+    for (std::size_t i = 0; i < c.keptCount; ++i) {
+        const unsigned char* from = gBase + i * c.pageSize;
+        if (i < covered && copies) {
+            from = copies + i * c.pageSize;
+        } else if (cell != kNoCell && gCells[cell].page == i) {
+            from = gStore + std::size_t(cell) * c.pageSize;
+            cell = gCells[cell].next;
+        }
+        if (c.skipCount &&
+            std::find(c.skipPages, c.skipPages + c.skipCount, c.kept[i]) != c.skipPages + c.skipCount)
+            continue;
+        std::memcpy(reinterpret_cast<void*>(c.kept[i]), from, c.pageSize);
+    }
+}
+
+// Makes the pages written so far read-only again, runs of neighbours at once. Their bytes now
+// are the new base, so no picture of the old one holds.
 void forgetWrittenPages() {
     Control& c = *gControl;
+    dropAllPictures();
     std::sort(c.kept, c.kept + c.keptCount);
     for (std::size_t i = 0; i < c.keptCount;) {
         std::size_t j = i + 1;
@@ -340,6 +436,7 @@ void forgetWrittenPages() {
     }
     std::memset(gWritten, 0, (c.trackedPages + 63) / 64 * 8);
     c.keptCount = 0;
+    c.markedCount = 0;
 }
 
 // A block the allocator maps on its own is unmapped when freed and moved when it grows, which a
@@ -366,6 +463,18 @@ void MemoryCheckpoint::prepare() {
     mallopt(M_TRIM_THRESHOLD, INT_MAX);
 }
 
+void MemoryCheckpoint::reserveHeap(std::size_t bytes) {
+    // Blocks under the size the allocator maps on its own come from the heap's end; freed
+    // together they stay there as free room, since nothing is handed back after prepare.
+    constexpr std::size_t kBlock = std::size_t(4) << 20;
+    void* blocks[64];
+    const std::size_t count = std::min<std::size_t>(bytes / kBlock, std::size(blocks));
+    for (std::size_t i = 0; i < count; ++i)
+        blocks[i] = std::malloc(kBlock);
+    for (std::size_t i = 0; i < count; ++i)
+        std::free(blocks[i]);
+}
+
 bool MemoryCheckpoint::mark() {
     if (!setUp()) return false;
     Control& c = *gControl;
@@ -376,10 +485,11 @@ bool MemoryCheckpoint::mark() {
     // The heap grew since the mappings were read: its new end is read again with the rest.
     if (c.armed && reinterpret_cast<uintptr_t>(sbrk(0)) != c.heapEnd) release();
     if (!c.armed && !arm()) return false;
-    if (c.keptCount > kMaxKeptPages) forgetWrittenPages();
+    if (c.keptCount > (c.pictureCount > 0 ? kMaxKeptPagesWithPictures : kMaxKeptPages)) forgetWrittenPages();
     touchThreadRecord();
     for (std::size_t i = 0; i < c.keptCount; ++i)
         std::memcpy(gCopies + i * c.pageSize, reinterpret_cast<const void*>(c.kept[i]), c.pageSize);
+    c.markedCount = c.keptCount;
     c.overflow = false;
     return true;
 }
@@ -387,23 +497,155 @@ bool MemoryCheckpoint::mark() {
 bool MemoryCheckpoint::restore() {
     if (!gControl || !gControl->armed) return false;
     Control& c = *gControl;
-    for (std::size_t i = 0; i < c.keptCount; ++i) {
-        if (std::find(c.skipPages, c.skipPages + c.skipCount, c.kept[i]) != c.skipPages + c.skipCount)
-            continue;
-        std::memcpy(reinterpret_cast<void*>(c.kept[i]), gCopies + i * c.pageSize, c.pageSize);
-    }
+    putBack(c.markedCount, kNoCell, gCopies);
     return !c.overflow;
+}
+
+void MemoryCheckpoint::setPictureBudget(std::size_t bytes) {
+    if (!setUp()) return;
+    Control& c = *gControl;
+    dropAllPictures();
+    if (gStore) munmap(gStore, c.storeCells * c.pageSize);
+    if (gCells) munmap(gCells, c.storeCells * sizeof(Cell));
+    gStore = nullptr;
+    gCells = nullptr;
+    c.storeCells = 0;
+    c.freeCount = 0;
+    c.freeCell = kNoCell;
+    const std::size_t cells = std::min(bytes / c.pageSize, std::size_t(kNoCell - 1));
+    if (cells == 0) return;
+    // Mapped after the mappings were read, or left out when they are read again: the store is
+    // the checkpoint's own, so no restore takes it back.
+    gStore = static_cast<unsigned char*>(reserve(cells * c.pageSize));
+    gCells = static_cast<Cell*>(reserve(cells * sizeof(Cell)));
+    if (!gStore || !gCells) {
+        if (gStore) munmap(gStore, cells * c.pageSize);
+        if (gCells) munmap(gCells, cells * sizeof(Cell));
+        gStore = nullptr;
+        gCells = nullptr;
+        logf(LogLevel::Warning, "MemoryCheckpoint: no room for %zu MB of pictures; none are kept",
+             bytes >> 20);
+        return;
+    }
+    c.storeCells = cells;
+    for (std::size_t i = 0; i < cells; ++i)
+        gCells[i] = {0, i + 1 < cells ? uint32_t(i + 1) : kNoCell};
+    c.freeCell = 0;
+    c.freeCount = cells;
+}
+
+bool MemoryCheckpoint::keep(uint64_t tag, double value) {
+    if (!setUp()) return false;
+    Control& c = *gControl;
+    if (c.storeCells == 0 || !noMappedBlocks()) return false;
+    // A heap grown since the mappings were read is not watched beyond its old end; the next
+    // mark reads the mappings again.
+    if (c.armed && reinterpret_cast<uintptr_t>(sbrk(0)) != c.heapEnd) return false;
+    if (!c.armed && !arm()) return false;
+    if (c.overflow) return false;
+    if (Picture* old = findPicture(tag)) dropPicture(*old);
+    const auto leastWorth = [&c](const Picture* besides) {
+        Picture* least = nullptr;
+        for (Picture& q : c.pictures) {
+            if (q.used && &q != besides && (!least || q.value < least->value)) least = &q;
+        }
+        return least;
+    };
+    Picture* p = nullptr;
+    for (Picture& q : c.pictures) {
+        if (!q.used) {
+            p = &q;
+            break;
+        }
+    }
+    if (!p) {
+        Picture* least = leastWorth(nullptr);
+        if (least->value >= value) return false;
+        dropPicture(*least);
+        p = least;
+    }
+    touchThreadRecord();
+    *p = {true, tag, value, c.epoch, uint32_t(c.keptCount), kNoCell};
+    ++c.pictureCount;
+    uint32_t last = kNoCell;
+    for (std::size_t i = 0; i < c.keptCount; ++i) {
+        const void* now = reinterpret_cast<const void*>(c.kept[i]);
+        // A page back at its base needs no cell.
+        if (std::memcmp(now, gBase + i * c.pageSize, c.pageSize) == 0) continue;
+        // The pictures worth least make way, as long as they are worth less.
+        while (c.freeCell == kNoCell) {
+            Picture* least = leastWorth(p);
+            if (!least || least->value >= value) {
+                dropPicture(*p);
+                return false;
+            }
+            dropPicture(*least);
+        }
+        const uint32_t cell = c.freeCell;
+        c.freeCell = gCells[cell].next;
+        --c.freeCount;
+        std::memcpy(gStore + std::size_t(cell) * c.pageSize, now, c.pageSize);
+        gCells[cell] = {uint32_t(i), kNoCell};
+        if (last == kNoCell) {
+            p->first = cell;
+        } else {
+            gCells[last].next = cell;
+        }
+        last = cell;
+    }
+    return true;
+}
+
+bool MemoryCheckpoint::restoreKept(uint64_t tag) {
+    if (!gControl || !gControl->armed) return false;
+    Control& c = *gControl;
+    Picture* p = findPicture(tag);
+    if (!p) return false;
+    if (p->epoch != c.epoch || c.overflow || reinterpret_cast<uintptr_t>(sbrk(0)) != c.heapEnd) {
+        dropPicture(*p);
+        return false;
+    }
+    putBack(p->covered, p->first, nullptr);
+    return true;
+}
+
+bool MemoryCheckpoint::keeps(uint64_t tag) {
+    if (!gControl) return false;
+    const Picture* p = findPicture(tag);
+    return p && p->epoch == gControl->epoch;
+}
+
+void MemoryCheckpoint::forget(uint64_t tag) {
+    if (!gControl) return;
+    if (Picture* p = findPicture(tag)) dropPicture(*p);
+}
+
+void MemoryCheckpoint::forgetUnless(bool (*wanted)(uint64_t tag)) {
+    if (!gControl) return;
+    for (Picture& p : gControl->pictures) {
+        if (p.used && (p.epoch != gControl->epoch || !wanted(p.tag))) dropPicture(p);
+    }
+}
+
+std::size_t MemoryCheckpoint::pictureBytes() {
+    return gControl ? (gControl->storeCells - gControl->freeCount) * gControl->pageSize : 0;
+}
+
+std::size_t MemoryCheckpoint::pictureCount() {
+    return gControl ? gControl->pictureCount : 0;
 }
 
 void MemoryCheckpoint::release() {
     if (!gControl || !gControl->armed) return;
     Control& c = *gControl;
+    dropAllPictures();
     for (std::size_t i = 0; i < c.regionCount; ++i) {
         const Region& r = c.regions[i];
         mprotect(reinterpret_cast<void*>(r.begin), r.end - r.begin, PROT_READ | PROT_WRITE);
     }
     c.armed = false;
     c.keptCount = 0;
+    c.markedCount = 0;
     c.regionCount = 0;
 }
 
@@ -435,6 +677,7 @@ bool MemoryCheckpoint::available() {
     return false;
 }
 void MemoryCheckpoint::prepare() {}
+void MemoryCheckpoint::reserveHeap(std::size_t) {}
 bool MemoryCheckpoint::mark() {
     return false;
 }
@@ -442,6 +685,24 @@ bool MemoryCheckpoint::restore() {
     return false;
 }
 void MemoryCheckpoint::release() {}
+void MemoryCheckpoint::setPictureBudget(std::size_t) {}
+bool MemoryCheckpoint::keep(uint64_t, double) {
+    return false;
+}
+bool MemoryCheckpoint::restoreKept(uint64_t) {
+    return false;
+}
+bool MemoryCheckpoint::keeps(uint64_t) {
+    return false;
+}
+void MemoryCheckpoint::forget(uint64_t) {}
+void MemoryCheckpoint::forgetUnless(bool (*)(uint64_t)) {}
+std::size_t MemoryCheckpoint::pictureBytes() {
+    return 0;
+}
+std::size_t MemoryCheckpoint::pictureCount() {
+    return 0;
+}
 bool MemoryCheckpoint::active() {
     return false;
 }
