@@ -54,7 +54,3 @@ bool PlaySnapshot::restoreKept(std::uint64_t tag) {
 void PlaySnapshot::forget(std::uint64_t tag) {
     MemoryCheckpoint::forget(tag);
 }
-
-void PlaySnapshot::forgetUnless(bool (*wanted)(std::uint64_t tag)) {
-    MemoryCheckpoint::forgetUnless(wanted);
-}

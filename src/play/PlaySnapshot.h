@@ -34,5 +34,4 @@ class PlaySnapshot {
     // nothing changed.
     static bool restoreKept(std::uint64_t tag);
     static void forget(std::uint64_t tag);
-    static void forgetUnless(bool (*wanted)(std::uint64_t tag));
 };

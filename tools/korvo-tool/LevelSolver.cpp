@@ -195,7 +195,7 @@ void announce(int slot) {
 // Fills the free slot with the node this process is at, and announces it; a node kept as its
 // taps stores them. False when there is no room for the taps (the node is lost). Called with
 // the pool locked.
-bool fillSlot(int slot, bool kept, int holder) {
+bool fillSlot(int slot, bool kept, int stateKept) {
     SearchPool::Shared& s = shared();
     LevelProbe& probe = *gWorker.probe;
     SearchPool::Slot& sl = s.slots[slot];
@@ -210,7 +210,7 @@ bool fillSlot(int slot, bool kept, int holder) {
     sl.taps = int(gWorker.taps.size());
     sl.x = probe.heroX();
     sl.y = probe.heroY();
-    sl.holder = holder;
+    sl.stateKept = stateKept;
     if (kept && !storeTaps(sl)) {
         sl.used = 0;
         s.lost.fetch_add(1); // no room for its taps: what it leads to stays unexplored
@@ -236,13 +236,13 @@ int freeSlot() {
 
 // The node this process is at is kept as its taps at once, with no process of its own: from a
 // snapshot, a fork for a node that is seldom grown costs more than playing it again if it is.
-void keepAsTaps(int holder = 0) {
+void keepAsTaps(int stateKept = 0) {
     SearchPool& pool = *gWorker.pool;
     for (;;) {
         if (stopping()) return;
         pool.lock();
         const int slot = freeSlot();
-        if (slot >= 0) fillSlot(slot, true, holder);
+        if (slot >= 0) fillSlot(slot, true, stateKept);
         pool.unlock();
         if (slot >= 0) break;
         usleep(500); // the director lets a poor node go to make room
@@ -432,8 +432,8 @@ uint64_t stateTag(int slot, uint32_t id) {
 constexpr uint64_t kStartTag = 0; // the level's start, from which a job plays other nodes' taps
 
 // The node a job's tap reached is kept as its taps, and (when the tap was played here, not in
-// a child) its state is kept by this job as well, so the job can grow it without playing it
-// again; its worth decides which kept states make way when the job's memory for them is full.
+// a child) its state is kept as well, in memory all jobs share, so any job can grow it without
+// playing it again; its worth decides which kept states make way when that memory is full.
 void keepForJob(bool here) {
     LevelProbe& probe = *gWorker.probe;
     // The counts go to the pool first: a restore of the state would bring them back.
@@ -450,7 +450,7 @@ void keepForJob(bool here) {
             const double worth = scoreOf(probe.diamonds(), probe.heroY(), gWorker.taps.size());
             const bool kept = here && PlaySnapshot::keep(stateTag(slot, gWorker.id), worth);
             pool.lock();
-            fillSlot(slot, true, kept ? gWorker.job + 1 : 0);
+            fillSlot(slot, true, kept ? 1 : 0);
             pool.unlock();
             break;
         }
@@ -608,8 +608,8 @@ double scoreOf(const SearchPool::Slot& s) {
 // A job that cannot get back to the level's start ends with this; a new one is made for it.
 constexpr int kJobMadeAnew = 3;
 
-// What a job does with the node given to it: goes back to the node's state, the one it kept or
-// by playing the node's taps again from the level's start (which it keeps too), and grows it.
+// What a job does with the node given to it: goes back to the node's state, the one kept (by
+// whichever job) or by playing the node's taps again from the level's start, and grows it.
 // False when the job cannot get back to the level's start any more; the node then goes back to
 // the director.
 bool growGiven(int slot) {
@@ -623,12 +623,12 @@ bool growGiven(int slot) {
     const uint32_t frame = sl.frame;
     const uint64_t key = sl.key;
     const uint64_t tag = stateTag(slot, id);
-    const bool kept = sl.holder == job + 1 && PlaySnapshot::restoreKept(tag);
+    const bool kept = sl.stateKept != 0 && PlaySnapshot::restoreKept(tag);
     if (kept) {
         PlaySnapshot::forget(tag);
     } else if (!PlaySnapshot::restoreKept(kStartTag)) {
         pool.lock();
-        sl.holder = 0;
+        sl.stateKept = 0;
         announce(slot);
         pool.unlock();
         sem_post(&s.reports);
@@ -639,6 +639,7 @@ bool growGiven(int slot) {
     gWorker.frames = 0;
     gWorker.stepNanos = 0;
     gWorker.snapshots = true;
+    ownSaves(); // the state may be another job's, with its folder
     gWorker.taps.assign(pool.tapStore() + sl.tapsAt, pool.tapStore() + sl.tapsAt + sl.taps);
     pool.lock();
     sl.used = 0;
@@ -660,14 +661,6 @@ bool growGiven(int slot) {
     return true;
 }
 
-// Whether a job still wants the state it kept under `tag`: the level's start always, a node's
-// while the node waits to be grown and is still known as this job's.
-bool stillWanted(uint64_t tag) {
-    if (tag == kStartTag) return true;
-    const SearchPool::Slot& sl = shared().slots[int(tag >> 32) - 1];
-    return sl.used && sl.id == uint32_t(tag) && sl.holder == gWorker.job + 1;
-}
-
 void noteKeptBytes() {
     const uint64_t bytes = engine::MemoryCheckpoint::pictureBytes();
     uint64_t most = shared().keptBytes.load();
@@ -675,19 +668,18 @@ void noteKeptBytes() {
     }
 }
 
-// A job: keeps the level's start, then grows the nodes the director gives it until told to go.
+// A job: grows the nodes the director gives it until told to go.
 [[noreturn]] void work(int job) {
     SearchPool::Shared& s = shared();
     SearchPool::Job& j = s.jobs[job];
     gWorker.job = job;
     gWorker.chain = 1;
-    ownSaves();
-    // Kept again here, with this process's own folder for saves.
-    if (stopping() || !PlaySnapshot::keep(kStartTag, HUGE_VAL)) {
+    if (stopping()) {
         j.state = SearchPool::kJobGone;
         sem_post(&s.reports);
         _exit(0);
     }
+    bool grewAny = false;
     for (;;) {
         j.state = SearchPool::kJobIdle;
         sem_post(&s.reports);
@@ -703,8 +695,9 @@ void noteKeptBytes() {
         if (!grown) j.state = SearchPool::kJobGone;
         s.busy.fetch_sub(1);
         sem_post(&s.tokens);
-        if (!grown) _exit(kJobMadeAnew);
-        PlaySnapshot::forgetUnless(stillWanted);
+        // Made anew only if it got anywhere: a job that cannot even start would start for ever.
+        if (!grown) _exit(grewAny ? kJobMadeAnew : 0);
+        grewAny = true;
     }
 }
 
@@ -755,27 +748,16 @@ void startJob(int job) {
     }
 }
 
-// Gives every idle job a node: of the best few, one whose state it keeps, else one no job
-// keeps, else the best (played again from the level's start). Returns whether any job is still
-// there to give nodes to.
+// Gives every idle job the best node. Returns whether any job is still there to give nodes to.
 bool giveNodesToJobs(SearchPool& pool, std::set<Queued>& open, int jobs) {
     SearchPool::Shared& s = pool.shared();
-    const int look = std::max(8, 2 * jobs);
     bool anyJob = false;
     for (int job = 0; job < jobs; ++job) {
         SearchPool::Job& j = s.jobs[job];
         const int state = j.state.load();
         anyJob = anyJob || state != SearchPool::kJobGone;
         if (state != SearchPool::kJobIdle || open.empty()) continue;
-        auto pick = open.end();
-        auto unkept = open.end();
-        int seen = 0;
-        for (auto q = open.begin(); q != open.end() && seen < look && pick == open.end(); ++q, ++seen) {
-            const int holder = s.slots[q->slot].holder;
-            if (holder == job + 1) pick = q;
-            if (holder == 0 && unkept == open.end()) unkept = q;
-        }
-        if (pick == open.end()) pick = unkept != open.end() ? unkept : open.begin();
+        const auto pick = open.begin();
         s.busy.fetch_add(1);
         j.slot = pick->slot;
         j.state = SearchPool::kJobGiven;
@@ -893,7 +875,9 @@ bool searchPass(SearchPool& pool, LevelProbe& probe, const SolveSettings& settin
             // Room in the heap now, so that play seldom grows it (which starts every kept state anew).
             engine::MemoryCheckpoint::reserveHeap(std::size_t(64) << 20);
         }
-        if (gWorker.snapshots && PlaySnapshot::keep(kStartTag, HUGE_VAL)) {
+        const uint64_t startKey = probe.stateKey();
+        if (gWorker.snapshots && PlaySnapshot::keep(kStartTag, HUGE_VAL) &&
+            PlaySnapshot::restoreKept(kStartTag) && probe.stateKey() == startKey) {
             // Jobs grow node after node, from states they keep: no process sleeps with a node.
             s.jobsGrow = 1;
             s.busy.fetch_sub(1); // no first node's process

@@ -30,9 +30,9 @@ struct SolveSettings {
     // Taps are tried from snapshots of the play state inside a process where the build can
     // keep them; false: every tap tried is a forked process.
     bool snapshots = true;
-    // With snapshots: the memory each job may keep node states in (the least promising make
-    // way; a node whose state is not kept is played again from the level's start).
-    int keepMegabytes = 256;
+    // With snapshots: the memory the jobs together may keep node states in (the least promising
+    // make way; a node whose state is not kept is played again from the level's start).
+    int keepMegabytes = 1024;
     bool quiet = false; // no progress lines on stderr
 };
 
@@ -50,7 +50,7 @@ struct SolveResult {
     uint64_t replayedFrames = 0; // played again from the start to reach kept nodes (not in `frames`)
     double replaySeconds = 0;
     uint64_t restoredNodes = 0; // grown from a state a job kept, with no frame played again
-    double keptMegabytes = 0;   // the most one job's kept states took
+    double keptMegabytes = 0;   // the most the kept states took
     bool timedOut = false;
     // Every state reachable with a tap on any frame was explored: a diamond no run took
     // cannot be taken.

@@ -29,7 +29,7 @@ class SearchPool {
         int used;
         int replay;
         uint32_t tapsAt; // a kept node's taps: tapStore[tapsAt .. tapsAt + taps)
-        int holder;      // the job that also keeps the node's state, plus one (0: none)
+        int stateKept;   // 1: the node's state is kept too, for any job to grow it from (0: not)
         uint64_t key;    // the node's state, which playing its taps again must meet
         uint32_t id;
         uint32_t frame;

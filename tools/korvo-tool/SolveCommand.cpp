@@ -67,7 +67,7 @@ void printFigures(const SolveResult& r, int jobs) {
     const double stepping = r.stepSeconds > 0 ? double(r.frames) / r.stepSeconds : 0;
     std::printf(
         "simulated %llu frames in %.2f s (%.0f frames/s per job, %d jobs; stepping %.0f frames/s; %llu "
-        "nodes grown, %llu of them from kept states, %.0f MB at most in one job; %llu taps tried; %llu "
+        "nodes grown, %llu of them from kept states, %.0f MB of kept states at most; %llu taps tried; %llu "
         "frames played again to reach kept nodes, %.2f s)\n",
         (unsigned long long)r.frames, r.seconds, perJob, jobs, stepping, (unsigned long long)r.expansions,
         (unsigned long long)r.restoredNodes, r.keptMegabytes, (unsigned long long)r.candidates,

@@ -16,6 +16,7 @@
 #ifndef KORVO_NO_CHECKPOINT
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <climits>
 #include <cstdint>
@@ -24,6 +25,7 @@
 #include <fcntl.h>
 #include <malloc.h>
 #include <pthread.h>
+#include <sched.h>
 #include <signal.h>
 #include <sys/mman.h>
 #include <sys/syscall.h>
@@ -45,7 +47,7 @@ constexpr std::size_t kMaxPages = 65536;
 constexpr std::size_t kMaxKeptPages = 4096;
 // While pictures are kept, starting anew would lose them all; it waits until this many.
 constexpr std::size_t kMaxKeptPagesWithPictures = 16384;
-constexpr std::size_t kMaxPictures = 4096;
+constexpr std::size_t kMaxPictures = 2048;
 constexpr uint32_t kNoCell = UINT32_MAX;
 constexpr std::size_t kMaxSkipPages = 64;
 constexpr std::size_t kMapsBufferBytes = std::size_t(8) << 20;
@@ -60,23 +62,39 @@ struct Region {
     std::size_t firstPage; // its first page's index among all tracked pages
 };
 
-// A kept picture of the memory: of the pages written since the first mark, the first `covered`
-// (in the order they were first written) were written when it was taken; of those it holds the
-// ones that differ from the base (their bytes at the first mark), the rest are the base.
+// A kept picture of the memory: the pages that differed from the base (their bytes at the
+// first mark), every other page being the base. Processes forked after the first mark share
+// the base, so any of them can restore it.
 struct Picture {
     bool used;
     uint64_t tag;
     double value;
-    uint64_t epoch;
-    uint32_t covered;
-    uint32_t first; // its first cell in the store, in the order of the pages; kNoCell: none
+    uint64_t generation; // the base's
+    uint32_t first;      // its first cell, in the order of the pages' addresses; kNoCell: none
+    uint32_t cells;
+    // Processes copying its pages in or out, with the store unlocked: it is let go only after
+    // them (`doomed` meanwhile). Only a ready one (all its pages copied in) is found.
+    int pins;
+    bool doomed;
+    bool ready;
 };
 
-// A page of the store: which written page it holds a copy of, and the next of its picture (or
-// of the free cells).
+// A page of the store: where the page it holds a copy of lives, and the next cell of its
+// picture (or of the free cells).
 struct Cell {
-    uint32_t page;
+    uintptr_t page;
     uint32_t next;
+};
+
+// The pictures, in memory shared with every process forked after it was made.
+struct Store {
+    std::atomic<int> lockedBy;         // the process using the store, 0: none
+    std::atomic<uint64_t> generations; // handed out at every new base, so no two share one
+    std::size_t cells;
+    std::size_t freeCount;
+    uint32_t freeCell; // kNoCell: none
+    std::size_t pictureCount;
+    Picture pictures[kMaxPictures];
 };
 
 // Everything the checkpoint itself changes lives in mappings of its own that are never
@@ -94,26 +112,26 @@ struct Control {
     std::size_t trackedPages;
     std::size_t keptCount;
     std::size_t markedCount; // of those, the ones copied at the last mark
-    // Bumped whenever the base changes (the checkpoint is let go, or the written pages are
-    // forgotten): no picture of an older one can be restored.
-    uint64_t epoch;
-    std::size_t storeCells; // pages the kept pictures may hold together
-    std::size_t freeCount;
-    uint32_t freeCell; // the first free cell, kNoCell: none
-    std::size_t pictureCount;
+    // Changes whenever the base does (the first mark after a release, or the written pages
+    // forgotten): no picture of another base can be restored.
+    uint64_t generation;
+    uint64_t ownGenerations; // handed out while there is no store
+    long tidOffset;          // of the thread id in the thread's record; -1: not found
     struct sigaction previous;
     Region regions[kMaxRegions];
-    Picture pictures[kMaxPictures];
-    uintptr_t kept[kMaxPages]; // pages written since the first mark, in the order first written
+    uintptr_t kept[kMaxPages];  // pages written since the first mark, in the order first written
+    uint32_t order[kMaxPages];  // scratch: written pages in the order of their addresses
+    uintptr_t pages[kMaxPages]; // scratch: the pages of a picture
 };
 
 Control* gControl = nullptr;
-uint64_t* gWritten = nullptr;     // one bit per tracked page: written (writable again)
-unsigned char* gBase = nullptr;   // kMaxPages pages: page i of `kept` as it was at the first mark
-unsigned char* gCopies = nullptr; // kMaxPages pages: page i of `kept` as it was at the last mark
-char* gMaps = nullptr;            // the text of /proc/self/maps
-unsigned char* gStore = nullptr;  // storeCells pages: the pages of the kept pictures
-Cell* gCells = nullptr;           // storeCells
+uint64_t* gWritten = nullptr;         // one bit per tracked page: written (writable again)
+unsigned char* gBase = nullptr;       // kMaxPages pages: page i of `kept` as it was at the first mark
+unsigned char* gCopies = nullptr;     // kMaxPages pages: page i of `kept` as it was at the last mark
+char* gMaps = nullptr;                // the text of /proc/self/maps
+Store* gStore = nullptr;              // shared
+Cell* gCells = nullptr;               // shared, gStore->cells
+unsigned char* gStorePages = nullptr; // shared, gStore->cells pages
 
 void* reserve(std::size_t bytes) {
     void* p =
@@ -201,7 +219,22 @@ bool setUp() {
     gBase = base;
     gCopies = copies;
     gMaps = maps;
-    control->freeCell = kNoCell;
+    // The thread id is the one word of the thread's record that differs between processes
+    // forked from one another; a picture another process took brings back its id, which is
+    // then put right.
+    control->tidOffset = -1;
+    const pid_t tid = pid_t(syscall(SYS_gettid));
+    const char* self = reinterpret_cast<const char*>(pthread_self());
+    int found = 0;
+    for (long at = 0; at + long(sizeof(pid_t)) <= long(kThreadRecordBytes); at += long(sizeof(pid_t))) {
+        pid_t v;
+        std::memcpy(&v, self + at, sizeof v);
+        if (v == tid) {
+            control->tidOffset = at;
+            ++found;
+        }
+    }
+    if (found != 1) control->tidOffset = -1;
     gControl = control;
     return true;
 }
@@ -272,8 +305,6 @@ bool readMappings() {
         {reinterpret_cast<uintptr_t>(gBase), pageEnd(gBase, kMaxPages * c.pageSize)},
         {reinterpret_cast<uintptr_t>(gCopies), pageEnd(gCopies, kMaxPages * c.pageSize)},
         {reinterpret_cast<uintptr_t>(gMaps), pageEnd(gMaps, kMapsBufferBytes)},
-        {reinterpret_cast<uintptr_t>(gStore), pageEnd(gStore, c.storeCells * c.pageSize)},
-        {reinterpret_cast<uintptr_t>(gCells), pageEnd(gCells, c.storeCells * sizeof(Cell))},
     };
     for (char* line = gMaps; *line;) {
         char* next = std::strchr(line, '\n');
@@ -328,6 +359,12 @@ void touchThreadRecord() {
         self[at] = self[at];
 }
 
+uint64_t newGeneration() {
+    Control& c = *gControl;
+    if (gStore) return gStore->generations.fetch_add(1) + 1;
+    return (uint64_t(1) << 63) | ++c.ownGenerations;
+}
+
 bool arm() {
     Control& c = *gControl;
     if (!singleThreaded()) {
@@ -354,6 +391,7 @@ bool arm() {
     std::memset(gWritten, 0, (c.trackedPages + 63) / 64 * 8);
     c.keptCount = 0;
     c.markedCount = 0;
+    c.generation = newGeneration();
     c.armed = true;
     for (std::size_t i = 0; i < c.regionCount; ++i) {
         const Region& r = c.regions[i];
@@ -369,51 +407,81 @@ bool arm() {
     return true;
 }
 
+// Called with the store locked.
 void dropPicture(Picture& p) {
-    Control& c = *gControl;
+    if (p.pins > 0) {
+        p.doomed = true;
+        return;
+    }
     for (uint32_t cell = p.first; cell != kNoCell;) {
         const uint32_t next = gCells[cell].next;
-        gCells[cell].next = c.freeCell;
-        c.freeCell = cell;
-        ++c.freeCount;
+        gCells[cell].next = gStore->freeCell;
+        gStore->freeCell = cell;
+        ++gStore->freeCount;
         cell = next;
     }
     p.first = kNoCell;
+    p.cells = 0;
     p.used = false;
-    --c.pictureCount;
+    --gStore->pictureCount;
 }
 
-// The base changes: every picture kept goes.
-void dropAllPictures() {
-    Control& c = *gControl;
-    ++c.epoch;
-    for (std::size_t i = 0; i < kMaxPictures && c.pictureCount > 0; ++i) {
-        if (c.pictures[i].used) dropPicture(c.pictures[i]);
-    }
-}
-
+// Called with the store locked.
 Picture* findPicture(uint64_t tag) {
-    Control& c = *gControl;
-    if (c.pictureCount == 0) return nullptr;
-    for (Picture& p : c.pictures) {
-        if (p.used && p.tag == tag) return &p;
+    if (gStore->pictureCount == 0) return nullptr;
+    for (Picture& p : gStore->pictures) {
+        if (p.used && p.ready && !p.doomed && p.tag == tag) return &p;
     }
     return nullptr;
 }
 
-// Copies into every written page its bytes of a picture: the first `covered` are the last
-// mark's copies when `cell` is kNoCell and `copies` is set; otherwise those of the cells from
-// `cell` on, in page order; every other page is the base.
-void putBack(std::size_t covered, uint32_t cell, const unsigned char* copies) {
+// The picture worth least but `besides`, if it is worth less than `value`. Called locked.
+Picture* worthLess(double value, const Picture* besides) {
+    Picture* least = nullptr;
+    for (Picture& q : gStore->pictures) {
+        if (q.used && q.pins == 0 && &q != besides && (!least || q.value < least->value)) least = &q;
+    }
+    return least && least->value < value ? least : nullptr;
+}
+
+// The store is shared. Its lock keeps nothing in the thread's record (a restore may write
+// that record while the lock is held), and a process that ended holding it leaves it to the
+// next, which goes on: what it was changing is at worst a picture that no longer matches,
+// which the caller's own checks see.
+void lockStore() {
+    const int me = int(getpid());
+    for (int tries = 0;; ++tries) {
+        int holder = 0;
+        if (gStore->lockedBy.compare_exchange_weak(holder, me, std::memory_order_acquire)) return;
+        if (tries < 256) {
+#if defined(__x86_64__) || defined(__i386__)
+            __builtin_ia32_pause();
+#endif
+            continue;
+        }
+        sched_yield();
+        if (tries % 1024 == 0 && holder != 0 && kill(holder, 0) != 0 && errno == ESRCH)
+            gStore->lockedBy.compare_exchange_strong(holder, 0);
+    }
+}
+
+void unlockStore() {
+    gStore->lockedBy.store(0, std::memory_order_release);
+}
+
+void unpin(Picture& p) {
+    lockStore();
+    --p.pins;
+    if (p.pins == 0 && p.doomed) dropPicture(p);
+    unlockStore();
+}
+
+// Copies into every written page its bytes of the last mark's copies, the first `covered`;
+// the others are the base.
+void putBack(std::size_t covered, const unsigned char* copies) {
     Control& c = *gControl;
     for (std::size_t i = 0; i < c.keptCount; ++i) {
-        const unsigned char* from = gBase + i * c.pageSize;
-        if (i < covered && copies) {
-            from = copies + i * c.pageSize;
-        } else if (cell != kNoCell && gCells[cell].page == i) {
-            from = gStore + std::size_t(cell) * c.pageSize;
-            cell = gCells[cell].next;
-        }
+        const unsigned char* from = i < covered ? copies + i * c.pageSize : gBase + i * c.pageSize;
         if (c.skipCount &&
             std::find(c.skipPages, c.skipPages + c.skipCount, c.kept[i]) != c.skipPages + c.skipCount)
             continue;
@@ -421,11 +489,16 @@ void putBack(std::size_t covered, uint32_t cell, const unsigned char* copies) {
     }
 }
 
+bool leftOut(uintptr_t page) {
+    const Control& c = *gControl;
+    return c.skipCount &&
+           std::find(c.skipPages, c.skipPages + c.skipCount, page) != c.skipPages + c.skipCount;
+}
+
 // Makes the pages written so far read-only again, runs of neighbours at once. Their bytes now
 // are the new base, so no picture of the old one holds.
 void forgetWrittenPages() {
     Control& c = *gControl;
-    dropAllPictures();
     std::sort(c.kept, c.kept + c.keptCount);
     for (std::size_t i = 0; i < c.keptCount;) {
         std::size_t j = i + 1;
@@ -437,6 +510,7 @@ void forgetWrittenPages() {
     std::memset(gWritten, 0, (c.trackedPages + 63) / 64 * 8);
     c.keptCount = 0;
     c.markedCount = 0;
+    c.generation = newGeneration();
 }
 
 // A block the allocator maps on its own is unmapped when freed and moved when it grows, which a
@@ -485,7 +559,8 @@ bool MemoryCheckpoint::mark() {
     // The heap grew since the mappings were read: its new end is read again with the rest.
     if (c.armed && reinterpret_cast<uintptr_t>(sbrk(0)) != c.heapEnd) release();
     if (!c.armed && !arm()) return false;
-    if (c.keptCount > (c.pictureCount > 0 ? kMaxKeptPagesWithPictures : kMaxKeptPages)) forgetWrittenPages();
+    if (c.keptCount > (gStore && gStore->pictureCount > 0 ? kMaxKeptPagesWithPictures : kMaxKeptPages))
+        forgetWrittenPages();
     touchThreadRecord();
     for (std::size_t i = 0; i < c.keptCount; ++i)
         std::memcpy(gCopies + i * c.pageSize, reinterpret_cast<const void*>(c.kept[i]), c.pageSize);
@@ -497,95 +572,105 @@ bool MemoryCheckpoint::mark() {
 bool MemoryCheckpoint::restore() {
     if (!gControl || !gControl->armed) return false;
     Control& c = *gControl;
-    putBack(c.markedCount, kNoCell, gCopies);
+    putBack(c.markedCount, gCopies);
     return !c.overflow;
 }
 
 void MemoryCheckpoint::setPictureBudget(std::size_t bytes) {
     if (!setUp()) return;
     Control& c = *gControl;
-    dropAllPictures();
-    if (gStore) munmap(gStore, c.storeCells * c.pageSize);
-    if (gCells) munmap(gCells, c.storeCells * sizeof(Cell));
-    gStore = nullptr;
-    gCells = nullptr;
-    c.storeCells = 0;
-    c.freeCount = 0;
-    c.freeCell = kNoCell;
-    const std::size_t cells = std::min(bytes / c.pageSize, std::size_t(kNoCell - 1));
-    if (cells == 0) return;
-    // Mapped after the mappings were read, or left out when they are read again: the store is
-    // the checkpoint's own, so no restore takes it back.
-    gStore = static_cast<unsigned char*>(reserve(cells * c.pageSize));
-    gCells = static_cast<Cell*>(reserve(cells * sizeof(Cell)));
-    if (!gStore || !gCells) {
-        if (gStore) munmap(gStore, cells * c.pageSize);
-        if (gCells) munmap(gCells, cells * sizeof(Cell));
+    if (gStore) {
+        munmap(gStorePages, gStore->cells * c.pageSize);
+        munmap(gCells, gStore->cells * sizeof(Cell));
+        munmap(gStore, sizeof(Store));
         gStore = nullptr;
         gCells = nullptr;
+        gStorePages = nullptr;
+    }
+    const std::size_t cells = std::min(bytes / c.pageSize, std::size_t(kNoCell - 1));
+    if (cells == 0) return;
+    // Shared with the processes forked from now on, and never tracked (shared memory is not).
+    const auto share = [](std::size_t size) {
+        void* p =
+            mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+        return p == MAP_FAILED ? nullptr : p;
+    };
+    auto* store = static_cast<Store*>(share(sizeof(Store)));
+    auto* cellsAt = static_cast<Cell*>(share(cells * sizeof(Cell)));
+    auto* pages = static_cast<unsigned char*>(share(cells * c.pageSize));
+    if (!store || !cellsAt || !pages) {
+        if (store) munmap(store, sizeof(Store));
+        if (cellsAt) munmap(cellsAt, cells * sizeof(Cell));
+        if (pages) munmap(pages, cells * c.pageSize);
         logf(LogLevel::Warning, "MemoryCheckpoint: no room for %zu MB of pictures; none are kept",
              bytes >> 20);
         return;
     }
-    c.storeCells = cells;
+    // On from this process's own, so a base it has now stays told apart from every later one.
+    store->generations = c.ownGenerations + 1;
+    store->cells = cells;
     for (std::size_t i = 0; i < cells; ++i)
-        gCells[i] = {0, i + 1 < cells ? uint32_t(i + 1) : kNoCell};
-    c.freeCell = 0;
-    c.freeCount = cells;
+        cellsAt[i] = {0, i + 1 < cells ? uint32_t(i + 1) : kNoCell};
+    store->freeCell = 0;
+    store->freeCount = cells;
+    for (Picture& p : store->pictures)
+        p.first = kNoCell;
+    gCells = cellsAt;
+    gStorePages = pages;
+    gStore = store;
 }
 
 bool MemoryCheckpoint::keep(uint64_t tag, double value) {
     if (!setUp()) return false;
     Control& c = *gControl;
-    if (c.storeCells == 0 || !noMappedBlocks()) return false;
+    if (!gStore || !noMappedBlocks()) return false;
     // A heap grown since the mappings were read is not watched beyond its old end; the next
     // mark reads the mappings again.
     if (c.armed && reinterpret_cast<uintptr_t>(sbrk(0)) != c.heapEnd) return false;
     if (!c.armed && !arm()) return false;
     if (c.overflow) return false;
+    touchThreadRecord();
+    // The pages that differ from the base, in the order of their addresses.
+    std::size_t count = 0;
+    for (std::size_t i = 0; i < c.keptCount; ++i) {
+        if (std::memcmp(reinterpret_cast<const void*>(c.kept[i]), gBase + i * c.pageSize, c.pageSize) != 0)
+            c.order[count++] = uint32_t(i);
+    }
+    std::sort(c.order, c.order + count, [&c](uint32_t a, uint32_t b) { return c.kept[a] < c.kept[b]; });
+    lockStore();
     if (Picture* old = findPicture(tag)) dropPicture(*old);
-    const auto leastWorth = [&c](const Picture* besides) {
-        Picture* least = nullptr;
-        for (Picture& q : c.pictures) {
-            if (q.used && &q != besides && (!least || q.value < least->value)) least = &q;
-        }
-        return least;
-    };
     Picture* p = nullptr;
-    for (Picture& q : c.pictures) {
+    for (Picture& q : gStore->pictures) {
         if (!q.used) {
             p = &q;
             break;
         }
     }
+    // To make room, the pictures worth least go, as long as they are worth less.
     if (!p) {
-        Picture* least = leastWorth(nullptr);
-        if (least->value >= value) return false;
-        dropPicture(*least);
-        p = least;
+        p = worthLess(value, nullptr);
+        if (p) dropPicture(*p);
     }
-    touchThreadRecord();
-    *p = {true, tag, value, c.epoch, uint32_t(c.keptCount), kNoCell};
-    ++c.pictureCount;
-    uint32_t last = kNoCell;
-    for (std::size_t i = 0; i < c.keptCount; ++i) {
-        const void* now = reinterpret_cast<const void*>(c.kept[i]);
-        // A page back at its base needs no cell.
-        if (std::memcmp(now, gBase + i * c.pageSize, c.pageSize) == 0) continue;
-        // The pictures worth least make way, as long as they are worth less.
-        while (c.freeCell == kNoCell) {
-            Picture* least = leastWorth(p);
-            if (!least || least->value >= value) {
-                dropPicture(*p);
-                return false;
-            }
+    while (p && gStore->freeCount < count) {
+        Picture* least = worthLess(value, p);
+        if (!least) {
+            p = nullptr;
+        } else {
             dropPicture(*least);
         }
-        const uint32_t cell = c.freeCell;
-        c.freeCell = gCells[cell].next;
-        --c.freeCount;
-        std::memcpy(gStore + std::size_t(cell) * c.pageSize, now, c.pageSize);
-        gCells[cell] = {uint32_t(i), kNoCell};
+    }
+    if (!p) {
+        unlockStore();
+        return false;
+    }
+    *p = {true, tag, value, c.generation, kNoCell, uint32_t(count), 1, false, false};
+    ++gStore->pictureCount;
+    uint32_t last = kNoCell;
+    for (std::size_t k = 0; k < count; ++k) {
+        const uint32_t cell = gStore->freeCell;
+        gStore->freeCell = gCells[cell].next;
+        --gStore->freeCount;
+        gCells[cell] = {c.kept[c.order[k]], kNoCell};
         if (last == kNoCell) {
             p->first = cell;
         } else {
@@ -593,52 +678,75 @@ bool MemoryCheckpoint::keep(uint64_t tag, double value) {
         }
         last = cell;
     }
+    unlockStore();
+    // The cells are this picture's alone: their pages are copied with the store unlocked.
+    for (uint32_t cell = p->first; cell != kNoCell; cell = gCells[cell].next)
+        std::memcpy(gStorePages + std::size_t(cell) * c.pageSize,
+                    reinterpret_cast<const void*>(gCells[cell].page), c.pageSize);
+    p->ready = true;
+    unpin(*p);
     return true;
 }
 
 bool MemoryCheckpoint::restoreKept(uint64_t tag) {
-    if (!gControl || !gControl->armed) return false;
+    if (!gControl || !gControl->armed || !gStore) return false;
     Control& c = *gControl;
+    if (c.overflow || reinterpret_cast<uintptr_t>(sbrk(0)) != c.heapEnd) return false;
+    lockStore();
     Picture* p = findPicture(tag);
-    if (!p) return false;
-    if (p->epoch != c.epoch || c.overflow || reinterpret_cast<uintptr_t>(sbrk(0)) != c.heapEnd) {
-        dropPicture(*p);
+    if (!p || p->generation != c.generation || c.tidOffset < 0) {
+        unlockStore();
         return false;
     }
-    putBack(p->covered, p->first, nullptr);
-    return true;
+    ++p->pins; // its cells stay its own while they are copied with the store unlocked
+    unlockStore();
+    std::size_t count = 0;
+    for (uint32_t cell = p->first; cell != kNoCell; cell = gCells[cell].next)
+        c.pages[count++] = gCells[cell].page;
+    // Every written page the picture does not hold is the base; then its own pages (a write to
+    // one not written here yet copies its base aside first, as any write does).
+    for (std::size_t i = 0; i < c.keptCount; ++i) {
+        if (leftOut(c.kept[i]) || std::binary_search(c.pages, c.pages + count, c.kept[i])) continue;
+        std::memcpy(reinterpret_cast<void*>(c.kept[i]), gBase + i * c.pageSize, c.pageSize);
+    }
+    for (uint32_t cell = p->first; cell != kNoCell; cell = gCells[cell].next) {
+        if (leftOut(gCells[cell].page)) continue;
+        std::memcpy(reinterpret_cast<void*>(gCells[cell].page), gStorePages + std::size_t(cell) * c.pageSize,
+                    c.pageSize);
+    }
+    unpin(*p);
+    const pid_t tid = pid_t(syscall(SYS_gettid));
+    std::memcpy(reinterpret_cast<char*>(pthread_self()) + c.tidOffset, &tid, sizeof tid);
+    return !c.overflow;
 }
 
 bool MemoryCheckpoint::keeps(uint64_t tag) {
-    if (!gControl) return false;
+    if (!gControl || !gStore) return false;
+    lockStore();
     const Picture* p = findPicture(tag);
-    return p && p->epoch == gControl->epoch;
+    const bool ours = p && p->generation == gControl->generation && gControl->armed;
+    unlockStore();
+    return ours;
 }
 
 void MemoryCheckpoint::forget(uint64_t tag) {
-    if (!gControl) return;
+    if (!gStore) return;
+    lockStore();
     if (Picture* p = findPicture(tag)) dropPicture(*p);
-}
-
-void MemoryCheckpoint::forgetUnless(bool (*wanted)(uint64_t tag)) {
-    if (!gControl) return;
-    for (Picture& p : gControl->pictures) {
-        if (p.used && (p.epoch != gControl->epoch || !wanted(p.tag))) dropPicture(p);
-    }
+    unlockStore();
 }
 
 std::size_t MemoryCheckpoint::pictureBytes() {
-    return gControl ? (gControl->storeCells - gControl->freeCount) * gControl->pageSize : 0;
+    return gStore ? (gStore->cells - gStore->freeCount) * gControl->pageSize : 0;
 }
 
 std::size_t MemoryCheckpoint::pictureCount() {
-    return gControl ? gControl->pictureCount : 0;
+    return gStore ? gStore->pictureCount : 0;
 }
 
 void MemoryCheckpoint::release() {
     if (!gControl || !gControl->armed) return;
     Control& c = *gControl;
-    dropAllPictures();
     for (std::size_t i = 0; i < c.regionCount; ++i) {
         const Region& r = c.regions[i];
         mprotect(reinterpret_cast<void*>(r.begin), r.end - r.begin, PROT_READ | PROT_WRITE);
@@ -696,7 +804,6 @@ bool MemoryCheckpoint::keeps(uint64_t) {
     return false;
 }
 void MemoryCheckpoint::forget(uint64_t) {}
-void MemoryCheckpoint::forgetUnless(bool (*)(uint64_t)) {}
 std::size_t MemoryCheckpoint::pictureBytes() {
     return 0;
 }

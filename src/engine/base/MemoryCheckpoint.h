@@ -71,8 +71,6 @@ class MemoryCheckpoint {
     static bool restoreKept(std::uint64_t tag);
     static bool keeps(std::uint64_t tag);
     static void forget(std::uint64_t tag);
-    // Lets go of every picture whose tag `wanted` says no to.
-    static void forgetUnless(bool (*wanted)(std::uint64_t tag));
     static std::size_t pictureBytes(); // memory the kept pictures take
     static std::size_t pictureCount();
     static bool active();

@@ -1,11 +1,15 @@
-// Kept pictures of the memory come back bit for bit in any order, and a budget too small for
-// them all lets the least valuable go, never a more valuable one, and never half a picture.
+// Kept pictures of the memory come back bit for bit in any order, also in a process forked
+// from the one that kept them (and the other way round), and a budget too small for them all
+// lets the least valuable go, never a more valuable one, and never half a picture.
 #include "engine/base/MemoryCheckpoint.h"
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdint>
 #include <cstring>
+#include <pthread.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 using engine::MemoryCheckpoint;
@@ -98,6 +102,33 @@ TEST_F(MemoryCheckpointTest, ATinyBudgetLetsTheLeastValuablePictureGo) {
     ok[7] = MemoryCheckpoint::pictureBytes() <= 5 * pageSize();
     for (int i = 0; i < 8; ++i)
         EXPECT_TRUE(ok[i]) << "step " << i;
+}
+
+TEST_F(MemoryCheckpointTest, APictureOneProcessKeptComesBackInAnotherForkedFromIt) {
+    MemoryCheckpoint::setPictureBudget(std::size_t(4) << 20);
+    ASSERT_TRUE(MemoryCheckpoint::mark());
+    write(1, 3);
+    ASSERT_TRUE(MemoryCheckpoint::keep(1, 1));
+    std::fflush(nullptr);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        alarm(60);
+        write(2, kPages);
+        bool ok = MemoryCheckpoint::restoreKept(1) && holds(1, 3, 0);
+        // The thread is still this process's own (the picture holds the other's record).
+        ok = ok && pthread_kill(pthread_self(), 0) == 0;
+        write(3, 5);
+        ok = ok && MemoryCheckpoint::keep(2, 2);
+        _exit(ok ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the child could not restore the picture";
+    write(4, kPages);
+    const bool back = MemoryCheckpoint::restoreKept(2) && holds(3, 5, 0);
+    EXPECT_TRUE(back) << "the child's picture did not come back here";
+    EXPECT_EQ(pthread_kill(pthread_self(), 0), 0);
 }
 
 } // namespace
