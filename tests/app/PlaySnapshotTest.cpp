@@ -65,38 +65,56 @@ class PlaySnapshotTest : public apptest::HeadlessRun {
         return any;
     }
 
-    // Plays the tape from a fresh start; at each of `at` a snapshot is taken, kTriedFrames are
-    // played with taps of their own, and the snapshot is restored before the tape goes on.
-    // Everything this keeps across a restore is on the stack or was made before the first
-    // snapshot, since the heap goes back with the play state.
-    Ending playWithTries(const apptest::ShippedTape& t, const std::vector<uint64_t>& at, Breakage breakage) {
-        freshStart(t.tape.seed());
-        GameManager* gm = GameManager::shared();
-        gm->setCurrentWorldIndex(t.world);
-        gm->setCurrentLevelIndex(t.level);
-        engine::Director* director = engine::Director::getInstance();
-        director->runWithScene(NewPlayInterfaceLayer::createScene());
-        const uint64_t maxFrames = t.tape.lastFrame() + platform::kReplayGraceFrames;
-        std::vector<char> tapeDown(maxFrames + 1, 0);
-        for (std::size_t i = 0; i < t.tape.events.size(); ++i) {
-            const uint64_t end =
-                i + 1 < t.tape.events.size() ? std::min(t.tape.events[i + 1].frame, maxFrames) : maxFrames;
-            for (uint64_t f = t.tape.events[i].frame; f < end && f <= maxFrames; ++f)
-                tapeDown[f] = t.tape.events[i].down;
-        }
-        const engine::Vec2 point = tapePoint();
+    // The tape's level started afresh, with what the tape holds down on each frame.
+    struct TapeRun {
+        uint64_t maxFrames = 0;
+        std::vector<char> down;
+        engine::Vec2 point;
         bool held = false;
-        auto stepWith = [&](bool down) {
-            if (down != held) {
-                held = down;
-                if (down) {
+        void step(bool press) {
+            engine::Director* director = engine::Director::getInstance();
+            if (press != held) {
+                held = press;
+                if (press) {
                     director->getInputQueue().touchBegan(0, point);
                 } else {
                     director->getInputQueue().touchEnded(0, point);
                 }
             }
             director->stepFrame();
-        };
+        }
+    };
+
+    TapeRun startTape(const apptest::ShippedTape& t) {
+        freshStart(t.tape.seed());
+        GameManager* gm = GameManager::shared();
+        gm->setCurrentWorldIndex(t.world);
+        gm->setCurrentLevelIndex(t.level);
+        engine::Director::getInstance()->runWithScene(NewPlayInterfaceLayer::createScene());
+        TapeRun run;
+        run.maxFrames = t.tape.lastFrame() + platform::kReplayGraceFrames;
+        run.down.assign(run.maxFrames + 1, 0);
+        for (std::size_t i = 0; i < t.tape.events.size(); ++i) {
+            const uint64_t end = i + 1 < t.tape.events.size()
+                                     ? std::min(t.tape.events[i + 1].frame, run.maxFrames)
+                                     : run.maxFrames;
+            for (uint64_t f = t.tape.events[i].frame; f < end && f <= run.maxFrames; ++f)
+                run.down[f] = t.tape.events[i].down;
+        }
+        run.point = tapePoint();
+        return run;
+    }
+
+    // Plays the tape from a fresh start; at each of `at` a snapshot is taken, kTriedFrames are
+    // played with taps of their own, and the snapshot is restored before the tape goes on.
+    // Everything this keeps across a restore is on the stack or was made before the first
+    // snapshot, since the heap goes back with the play state.
+    Ending playWithTries(const apptest::ShippedTape& t, const std::vector<uint64_t>& at, Breakage breakage) {
+        TapeRun run = startTape(t);
+        const uint64_t maxFrames = run.maxFrames;
+        const std::vector<char>& tapeDown = run.down;
+        bool& held = run.held;
+        auto stepWith = [&run](bool down) { run.step(down); };
         Ending ending;
         std::string outcome(256, ' '); // room made before any snapshot
         outcome.clear();
@@ -142,69 +160,43 @@ class PlaySnapshotTest : public apptest::HeadlessRun {
     // then brings back B, A, B and A again, each time checking the state is the one kept and
     // playing other taps after it; from A the tape then goes on to its end.
     Ending playWithKeptStates(const apptest::ShippedTape& t, uint64_t a, uint64_t b) {
-        freshStart(t.tape.seed());
-        GameManager* gm = GameManager::shared();
-        gm->setCurrentWorldIndex(t.world);
-        gm->setCurrentLevelIndex(t.level);
-        engine::Director* director = engine::Director::getInstance();
-        director->runWithScene(NewPlayInterfaceLayer::createScene());
-        const uint64_t maxFrames = t.tape.lastFrame() + platform::kReplayGraceFrames;
-        std::vector<char> tapeDown(maxFrames + 1, 0);
-        for (std::size_t i = 0; i < t.tape.events.size(); ++i) {
-            const uint64_t end =
-                i + 1 < t.tape.events.size() ? std::min(t.tape.events[i + 1].frame, maxFrames) : maxFrames;
-            for (uint64_t f = t.tape.events[i].frame; f < end && f <= maxFrames; ++f)
-                tapeDown[f] = t.tape.events[i].down;
-        }
-        const engine::Vec2 point = tapePoint();
-        bool held = false;
-        auto stepWith = [&](bool down) {
-            if (down != held) {
-                held = down;
-                if (down) {
-                    director->getInputQueue().touchBegan(0, point);
-                } else {
-                    director->getInputQueue().touchEnded(0, point);
-                }
-            }
-            director->stepFrame();
-        };
+        TapeRun run = startTape(t);
         Ending ending;
         std::string outcome(256, ' '); // room made before any state is kept
         outcome.clear();
         takeRunOutcome();
         uint64_t f = 0;
         auto playTapeTo = [&](uint64_t until) {
-            for (; f < until && f < maxFrames && outcome.empty(); ++f) {
-                stepWith(tapeDown[f]);
+            for (; f < until && f < run.maxFrames && outcome.empty(); ++f) {
+                run.step(run.down[f]);
                 if (auto line = takeRunOutcome()) outcome = *line;
             }
         };
         auto playOtherTaps = [&](uint64_t frames) {
             for (uint64_t i = 0; i < frames; ++i)
-                stepWith((i >= 4 && i < 16) || (i >= 50 && i < 53));
+                run.step((i >= 4 && i < 16) || (i >= 50 && i < 53));
             takeRunOutcome();
         };
         PlaySnapshot::setKeepBudget(std::size_t(64) << 20);
         playTapeTo(a);
-        const bool heldAtA = held;
+        const bool heldAtA = run.held;
         const uint64_t stateA = runStateHash();
         if (!PlaySnapshot::keep(1, 1)) ++ending.restoresFailed;
         playTapeTo(b);
-        const bool heldAtB = held;
+        const bool heldAtB = run.held;
         const uint64_t stateB = runStateHash();
         if (!PlaySnapshot::keep(2, 2)) ++ending.restoresFailed;
         playOtherTaps(kTriedFrames);
         int round = 0;
         for (const uint64_t tag : {2, 1, 2, 1}) {
             if (!PlaySnapshot::restoreKept(tag)) ++ending.restoresFailed;
-            held = tag == 1 ? heldAtA : heldAtB;
+            run.held = tag == 1 ? heldAtA : heldAtB;
             if (runStateHash() != (tag == 1 ? stateA : stateB)) ++ending.restoresFailed;
             if (++round < 4) playOtherTaps(kTriedFrames / 3);
         }
         f = a;
-        playTapeTo(maxFrames);
-        ending.outcome = outcome.empty() ? unfinishedRunOutcome(maxFrames) : outcome;
+        playTapeTo(run.maxFrames);
+        ending.outcome = outcome.empty() ? unfinishedRunOutcome(run.maxFrames) : outcome;
         ending.state = runStateLine();
         PlaySnapshot::drop();
         return ending;
