@@ -15,9 +15,26 @@ namespace blockformat {
 
 namespace {
 
-// Built once: a lookup by a literal would make a string per key of every record.
-const std::string kPointKeys[] = {"x1", "y1", "x2", "y2"};
-const std::string kNameKey = "name";
+const char* const kPointKeys[] = {"x1", "y1", "x2", "y2"};
+
+// A record's name and coordinates (in kPointKeys order; null when absent), found in one look
+// through its few entries rather than one search per key.
+struct Fields {
+    const Value* name = nullptr;
+    const Value* point[4] = {};
+};
+
+Fields fieldsOf(const ValueMap& m) {
+    Fields f;
+    for (const auto& [key, value] : m) {
+        if (key == "name") {
+            f.name = &value;
+        } else if (key.size() == 2 && (key[0] == 'x' || key[0] == 'y') && (key[1] == '1' || key[1] == '2')) {
+            f.point[(key[1] - '1') * 2 + (key[0] == 'y' ? 1 : 0)] = &value;
+        }
+    }
+    return f;
+}
 
 // Nearly every coordinate a file holds is a short run of digits, maybe signed: those are read
 // here in one pass instead of three parses (number check, range check, whole value). They fit
@@ -91,8 +108,8 @@ std::optional<BlockRecord> readRecord(const Value& e, bool mirrored, const std::
         fault("not a dictionary; skipped", "");
         return std::nullopt;
     }
-    const ValueMap& m = e.asValueMap();
-    const Value* name = m.find(kNameKey);
+    const Fields fields = fieldsOf(e.asValueMap());
+    const Value* name = fields.name;
     if (!name) {
         fault("has no \"name\"; skipped", "");
         return std::nullopt;
@@ -100,20 +117,21 @@ std::optional<BlockRecord> readRecord(const Value& e, bool mirrored, const std::
     std::string kind = name->asString();
     int coords[4];
     for (int i = 0; i < 4; ++i) {
-        const Value* v = m.find(kPointKeys[i]);
+        const Value* v = fields.point[i];
         if (!v) {
-            fault("has no ", "\"" + kPointKeys[i] + "\" (" + kind + "); skipped");
+            fault("has no ", std::string("\"") + kPointKeys[i] + "\" (" + kind + "); skipped");
             return std::nullopt;
         }
         if (const std::optional<int> whole = plainWhole(*v); whole && std::abs(*whole) <= kCoordinateLimit) {
             coords[i] = *whole;
             continue;
         }
-        if (!isNumber(*v)) fault("", "\"" + kPointKeys[i] + "\" of " + kind + " is not a number; read as 0");
+        if (!isNumber(*v))
+            fault("", std::string("\"") + kPointKeys[i] + "\" of " + kind + " is not a number; read as 0");
         const double d = v->asDouble();
         if (!(std::fabs(d) <= kCoordinateLimit)) {
-            fault("", "\"" + kPointKeys[i] + "\" of " + kind + " is " + v->asString() + ", outside +-" +
-                          std::to_string(static_cast<long>(kCoordinateLimit)) + "; skipped");
+            fault("", std::string("\"") + kPointKeys[i] + "\" of " + kind + " is " + v->asString() +
+                          ", outside +-" + std::to_string(static_cast<long>(kCoordinateLimit)) + "; skipped");
             return std::nullopt;
         }
         coords[i] = v->asInt();
@@ -141,12 +159,13 @@ std::vector<BlockRecord> readRecords(const ValueVector& elements, bool mirrored,
 engine::Size blockSize(const ValueVector& elements) {
     int width = 0, height = 0;
     for (const Value& e : elements) {
-        const ValueMap& m = e.asValueMap();
-        const Value& name = m.at(kNameKey);
+        const Fields fields = fieldsOf(e.asValueMap());
+        const Value& name = fields.name ? *fields.name : Value::Null;
         const std::string* text = name.stringIf();
         if (text ? *text != "rect" : name.asString() != "rect") continue;
-        const Value* c[] = {&m.at(kPointKeys[0]), &m.at(kPointKeys[1]), &m.at(kPointKeys[2]),
-                            &m.at(kPointKeys[3])};
+        const Value* c[4];
+        for (int i = 0; i < 4; ++i)
+            c[i] = fields.point[i] ? fields.point[i] : &Value::Null;
         if (!inRange(*c[0]) || !inRange(*c[1]) || !inRange(*c[2]) || !inRange(*c[3])) continue;
         width = std::max(width, std::max(wholeOf(*c[0]), wholeOf(*c[2])));
         height = std::max(height, std::max(wholeOf(*c[1]), wholeOf(*c[3])));
