@@ -67,7 +67,7 @@ void ActiveButtonElementNode::initWithPoints(const Vec2& p1, const Vec2& p2) {
     addChild(gateNode);
 
     GameManager* gm = GameManager::shared();
-    if (Sprite* foundation = bottomAnchored(gm->getFilenameForTheme(kFoundationImage)))
+    if (Sprite* foundation = bottomAnchored(gm->getKeptFilenameForTheme(kFoundationImage)))
         buttonNode->addChild(foundation, 5);
     lightSprite = bottomAnchored(kLightImage);
     if (lightSprite) {
@@ -86,7 +86,7 @@ void ActiveButtonElementNode::initWithPoints(const Vec2& p1, const Vec2& p2) {
     gate = ButtonGateNode::create();
     if (gate) gateNode->addChild(gate);
 
-    if (Sprite* housing = Sprite::create(gm->getFilenameForTheme(kTrafficLightImage))) {
+    if (Sprite* housing = Sprite::create(gm->getKeptFilenameForTheme(kTrafficLightImage))) {
         const Size hs = housing->getContentSize();
         housing->setPosition(Vec2(0, -hs.height / 2));
         gateNode->addChild(housing);

@@ -75,9 +75,9 @@ void ArrowElementNode::initWithPoints(const Vec2& p1, const Vec2& p2) {
     addChild(arrowNode);
 
     GameManager* gm = GameManager::shared();
-    setRetained(particleTexture,
-                TextureCache::getInstance()->addImage(gm->getFilenameForTheme("arrow_jump_particle.png")));
-    if (Sprite* glow = Sprite::create(gm->getFilenameForTheme("arrow_jump_bg_shining.png"))) {
+    setRetained(particleTexture, TextureCache::getInstance()->addImage(
+                                     gm->getKeptFilenameForTheme("arrow_jump_particle.png")));
+    if (Sprite* glow = Sprite::create(gm->getKeptFilenameForTheme("arrow_jump_bg_shining.png"))) {
         glow->setAnchorPoint(Vec2(0.55f, 0.5f));
         glow->setOpacity(150);
         arrowNode->addChild(glow);
@@ -85,7 +85,7 @@ void ArrowElementNode::initWithPoints(const Vec2& p1, const Vec2& p2) {
             RepeatForever::create(Sequence::create(FadeTo::create(0.4f, 50), FadeTo::create(0.4f, 150))));
     }
     addParticle();
-    const std::string arrowImage = gm->getFilenameForTheme("arrow_jump.png");
+    const std::string arrowImage = gm->getKeptFilenameForTheme("arrow_jump.png");
     Sprite* arrow = Sprite::create(arrowImage);
     if (arrow) {
         arrowNode->addChild(arrow, 5);

@@ -35,7 +35,7 @@ bool ButtonGateNode::init() {
     clipNode->addChild(tilesNode);
 
     GameManager* gm = GameManager::shared();
-    const std::string tileFile = gm->getFilenameForTheme(kTileImage);
+    const std::string tileFile = gm->getKeptFilenameForTheme(kTileImage);
     bool tilesMissing = false;
     for (int i = 0; i < kTileCount; ++i) {
         Sprite* tile = Sprite::create(tileFile);
@@ -54,7 +54,7 @@ bool ButtonGateNode::init() {
     if (tilesMissing)
         logf(LogLevel::Warning, "gate: tile image %s missing, the gate stands undrawn", tileFile.c_str());
 
-    if (Sprite* outline = Sprite::create(gm->getFilenameForTheme(kOutlineImage))) {
+    if (Sprite* outline = Sprite::create(gm->getKeptFilenameForTheme(kOutlineImage))) {
         outline->setAnchorPoint(Vec2(0.5f, 0));
         const float h = outline->getContentSize().height;
         if (h > 0) outline->setScale(1, (float(gateHeight) + 3) / h);

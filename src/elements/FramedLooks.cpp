@@ -15,7 +15,7 @@ void stretch(Sprite* s, float w, float h) {
 }
 
 Sprite* themed(const char* name, const Vec2& at) {
-    Sprite* s = Sprite::create(GameManager::shared()->getFilenameForTheme(name));
+    Sprite* s = Sprite::create(GameManager::shared()->getKeptFilenameForTheme(name));
     if (!s) return nullptr;
     s->setAnchorPoint(Vec2::ZERO);
     s->setPosition(at);

@@ -59,7 +59,7 @@ void LightningElementNode::initWithPoints(const Vec2& p1, const Vec2& p2) {
     setPosition(r.position);
     extent = Vec2(r.size.width, r.size.height);
 
-    const std::string lampFile = GameManager::shared()->getFilenameForTheme(kLampImage);
+    const std::string lampFile = GameManager::shared()->getKeptFilenameForTheme(kLampImage);
     lampA = Sprite::create(lampFile);
     if (lampA) {
         lampA->setAnchorPoint(kLampAnchor);

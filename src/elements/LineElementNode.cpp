@@ -25,7 +25,7 @@ void LineElementNode::initWithPoints(const Vec2& p1, const Vec2& p2) {
     extent = Vec2(place.size.width, place.size.height);
     const float width = place.size.width;
 
-    Sprite* ground = Sprite::create(gm->getFilenameForTheme("groundline.png"));
+    Sprite* ground = Sprite::create(gm->getKeptFilenameForTheme("groundline.png"));
     if (ground) {
         ground->setAnchorPoint(Vec2(0, 1));
         ground->setScale(1.2f);

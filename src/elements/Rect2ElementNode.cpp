@@ -34,7 +34,7 @@ void Rect2ElementNode::setContentSize(const Size& size) {
         GameManager* gm = GameManager::shared();
         const Color3B c = gm->getColorTheme1();
         addChild(LayerColor::create(Color4B(c.r, c.g, c.b, 150), size.width, size.height));
-        cubeSprite = Scale9Sprite::create(gm->getFilenameForTheme("cube.png"));
+        cubeSprite = Scale9Sprite::create(gm->getKeptFilenameForTheme("cube.png"));
         if (cubeSprite) {
             cubeSprite->setAnchorPoint(Vec2::ZERO);
             addChild(cubeSprite);

@@ -29,7 +29,7 @@ void RectWallElementNode::setContentSize(const Size& size) {
     BaseElementNode::setContentSize(size);
     extent = Vec2(size.width, size.height);
     if (!wallSprite) {
-        wallSprite = Sprite::create(GameManager::shared()->getFilenameForTheme("wall.png"));
+        wallSprite = Sprite::create(GameManager::shared()->getKeptFilenameForTheme("wall.png"));
         if (wallSprite) {
             const Size img = wallSprite->getContentSize();
             if (img.width > 0 && img.height > 0) {

@@ -44,7 +44,7 @@ void RocketElementNode::initWithPoints(const Vec2& p1, const Vec2& p2) {
     extent = p2 - p1;
 
     GameManager* gm = GameManager::shared();
-    Sprite* glow = Sprite::create(gm->getFilenameForTheme("rockets_lightning_bg.png"));
+    Sprite* glow = Sprite::create(gm->getKeptFilenameForTheme("rockets_lightning_bg.png"));
     if (glow) {
         glow->setAnchorPoint(Vec2(0.5f, -0.8f));
         addChild(glow);
@@ -52,7 +52,7 @@ void RocketElementNode::initWithPoints(const Vec2& p1, const Vec2& p2) {
             Sequence::create(FadeTo::create(kGlowPulse, kGlowDim), FadeTo::create(kGlowPulse, 255))));
         glow->setRotation(rotation);
     }
-    Sprite* pad = Sprite::create(gm->getFilenameForTheme("rockets_start_place.png"));
+    Sprite* pad = Sprite::create(gm->getKeptFilenameForTheme("rockets_start_place.png"));
     Size padSize;
     if (pad) {
         pad->setAnchorPoint(Vec2(0.5f, -0.18f));

@@ -51,7 +51,7 @@ void SpikeSurpriseElementNode::initWithPoints(const Vec2& p1, const Vec2& p2) {
 
     GameManager* gm = GameManager::shared();
     for (const char* image : {"thorn_backing.png", "thorn.png"}) {
-        Sprite* sprite = Sprite::create(gm->getFilenameForTheme(image));
+        Sprite* sprite = Sprite::create(gm->getKeptFilenameForTheme(image));
         if (!sprite) continue;
         sprite->setAnchorPoint(Vec2(0.5f, 0));
         spikeNode->addChild(sprite);

@@ -79,8 +79,8 @@ void TriangleElementNode::initWithPoints(const Vec2& p1, const Vec2& p2) {
     extent = p2 - p1;
 
     GameManager* gm = GameManager::shared();
-    Sprite* backing = Sprite::create(gm->getFilenameForTheme("thorn_backing.png"));
-    Sprite* thorn = Sprite::create(gm->getFilenameForTheme("thorn.png"));
+    Sprite* backing = Sprite::create(gm->getKeptFilenameForTheme("thorn_backing.png"));
+    Sprite* thorn = Sprite::create(gm->getKeptFilenameForTheme("thorn.png"));
     for (Sprite* s : {backing, thorn}) {
         if (!s) continue;
         s->setAnchorPoint(Vec2(0.5f, 0));

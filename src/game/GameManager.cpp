@@ -171,6 +171,17 @@ std::string GameManager::getFilenameForTheme(const std::string& name) const {
     return file;
 }
 
+const std::string& GameManager::getKeptFilenameForTheme(std::string_view name) const {
+    if (_themedFilesWorld != _currentWorldIndex) {
+        _themedFiles.clear();
+        _themedFilesWorld = _currentWorldIndex;
+    }
+    if (auto it = _themedFiles.find(name); it != _themedFiles.end()) return it->second;
+    std::string key(name);
+    std::string file = getFilenameForTheme(key);
+    return _themedFiles.emplace(std::move(key), std::move(file)).first->second;
+}
+
 int GameManager::getOpacityBkg() const {
     if (_skinName == "skin1") return 100;
     if (_skinName == "skin2") return 30;

@@ -14,6 +14,8 @@
 #include "game/RefBox.h"
 
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 class HeroNode;
@@ -117,6 +119,9 @@ class GameManager : public engine::Node {
     static engine::Color3B getColorFromDict(const engine::Value& dict);
     // "newThemes/gamma_0<world index>/<name>".
     std::string getFilenameForTheme(const std::string& name) const;
+    // The same name, kept while the world stays the same (valid until the world changes): the
+    // thousands of elements of a level ask for a few pictures, each by a name of its own.
+    const std::string& getKeptFilenameForTheme(std::string_view name) const;
     static engine::Color4B getSkinColorUp() { return {171, 213, 207, 255}; }
     static engine::Color4B getSkinColorDown() { return {50, 171, 183, 255}; }
     // Opacity 0..255 of the play background tiles for the worn skin.
@@ -278,4 +283,10 @@ class GameManager : public engine::Node {
     int _currentLevelIndex = 0;
     engine::Color3B _colorTheme1 = engine::Color3B::BLACK;
     engine::Color3B _colorTheme2 = engine::Color3B::BLACK;
+    struct NameHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    };
+    mutable std::unordered_map<std::string, std::string, NameHash, std::equal_to<>> _themedFiles;
+    mutable int _themedFilesWorld = -1; // the world _themedFiles belong to
 };

@@ -123,6 +123,14 @@ TEST_F(GameManagerTest, ThemedPathsConfigurationAndBackgroundOpacity) {
     EXPECT_EQ(gm->getFilenameForTheme("bg.png"), "newThemes/gamma_02/bg.png");
     gm->setCurrentWorldIndex(0);
     EXPECT_EQ(gm->getFilenameForTheme("wall.png"), "newThemes/gamma_00/wall.png");
+    // The kept names follow the world, however it changes.
+    EXPECT_EQ(gm->getKeptFilenameForTheme("wall.png"), "newThemes/gamma_00/wall.png");
+    gm->setCurrentWorldIndex(3);
+    EXPECT_EQ(gm->getKeptFilenameForTheme("wall.png"), "newThemes/gamma_03/wall.png");
+    EXPECT_EQ(gm->getKeptFilenameForTheme("a_name_longer_than_a_short_string.png"),
+              "newThemes/gamma_03/a_name_longer_than_a_short_string.png");
+    gm->setCurrentWorldIndex(0);
+    EXPECT_EQ(gm->getKeptFilenameForTheme("wall.png"), "newThemes/gamma_00/wall.png");
 
     EXPECT_GT(gm->getValueFromConfig("escalator", "speedMove"), 0);
     EXPECT_EQ(gm->getValueFromConfig("escalator", "noSuchKey"), 0);

@@ -331,8 +331,10 @@ void PhysicsWorld::apply(PhysicsBody* body) {
         addBodyToSpace(body);
         body->_inSpace = true;
     }
-    std::vector<PhysicsShape*> shapes(body->_shapes);
-    for (PhysicsShape* s : shapes) {
+    // Adding a shape never changes the body's list, so it is walked in place (a copy per body
+    // was one allocation for every element of a level entering).
+    for (std::size_t i = 0; i < body->_shapes.size(); ++i) {
+        PhysicsShape* s = body->_shapes[i];
         if (!s->_inSpace && s->getBody() == body) addShapeToSpace(s);
     }
     if (moved) cpSpaceReindexShapesForBody(_space, body->_cpBody);
