@@ -98,17 +98,20 @@ const ValueVector* findBlockElements(const ValueMap& dataDict, const std::string
     return nullptr;
 }
 
-std::optional<BlockRecord> readRecord(const Value& e, bool mirrored, const std::string& blockName,
-                                      std::size_t index) {
+namespace {
+
+// readRecord of a record whose fields are found already; `isMap` is false for a record that
+// is not a dictionary.
+std::optional<BlockRecord> recordFrom(const Fields& fields, bool isMap, bool mirrored,
+                                      const std::string& blockName, std::size_t index) {
     auto fault = [&](const char* what, const std::string& detail) {
         engine::logf(engine::LogLevel::Warning, "level \"%s\", record %zu: %s%s", blockName.c_str(),
                      index + 1, what, detail.c_str());
     };
-    if (e.getType() != Value::Type::MAP) {
+    if (!isMap) {
         fault("not a dictionary; skipped", "");
         return std::nullopt;
     }
-    const Fields fields = fieldsOf(e.asValueMap());
     const Value* name = fields.name;
     if (!name) {
         fault("has no \"name\"; skipped", "");
@@ -146,31 +149,55 @@ std::optional<BlockRecord> readRecord(const Value& e, bool mirrored, const std::
                        engine::Vec2(static_cast<float>(coords[2]), static_cast<float>(coords[3]))};
 }
 
+// What one record adds to blockSize: a "rect" within the limit widens and heightens it (a
+// missing coordinate reads as 0).
+void growSize(const Fields& fields, int& width, int& height) {
+    const Value& name = fields.name ? *fields.name : Value::Null;
+    const std::string* text = name.stringIf();
+    if (text ? *text != "rect" : name.asString() != "rect") return;
+    const Value* c[4];
+    for (int i = 0; i < 4; ++i)
+        c[i] = fields.point[i] ? fields.point[i] : &Value::Null;
+    if (!inRange(*c[0]) || !inRange(*c[1]) || !inRange(*c[2]) || !inRange(*c[3])) return;
+    width = std::max(width, std::max(wholeOf(*c[0]), wholeOf(*c[2])));
+    height = std::max(height, std::max(wholeOf(*c[1]), wholeOf(*c[3])));
+}
+
+bool isMap(const Value& e) {
+    return e.getType() == Value::Type::MAP;
+}
+
+} // namespace
+
+std::optional<BlockRecord> readRecord(const Value& e, bool mirrored, const std::string& blockName,
+                                      std::size_t index) {
+    return recordFrom(fieldsOf(e.asValueMap()), isMap(e), mirrored, blockName, index);
+}
+
 std::vector<BlockRecord> readRecords(const ValueVector& elements, bool mirrored,
                                      const std::string& blockName) {
-    std::vector<BlockRecord> out;
-    out.reserve(elements.size());
-    for (std::size_t i = 0; i < elements.size(); ++i) {
-        if (auto r = readRecord(elements[i], mirrored, blockName, i)) out.push_back(std::move(*r));
-    }
-    return out;
+    return readBlock(elements, mirrored, blockName).records;
 }
 
 engine::Size blockSize(const ValueVector& elements) {
     int width = 0, height = 0;
-    for (const Value& e : elements) {
-        const Fields fields = fieldsOf(e.asValueMap());
-        const Value& name = fields.name ? *fields.name : Value::Null;
-        const std::string* text = name.stringIf();
-        if (text ? *text != "rect" : name.asString() != "rect") continue;
-        const Value* c[4];
-        for (int i = 0; i < 4; ++i)
-            c[i] = fields.point[i] ? fields.point[i] : &Value::Null;
-        if (!inRange(*c[0]) || !inRange(*c[1]) || !inRange(*c[2]) || !inRange(*c[3])) continue;
-        width = std::max(width, std::max(wholeOf(*c[0]), wholeOf(*c[2])));
-        height = std::max(height, std::max(wholeOf(*c[1]), wholeOf(*c[3])));
-    }
+    for (const Value& e : elements)
+        growSize(fieldsOf(e.asValueMap()), width, height);
     return {static_cast<float>(width), static_cast<float>(height)};
+}
+
+Block readBlock(const ValueVector& elements, bool mirrored, const std::string& blockName) {
+    Block block;
+    block.records.reserve(elements.size());
+    int width = 0, height = 0;
+    for (std::size_t i = 0; i < elements.size(); ++i) {
+        const Fields fields = fieldsOf(elements[i].asValueMap());
+        growSize(fields, width, height);
+        if (auto r = recordFrom(fields, isMap(elements[i]), mirrored, blockName, i))
+            block.records.push_back(std::move(*r));
+    }
+    block.size = {static_cast<float>(width), static_cast<float>(height)};
+    return block;
 }
 
 ValueMap toDict(const BlockRecord& record) {

@@ -52,6 +52,13 @@ std::vector<BlockRecord> readRecords(const engine::ValueVector& elements, bool m
 // records within the coordinate limit; (0, 0) without any.
 engine::Size blockSize(const engine::ValueVector& elements);
 
+// A block's usable records and its size, read in one pass: what readRecords and blockSize give.
+struct Block {
+    std::vector<BlockRecord> records;
+    engine::Size size;
+};
+Block readBlock(const engine::ValueVector& elements, bool mirrored, const std::string& blockName = "");
+
 // The dictionary the writer stores for one record: coordinates formatted with "%.0f".
 engine::ValueMap toDict(const BlockRecord& record);
 

@@ -25,10 +25,11 @@ bool BlockNode::init() {
 void BlockNode::initWithArray(const ValueVector* elements, bool mirrored, const std::string& levelName) {
     using blockformat::kBlockWidth, blockformat::kWallWidth;
     elementIndex = 0;
-    records =
-        elements ? blockformat::readRecords(*elements, mirrored, levelName) : std::vector<BlockRecord>{};
+    blockformat::Block read =
+        elements ? blockformat::readBlock(*elements, mirrored, levelName) : blockformat::Block{};
+    records = std::move(read.records);
     isMirrored = mirrored;
-    setContentSize(elements ? blockformat::blockSize(*elements) : Size(0, 0));
+    setContentSize(read.size);
     addNextElement();
     if (elements && !levelName.empty()) {
         // The level still starts, so the one who made the file sees what came out of it.

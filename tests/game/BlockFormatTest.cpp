@@ -114,6 +114,9 @@ TEST_F(BlockFormatTest, FaultyRecordsAreLoggedWithTheLevelAndRecordNumber) {
     EXPECT_EQ(read.size(), kept);
     EXPECT_EQ(std::count(logText.begin(), logText.end(), '\n'), 6) << logText;
     EXPECT_EQ(blockformat::blockSize(elements), Size(960, 1000000)) << "out-of-range rects do not count";
+    const blockformat::Block both = blockformat::readBlock(elements, false, "W01 L07");
+    EXPECT_EQ(both.records.size(), kept);
+    EXPECT_EQ(both.size, Size(960, 1000000));
 }
 
 // Plain digit runs take a shortcut; texts on either side of it must read as they always did.
