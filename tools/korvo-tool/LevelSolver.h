@@ -32,7 +32,7 @@ struct SolveSettings {
     bool snapshots = true;
     // With snapshots: the memory the jobs together may keep node states in (the least promising
     // make way; a node whose state is not kept is played again from the level's start).
-    int keepMegabytes = 256;
+    int keepMegabytes = 512;
     bool quiet = false; // no progress lines on stderr
 };
 
