@@ -17,6 +17,7 @@
 #include <cmath>
 #include <cstdio>
 #include <numbers>
+#include <span>
 #include <string>
 #include <unistd.h>
 
@@ -273,7 +274,20 @@ void PhysicsWorld::noteDynamicChange(const PhysicsBody* body) {
 }
 
 void PhysicsWorld::takeOutOfSpace(PhysicsBody* body) {
-    std::vector<PhysicsShape*> shapes(body->_shapes);
+    // Separate reports may change the body's shapes; those it had stay alive until all are
+    // out. Nearly every body has one or two, copied on the stack: a level leaving the stage
+    // made and freed a list for each of its thousands of bodies.
+    constexpr std::size_t kOnStack = 4;
+    PhysicsShape* onStack[kOnStack];
+    std::vector<PhysicsShape*> onHeap;
+    std::span<PhysicsShape*> shapes;
+    if (body->_shapes.size() <= kOnStack) {
+        std::copy(body->_shapes.begin(), body->_shapes.end(), onStack);
+        shapes = std::span<PhysicsShape*>(onStack, body->_shapes.size());
+    } else {
+        onHeap = body->_shapes;
+        shapes = onHeap;
+    }
     for (PhysicsShape* s : shapes)
         s->retain();
     for (PhysicsShape* s : shapes) {
