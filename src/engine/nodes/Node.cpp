@@ -54,22 +54,33 @@ constexpr std::size_t kPrefetchNear = 4;
 constexpr std::size_t kPrefetchGrandchildren = 8;
 } // namespace
 
-void Node::prefetchAhead(const std::vector<Node*>& list, std::size_t i) {
+// Asks for list[far] and for the children of list[near], whose own line was asked for a few
+// steps before; an index past either end asks for nothing.
+void Node::prefetchAround(const std::vector<Node*>& list, std::size_t far, std::size_t near) {
     auto lines = [](const Node* n) {
         __builtin_prefetch(n);
         __builtin_prefetch(&n->_parent);
         __builtin_prefetch(&n->_walks);
     };
     const std::size_t n = list.size();
-    if (i + kPrefetchFar < n) lines(list[i + kPrefetchFar]);
-    if (i + kPrefetchNear < n) {
-        const Node* near = list[i + kPrefetchNear];
-        const std::vector<Node*>& grandchildren = near->_children.raw();
+    if (far < n) lines(list[far]);
+    if (near < n) {
+        const Node* node = list[near];
+        const std::vector<Node*>& grandchildren = node->_children.raw();
         const std::size_t count = std::min(grandchildren.size(), kPrefetchGrandchildren);
         for (std::size_t k = 0; k < count; ++k)
             lines(grandchildren[k]);
-        if (!near->_components.empty()) __builtin_prefetch(near->_components[0]);
+        if (!node->_components.empty()) __builtin_prefetch(node->_components[0]);
     }
+}
+
+void Node::prefetchAhead(const std::vector<Node*>& list, std::size_t i) {
+    prefetchAround(list, i + kPrefetchFar, i + kPrefetchNear);
+}
+
+void Node::prefetchBehind(const std::vector<Node*>& list, std::size_t i) {
+    // Unsigned: an index before the front wraps past the back and asks for nothing.
+    prefetchAround(list, i - kPrefetchFar, i - kPrefetchNear);
 }
 
 template <class F> void Node::walkChildren(F&& fn) {
@@ -504,9 +515,13 @@ void Node::onExit() {
 void Node::cleanup() {
     stopAllActions();
     unscheduleAllCallbacks();
+    // Last child first: the exit walk that comes before a cleanup ended at the back of the
+    // tree, so those nodes are still in the cache, and the front, where destruction begins,
+    // is the part this walk touches last.
     const std::vector<Node*>& children = _children.raw();
-    for (std::size_t i = 0; i < children.size(); ++i) {
-        prefetchAhead(children, i);
+    for (std::size_t i = children.size(); i-- > 0;) {
+        if (i >= children.size()) continue; // a child's cleanup removed others
+        prefetchBehind(children, i);
         children[i]->cleanup();
     }
 }

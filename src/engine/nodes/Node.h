@@ -281,6 +281,9 @@ class Node : public Ref {
     // Before visiting list[i]: asks the memory for the nodes a few places on, so the waits for
     // a level's thousands of children overlap instead of coming one after another.
     static void prefetchAhead(const std::vector<Node*>& list, std::size_t i);
+    // The same for a walk from the back.
+    static void prefetchBehind(const std::vector<Node*>& list, std::size_t i);
+    static void prefetchAround(const std::vector<Node*>& list, std::size_t far, std::size_t near);
     // Before the child list changes: walks in progress over it keep the list they began with.
     void keepChildrenForWalks();
     void insertChild(Node* child, int z);

@@ -48,10 +48,10 @@ TEST(NodeLifecycle, EnterAndExitFollowTheRunningScene) {
     EXPECT_FALSE(child->isRunning());
     EXPECT_EQ(child->exits, 1);
     EXPECT_EQ(child->cleanups, 1);
-    // Exits run children first, cleanup reaches every descendant.
+    // Exits run children first; cleanup reaches every descendant, the last child first.
     EXPECT_EQ(journal, (std::vector<std::string>{"child:exitStart", "late:exitStart", "parent:exitStart",
-                                                 "child:exit", "late:exit", "parent:exit", "child:cleanup",
-                                                 "late:cleanup", "parent:cleanup"}));
+                                                 "child:exit", "late:exit", "parent:exit", "late:cleanup",
+                                                 "child:cleanup", "parent:cleanup"}));
     parent->release();
     h.step(); // the pool gives up the creation references
     EXPECT_EQ(journal.back(), "late:destroyed");
