@@ -1,10 +1,10 @@
 #include "engine/audio/SdlMixerBackend.h"
 
+#include "engine/audio/MixerLibrary.h"
 #include "engine/base/Log.h"
 #include "engine/storage/FileUtils.h"
 
 #include <SDL.h>
-#include <SDL_mixer.h>
 
 #include <algorithm>
 #include <cmath>
@@ -32,19 +32,25 @@ SdlMixerBackend::~SdlMixerBackend() {
     // After SDL_Quit (the engine outlived the host at exit) the device is gone already and the
     // process is ending: touching the mixer then is unsafe, so leave the memory to the system.
     if (!_open || !SDL_WasInit(SDL_INIT_AUDIO)) return;
-    Mix_HaltChannel(-1);
-    Mix_HaltMusic();
+    _mix->haltChannel(-1);
+    _mix->haltMusic();
     for (auto& [name, chunk] : _chunks)
-        if (chunk) Mix_FreeChunk(chunk);
+        if (chunk) _mix->freeChunk(chunk);
     for (auto& [name, music] : _music)
-        if (music) Mix_FreeMusic(music);
-    Mix_CloseAudio();
-    Mix_Quit();
+        if (music) _mix->freeMusic(music);
+    _mix->closeAudio();
+    _mix->quit();
     if (_initedSubsystem) SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
 bool SdlMixerBackend::open() {
     if (_open) return true;
+    std::string why;
+    _mix = mixer::api(&why);
+    if (!_mix) {
+        logf(LogLevel::Warning, "audio: cannot load the sound library (%s)", why.c_str());
+        return false;
+    }
     if (!SDL_WasInit(SDL_INIT_AUDIO)) {
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
             logf(LogLevel::Warning, "audio: cannot start SDL audio: %s", SDL_GetError());
@@ -52,24 +58,24 @@ bool SdlMixerBackend::open() {
         }
         _initedSubsystem = true;
     }
-    if ((Mix_Init(MIX_INIT_MP3) & MIX_INIT_MP3) == 0)
+    if ((_mix->init(MIX_INIT_MP3) & MIX_INIT_MP3) == 0)
         logf(LogLevel::Warning, "audio: no MP3 decoder, MP3 files stay silent: %s", Mix_GetError());
-    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+    if (_mix->openAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
         logf(LogLevel::Warning, "audio: cannot open the sound device: %s", Mix_GetError());
-        Mix_Quit();
+        _mix->quit();
         if (_initedSubsystem) SDL_QuitSubSystem(SDL_INIT_AUDIO);
         _initedSubsystem = false;
         return false;
     }
-    _channels = Mix_AllocateChannels(kInitialChannels);
+    _channels = _mix->allocateChannels(kInitialChannels);
     _open = true;
     return true;
 }
 
 void SdlMixerBackend::silence() {
     if (!_open) return;
-    Mix_HaltChannel(-1);
-    Mix_HaltMusic();
+    _mix->haltChannel(-1);
+    _mix->haltMusic();
 }
 
 namespace {
@@ -96,20 +102,20 @@ T* cachedLoad(std::unordered_map<std::string, T*>& cache, const std::string& fil
 
 Mix_Chunk* SdlMixerBackend::chunkFor(const std::string& file) {
     return cachedLoad(
-        _chunks, file, [](const char* path) { return Mix_LoadWAV(path); }, "sound");
+        _chunks, file, [this](const char* path) { return _mix->loadWav(path); }, "sound");
 }
 
 Mix_Music* SdlMixerBackend::musicFor(const std::string& file) {
     return cachedLoad(
-        _music, file, [](const char* path) { return Mix_LoadMUS(path); }, "music");
+        _music, file, [this](const char* path) { return _mix->loadMusic(path); }, "music");
 }
 
 int SdlMixerBackend::freeChannel() {
-    int channel = Mix_GroupAvailable(-1);
+    int channel = _mix->groupAvailable(-1);
     if (channel >= 0 || _channels >= kMaxChannels) return channel;
     // Every channel is busy (many loops at once): grow instead of dropping the sound.
     int before = _channels;
-    _channels = Mix_AllocateChannels(std::min(kMaxChannels, _channels * 2));
+    _channels = _mix->allocateChannels(std::min(kMaxChannels, _channels * 2));
     return _channels > before ? before : -1;
 }
 
@@ -123,28 +129,28 @@ int SdlMixerBackend::startEffect(const std::string& file, bool loop, float volum
         return -1;
     }
     // Volume first, so the sound never starts at the previous sound's level.
-    Mix_Volume(channel, toMixVolume(volume));
-    return Mix_PlayChannel(channel, chunk, loop ? -1 : 0);
+    _mix->volume(channel, toMixVolume(volume));
+    return _mix->playChannel(channel, chunk, loop ? -1 : 0);
 }
 
 void SdlMixerBackend::stopVoice(int voice) {
-    if (_open && voice >= 0 && voice < _channels) Mix_HaltChannel(voice);
+    if (_open && voice >= 0 && voice < _channels) _mix->haltChannel(voice);
 }
 
 void SdlMixerBackend::setVoiceVolume(int voice, float volume) {
-    if (_open && voice >= 0 && voice < _channels) Mix_Volume(voice, toMixVolume(volume));
+    if (_open && voice >= 0 && voice < _channels) _mix->volume(voice, toMixVolume(volume));
 }
 
 bool SdlMixerBackend::isVoicePlaying(int voice) const {
-    return _open && voice >= 0 && voice < _channels && Mix_Playing(voice) != 0;
+    return _open && voice >= 0 && voice < _channels && _mix->playing(voice) != 0;
 }
 
 void SdlMixerBackend::pauseEffects() {
-    if (_open) Mix_Pause(-1);
+    if (_open) _mix->pause(-1);
 }
 
 void SdlMixerBackend::resumeEffects() {
-    if (_open) Mix_Resume(-1);
+    if (_open) _mix->resume(-1);
 }
 
 bool SdlMixerBackend::preloadEffect(const std::string& file) {
@@ -153,10 +159,10 @@ bool SdlMixerBackend::preloadEffect(const std::string& file) {
 
 bool SdlMixerBackend::startMusic(const std::string& file, bool loop) {
     if (!_open) return false;
-    Mix_HaltMusic();
+    _mix->haltMusic();
     Mix_Music* music = musicFor(file);
     if (!music) return false;
-    if (Mix_PlayMusic(music, loop ? -1 : 1) != 0) {
+    if (_mix->playMusic(music, loop ? -1 : 1) != 0) {
         logf(LogLevel::Warning, "audio: cannot play music %s: %s", file.c_str(), Mix_GetError());
         return false;
     }
@@ -164,19 +170,19 @@ bool SdlMixerBackend::startMusic(const std::string& file, bool loop) {
 }
 
 void SdlMixerBackend::stopMusic() {
-    if (_open) Mix_HaltMusic();
+    if (_open) _mix->haltMusic();
 }
 
 void SdlMixerBackend::pauseMusic() {
-    if (_open) Mix_PauseMusic();
+    if (_open) _mix->pauseMusic();
 }
 
 void SdlMixerBackend::resumeMusic() {
-    if (_open) Mix_ResumeMusic();
+    if (_open) _mix->resumeMusic();
 }
 
 void SdlMixerBackend::setMusicVolume(float volume) {
-    if (_open) Mix_VolumeMusic(int(std::lround(volume * MIX_MAX_VOLUME)));
+    if (_open) _mix->volumeMusic(int(std::lround(volume * MIX_MAX_VOLUME)));
 }
 
 } // namespace engine

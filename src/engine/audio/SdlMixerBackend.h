@@ -1,7 +1,7 @@
 #pragma once
-// Effects and music through SDL2_mixer (WAV and MP3). Decoded effects and opened music
-// files are cached for the life of the back end; a file that cannot be read is logged once
-// and remembered as unreadable.
+// Effects and music through SDL2_mixer (WAV and MP3), loaded when the device opens. Decoded effects and
+// opened music files are cached for the life of the back end; a file that cannot be read is logged once and
+// remembered as unreadable.
 #include "engine/audio/AudioBackend.h"
 
 #include <string>
@@ -11,6 +11,9 @@ struct Mix_Chunk;
 typedef struct _Mix_Music Mix_Music;
 
 namespace engine {
+namespace mixer {
+struct Api;
+}
 
 class SdlMixerBackend : public AudioBackend {
   public:
@@ -19,7 +22,8 @@ class SdlMixerBackend : public AudioBackend {
     SdlMixerBackend(const SdlMixerBackend&) = delete;
     SdlMixerBackend& operator=(const SdlMixerBackend&) = delete;
 
-    // Opens the audio device (44.1 kHz stereo); false, with a log line, when it cannot.
+    // Opens the audio device (44.1 kHz stereo); false, with a log line, when it cannot or
+    // the mixer library is missing.
     bool open();
     bool isOpen() const { return _open; }
     // Halts every sound and the music and pauses the device (for a process about to exit).
@@ -44,6 +48,7 @@ class SdlMixerBackend : public AudioBackend {
     Mix_Music* musicFor(const std::string& file);
     int freeChannel();
 
+    const mixer::Api* _mix = nullptr; // set once open() found the library
     bool _open = false;
     bool _initedSubsystem = false;
     int _channels = 0;
