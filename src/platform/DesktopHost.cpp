@@ -132,7 +132,11 @@ class HostRun {
     int exitCode() const { return _exitCode; }
 
   private:
+    // The headless surface and its renderer, or the window (its renderer comes later).
     bool openSurface();
+    bool openWindowRenderer();
+    // Builds the first scene (`launched`) and makes the window's renderer (`rendering`).
+    void launchWhileTheRendererStarts(bool& launched, bool& rendering);
     void handle(HostAction action);
     void feedTape();
     void shoot(const std::string& path);
@@ -175,52 +179,86 @@ bool HostRun::openSurface() {
         _frameW = game.width;
         _frameH = game.height;
         _view = std::make_unique<engine::View>();
-    } else {
-        // The window comes back as the player left it; the command line wins for this run.
-        WindowPlacement defaults;
-        defaults.width = _o.windowWidth;
-        defaults.height = _o.windowHeight;
-        WindowPlacement wanted = loadWindowPlacement(defaults);
-        if (_o.windowSizeGiven) {
-            wanted.width = _o.windowWidth;
-            wanted.height = _o.windowHeight;
-        }
-        if (_o.fullscreen) wanted.fullscreen = true;
-        wanted = fitToDisplays(wanted, connectedDisplays());
-        Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-        if (wanted.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-        if (wanted.maximized) flags |= SDL_WINDOW_MAXIMIZED;
-        _surface.window =
-            SDL_CreateWindow("Korvo", wanted.x.value_or(SDL_WINDOWPOS_CENTERED),
-                             wanted.y.value_or(SDL_WINDOWPOS_CENTERED), wanted.width, wanted.height, flags);
-        if (!_surface.window) {
-            std::fprintf(stderr, "korvo: cannot open a window: %s (try --headless)\n", SDL_GetError());
+        if (!_surface.sdl) {
+            std::fprintf(stderr, "korvo: cannot create a renderer: %s\n", SDL_GetError());
             return false;
         }
-        _placement.emplace(_surface.window, wanted);
-        _surface.sdl =
-            SDL_CreateRenderer(_surface.window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-        if (!_surface.sdl) {
-            engine::logf(LogLevel::Warning, "no accelerated renderer (%s); drawing in software",
-                         SDL_GetError());
-            _surface.sdl = SDL_CreateRenderer(_surface.window, -1, SDL_RENDERER_SOFTWARE);
-        }
-        if (_surface.sdl) {
-            SDL_GetRendererOutputSize(_surface.sdl, &_frameW, &_frameH);
-            // The game keeps the shape it started with, inside the range it is laid out for;
-            // a resized window letterboxes it.
-            const PixelSize game = letterboxedSize({_frameW, _frameH});
-            _frameW = game.width;
-            _frameH = game.height;
-            SDL_RenderSetLogicalSize(_surface.sdl, _frameW, _frameH);
-        }
-        _view = std::make_unique<WindowView>();
+        return true;
+    }
+    // The window comes back as the player left it; the command line wins for this run.
+    WindowPlacement defaults;
+    defaults.width = _o.windowWidth;
+    defaults.height = _o.windowHeight;
+    WindowPlacement wanted = loadWindowPlacement(defaults);
+    if (_o.windowSizeGiven) {
+        wanted.width = _o.windowWidth;
+        wanted.height = _o.windowHeight;
+    }
+    if (_o.fullscreen) wanted.fullscreen = true;
+    wanted = fitToDisplays(wanted, connectedDisplays());
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (wanted.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    if (wanted.maximized) flags |= SDL_WINDOW_MAXIMIZED;
+    _surface.window =
+        SDL_CreateWindow("Korvo", wanted.x.value_or(SDL_WINDOWPOS_CENTERED),
+                         wanted.y.value_or(SDL_WINDOWPOS_CENTERED), wanted.width, wanted.height, flags);
+    if (!_surface.window) {
+        std::fprintf(stderr, "korvo: cannot open a window: %s (try --headless)\n", SDL_GetError());
+        return false;
+    }
+    _placement.emplace(_surface.window, wanted);
+    // The renderer draws into the window's pixels; the game keeps the shape it started
+    // with, inside the range it is laid out for, and a resized window letterboxes it.
+    SDL_GetWindowSizeInPixels(_surface.window, &_frameW, &_frameH);
+    const PixelSize game = letterboxedSize({_frameW, _frameH});
+    _frameW = game.width;
+    _frameH = game.height;
+    _view = std::make_unique<WindowView>();
+    return true;
+}
+
+bool HostRun::openWindowRenderer() {
+    _surface.sdl =
+        SDL_CreateRenderer(_surface.window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (!_surface.sdl) {
+        engine::logf(LogLevel::Warning, "no accelerated renderer (%s); drawing in software", SDL_GetError());
+        _surface.sdl = SDL_CreateRenderer(_surface.window, -1, SDL_RENDERER_SOFTWARE);
     }
     if (!_surface.sdl) {
         std::fprintf(stderr, "korvo: cannot create a renderer: %s\n", SDL_GetError());
         return false;
     }
+    // Should its output differ from the window's pixels after all, the renderer scales the
+    // game's frame to it.
+    SDL_RenderSetLogicalSize(_surface.sdl, _frameW, _frameH);
     return true;
+}
+
+void HostRun::launchWhileTheRendererStarts(bool& launched, bool& rendering) {
+    // Making a window's renderer keeps the main thread busy for a long while (the graphics
+    // driver starts), so the game builds its first scene on a helper thread meanwhile, its
+    // pictures decoding on the other cores. The main thread touches nothing of the game's
+    // until the helper is done, so the game's objects still see one thread at a time.
+    struct Launch {
+        Application* app;
+        bool ok = false;
+    } launch{&_app};
+    SDL_Thread* helper = SDL_CreateThread(
+        [](void* data) {
+            auto* l = static_cast<Launch*>(data);
+            l->ok = l->app->applicationDidFinishLaunching();
+            return 0;
+        },
+        "first-scene", &launch);
+    if (!helper) {
+        // One after the other, then.
+        launched = _app.applicationDidFinishLaunching();
+        rendering = launched && openWindowRenderer();
+        return;
+    }
+    rendering = openWindowRenderer();
+    SDL_WaitThread(helper, nullptr);
+    launched = launch.ok;
 }
 
 bool HostRun::start() {
@@ -232,8 +270,14 @@ bool HostRun::start() {
     _view->setViewName("Korvo");
     _view->setFrameSize(float(_frameW), float(_frameH));
     _director->setView(_view.get());
-    if (!_app.applicationDidFinishLaunching()) {
-        std::fprintf(stderr, "korvo: the game failed to start\n");
+    bool launched = false, rendering = true;
+    if (_headless) {
+        launched = _app.applicationDidFinishLaunching();
+    } else {
+        launchWhileTheRendererStarts(launched, rendering);
+    }
+    if (!launched) std::fprintf(stderr, "korvo: the game failed to start\n");
+    if (!launched || !rendering) {
         _director->reset();
         _exitCode = 1;
         return false;
@@ -552,6 +596,7 @@ int runDesktop(int argc, char** argv, Application& app, const HostInfo& info) {
         engine::AudioEngine::getInstance()->setBackend(std::make_unique<engine::NullAudioBackend>());
     }
     engine::TextureCache::getInstance()->setDecodeWhenDrawn(headless);
+    engine::TextureCache::getInstance()->setDecodeInBackground(!headless);
     if (!info.appId.empty()) {
         // Read by SDL when it makes the window; a value the player set wins.
         setenv("SDL_VIDEO_X11_WMCLASS", info.appId.c_str(), 0);

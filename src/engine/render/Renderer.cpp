@@ -2,6 +2,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/base/View.h"
+#include "engine/render/BackgroundDecode.h"
 #include "engine/render/Texture.h"
 
 #include <algorithm>
@@ -65,6 +66,8 @@ void Renderer::setProjectionFromView(const View& view) {
 }
 
 void Renderer::beginFrame() {
+    // Pictures still being decoded for this scene are finished before anything is drawn.
+    backgrounddecode::finishAll();
     g_current = this;
     _matrix = AffineTransform::IDENTITY;
     _matrixStack.clear();

@@ -2,6 +2,7 @@
 
 #include "engine/base/Director.h"
 #include "engine/base/Log.h"
+#include "engine/render/BackgroundDecode.h"
 #include "engine/render/PictureBleed.h"
 #include "engine/storage/FileUtils.h"
 
@@ -96,10 +97,11 @@ Texture* TextureCache::addImage(const std::string& file) {
     const float scale = Director::getInstance()->getContentScaleFactor();
     Texture* texture = nullptr;
     int width = 0, height = 0;
-    if (bytes && _decodeWhenDrawn && pngSize(*bytes, width, height)) {
+    if (bytes && (_decodeWhenDrawn || _decodeInBackground) && pngSize(*bytes, width, height)) {
         auto encoded = std::make_shared<const std::vector<uint8_t>>(std::move(*bytes));
-        texture = Texture::createDecodedWhenUsed(width, height, scale,
-                                                 [encoded] { return decodePicture(*encoded); });
+        Texture::Decoder decode = [encoded] { return decodePicture(*encoded); };
+        if (!_decodeWhenDrawn) decode = backgrounddecode::start(std::move(decode));
+        texture = Texture::createDecodedWhenUsed(width, height, scale, std::move(decode));
     } else {
         SDL_Surface* surface = bytes && !bytes->empty() ? decodePicture(*bytes) : nullptr;
         if (!surface) {

@@ -32,6 +32,11 @@ class TextureCache {
     // at once, so everything measured with it is the same. Off by default: a window must
     // never decode in the middle of play.
     void setDecodeWhenDrawn(bool later) { _decodeWhenDrawn = later; }
+    // A window decodes its PNGs on worker threads from the moment they are asked for (the
+    // size again from the header), while the scene goes on being built; every frame first
+    // waits for those still being decoded (engine/render/BackgroundDecode.h), so none is
+    // decoded in the middle of play.
+    void setDecodeInBackground(bool background) { _decodeInBackground = background; }
 
   private:
     TextureCache() = default;
@@ -46,6 +51,7 @@ class TextureCache {
     std::unordered_map<std::string, Texture*> _byName;
     uint64_t _pathsGeneration = 0;
     bool _decodeWhenDrawn = false;
+    bool _decodeInBackground = false;
     std::unordered_set<std::string> _reportedMissing;
 };
 

@@ -403,7 +403,7 @@ std::string pictureFile(SDL_Surface* surface, const std::string& name, bool mark
 TEST_F(RenderTest, InvisiblePixelsTakeTheColourOfTheirNeighboursUnlessThePictureSaysItIsBled) {
     // Filtered scaling samples across edges; transparent black would darken them. Pictures
     // the generator made are bled already and say so; only others are bled at load, whether
-    // decoded at once or when first used (as headless runs do).
+    // decoded at once, when first used (as headless runs do) or on a worker (as windows do).
     auto picture = [] {
         SDL_Surface* s = solidSurface(8, 4, {0, 0, 0, 0});
         SDL_Rect left{0, 0, 4, 4};
@@ -411,10 +411,15 @@ TEST_F(RenderTest, InvisiblePixelsTakeTheColourOfTheirNeighboursUnlessThePicture
         return s;
     };
     TextureCache* cache = TextureCache::getInstance();
-    for (bool later : {false, true}) {
+    enum class When { Now, WhenUsed, OnAWorker };
+    for (When when : {When::Now, When::WhenUsed, When::OnAWorker}) {
         for (bool marked : {false, true}) {
-            SCOPED_TRACE(std::string(marked ? "marked" : "unmarked") + (later ? ", decoded when used" : ""));
-            cache->setDecodeWhenDrawn(later);
+            SCOPED_TRACE(std::string(marked ? "marked" : "unmarked") + ", decoded " +
+                         (when == When::Now        ? "now"
+                          : when == When::WhenUsed ? "when used"
+                                                   : "on a worker"));
+            cache->setDecodeWhenDrawn(when == When::WhenUsed);
+            cache->setDecodeInBackground(when == When::OnAWorker);
             const std::string path = pictureFile(picture(), marked ? "marked.png" : "plain.png", marked);
             const std::string bytes = slurpFile(path);
             EXPECT_EQ(
@@ -438,9 +443,10 @@ TEST_F(RenderTest, InvisiblePixelsTakeTheColourOfTheirNeighboursUnlessThePicture
         }
     }
     cache->setDecodeWhenDrawn(false);
+    cache->setDecodeInBackground(false);
 }
 
-TEST_F(RenderTest, APictureDecodedWhenUsedThatTurnsOutDamagedKeepsItsSizeAndDrawsNothing) {
+TEST_F(RenderTest, APictureDecodedLaterThatTurnsOutDamagedKeepsItsSizeAndDrawsNothing) {
     // Its size was read from the header and given to every sprite built with it before the
     // pixels were looked at, so it keeps that size; the rest of the frame still draws.
     const std::string good = pictureFile(solidSurface(6, 3, {0, 255, 0, 255}), "whole.png", true);
@@ -449,18 +455,23 @@ TEST_F(RenderTest, APictureDecodedWhenUsedThatTurnsOutDamagedKeepsItsSizeAndDraw
     const std::string path = good.substr(0, good.rfind('/') + 1) + "cut.png";
     std::ofstream(path, std::ios::binary) << bytes;
     TextureCache* cache = TextureCache::getInstance();
-    cache->setDecodeWhenDrawn(true);
-    Texture* t = cache->addImage(path);
-    cache->setDecodeWhenDrawn(false);
-    ASSERT_NE(t, nullptr);
-    EXPECT_EQ(t->getContentSize(), Size(6, 3));
-    ASSERT_NE(t->getSurface(), nullptr);
-    EXPECT_EQ(t->getSurface()->w, 6);
-    Color4B c;
-    SDL_GetRGBA(static_cast<Uint32*>(t->getSurface()->pixels)[0], t->getSurface()->format, &c.r, &c.g, &c.b,
-                &c.a);
-    EXPECT_EQ(c.a, 0) << "clear";
-    cache->removeTexture(t);
+    for (bool onAWorker : {false, true}) {
+        SCOPED_TRACE(onAWorker ? "on a worker" : "when used");
+        cache->setDecodeWhenDrawn(!onAWorker);
+        cache->setDecodeInBackground(onAWorker);
+        Texture* t = cache->addImage(path);
+        cache->setDecodeWhenDrawn(false);
+        cache->setDecodeInBackground(false);
+        ASSERT_NE(t, nullptr);
+        EXPECT_EQ(t->getContentSize(), Size(6, 3));
+        ASSERT_NE(t->getSurface(), nullptr);
+        EXPECT_EQ(t->getSurface()->w, 6);
+        Color4B c;
+        SDL_GetRGBA(static_cast<Uint32*>(t->getSurface()->pixels)[0], t->getSurface()->format, &c.r, &c.g,
+                    &c.b, &c.a);
+        EXPECT_EQ(c.a, 0) << "clear";
+        cache->removeTexture(t);
+    }
 }
 
 TEST_F(RenderTest, APictureAskedForByNameIsWhatTheNameLeadsToNow) {
