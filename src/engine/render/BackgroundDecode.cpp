@@ -82,9 +82,12 @@ class Pool {
   public:
     static Pool& get() {
         // Never destroyed: its workers wait on it until the process ends.
-        static Pool* pool = new Pool();
+        static Pool* pool = made = new Pool();
         return *pool;
     }
+    // The pool if a decode ever started it: a frame asking whether anything is pending must
+    // not start worker threads in a run that decodes nothing in the background (headless).
+    static Pool* ifMade() { return made.load(); }
     int workers() const { return _workers; }
     void push(std::shared_ptr<Job> job) {
         {
@@ -151,6 +154,7 @@ class Pool {
         }
     }
 
+    static inline std::atomic<Pool*> made{nullptr};
     int _workers = 0;
     std::mutex _mutex;
     std::condition_variable _wake, _idle;
@@ -172,11 +176,12 @@ Decode start(Decode decode) {
 }
 
 void finishAll() {
-    Pool::get().finishAll();
+    if (Pool* pool = Pool::ifMade()) pool->finishAll();
 }
 
 int pending() {
-    return Pool::get().pending();
+    Pool* pool = Pool::ifMade();
+    return pool ? pool->pending() : 0;
 }
 
 int workers() {
