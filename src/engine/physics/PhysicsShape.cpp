@@ -1,5 +1,6 @@
 #include "engine/physics/PhysicsShape.h"
 
+#include "engine/base/FloatBits.h"
 #include "engine/base/Log.h"
 #include "engine/physics/PhysicsBody.h"
 
@@ -7,7 +8,6 @@
 #include <chipmunk/chipmunk_unsafe.h>
 
 #include <algorithm>
-#include <bit>
 #include <cstdint>
 
 namespace engine {
@@ -63,8 +63,8 @@ void PhysicsShape::placeAt(const Vec2& centre) {
     // The solver's corners are always those of _centre and _size (the size never changes), so
     // placing a shape where it is already (as a new body does before it has a node) would
     // only work its corners and area out again. Compared bit for bit: -0 and 0 stay distinct.
-    const bool same = std::bit_cast<uint32_t>(centre.x) == std::bit_cast<uint32_t>(_centre.x) &&
-                      std::bit_cast<uint32_t>(centre.y) == std::bit_cast<uint32_t>(_centre.y);
+    const bool same =
+        floatBits(centre.x) == floatBits(_centre.x) && floatBits(centre.y) == floatBits(_centre.y);
     _centre = centre;
     if (!_cpShape || same) return;
     auto corners = boxCorners(centre, _size);

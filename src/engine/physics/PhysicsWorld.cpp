@@ -1,6 +1,7 @@
 #include "engine/physics/PhysicsWorld.h"
 
 #include "engine/base/Director.h"
+#include "engine/base/FloatBits.h"
 #include "engine/base/Log.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/nodes/Node.h"
@@ -13,7 +14,6 @@
 #include <chipmunk/chipmunk_structs.h>
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <cstdio>
 #include <numbers>
@@ -488,15 +488,15 @@ void PhysicsWorld::placeBody(PhysicsBody* body, bool reindex, uint64_t signature
     double angle;
     if (t.b == 0 && t.a > 0) {
         angle = static_cast<double>(t.b);
-    } else if (body->_placedTurn && std::bit_cast<uint32_t>(t.a) == body->_placedTurnA &&
-               std::bit_cast<uint32_t>(t.b) == body->_placedTurnB) {
+    } else if (body->_placedTurn && floatBits(t.a) == body->_placedTurnA &&
+               floatBits(t.b) == body->_placedTurnB) {
         // Compared bit for bit: atan2 tells -0 from +0.
         angle = body->_placedAngle;
     } else {
         angle = std::atan2(static_cast<double>(t.b), static_cast<double>(t.a));
         body->_placedTurn = true;
-        body->_placedTurnA = std::bit_cast<uint32_t>(t.a);
-        body->_placedTurnB = std::bit_cast<uint32_t>(t.b);
+        body->_placedTurnA = floatBits(t.a);
+        body->_placedTurnB = floatBits(t.b);
         body->_placedAngle = angle;
     }
     const cpFloat had = cpBodyGetAngle(body->_cpBody);
