@@ -48,6 +48,9 @@ constexpr std::size_t kMaxKeptPages = 4096;
 // While pictures are kept, starting anew would lose them all; it waits until this many.
 constexpr std::size_t kMaxKeptPagesWithPictures = 16384;
 constexpr std::size_t kMaxPictures = 2048;
+// The pictures' pages are mapped into a process a stretch at a time, not a fault per page.
+constexpr std::size_t kStoreStretchPages = 512;
+constexpr std::size_t kMaxStoreStretches = 65536; // 128 GiB of pictures
 constexpr uint32_t kNoCell = UINT32_MAX;
 constexpr std::size_t kMaxSkipPages = 64;
 constexpr std::size_t kMapsBufferBytes = std::size_t(8) << 20;
@@ -122,6 +125,10 @@ struct Control {
     uintptr_t kept[kMaxPages];  // pages written since the first mark, in the order first written
     uint32_t order[kMaxPages];  // scratch: written pages in the order of their addresses
     uintptr_t pages[kMaxPages]; // scratch: the pages of a picture
+    // Stretches of the pictures' pages this process has mapped (see mapStoreStretch), and the
+    // process they are true of: a forked child maps shared memory anew.
+    pid_t mappedBy;
+    uint64_t storeMapped[kMaxStoreStretches / 64];
 };
 
 Control* gControl = nullptr;
@@ -469,6 +476,26 @@ void unlockStore() {
     gStore->lockedBy.store(0, std::memory_order_release);
 }
 
+// Every process maps each page of the pictures' shared memory it touches with a page fault of
+// its own, and a job touches most of it in time; mapping a stretch at once, before the first
+// touch, costs the kernel a fraction of that.
+void mapStoreStretch(uint32_t cell) {
+    Control& c = *gControl;
+    const pid_t me = getpid();
+    if (c.mappedBy != me) {
+        std::memset(c.storeMapped, 0, sizeof c.storeMapped);
+        c.mappedBy = me;
+    }
+    const std::size_t stretch = cell / kStoreStretchPages;
+    if (stretch >= kMaxStoreStretches || (c.storeMapped[stretch / 64] >> (stretch % 64)) & 1u) return;
+    c.storeMapped[stretch / 64] |= uint64_t(1) << (stretch % 64);
+    const std::size_t first = stretch * kStoreStretchPages;
+    const std::size_t pages = std::min(kStoreStretchPages, gStore->cells - first);
+#ifdef MADV_POPULATE_WRITE
+    madvise(gStorePages + first * c.pageSize, pages * c.pageSize, MADV_POPULATE_WRITE);
+#endif
+}
+
 void unpin(Picture& p) {
     lockStore();
     --p.pins;
@@ -618,6 +645,7 @@ void MemoryCheckpoint::setPictureBudget(std::size_t bytes) {
     gCells = cellsAt;
     gStorePages = pages;
     gStore = store;
+    c.mappedBy = 0; // none of it is mapped yet
 }
 
 bool MemoryCheckpoint::keep(uint64_t tag, double value) {
@@ -681,6 +709,8 @@ bool MemoryCheckpoint::keep(uint64_t tag, double value) {
     unlockStore();
     // The cells are this picture's alone: their pages are copied with the store unlocked.
     for (uint32_t cell = p->first; cell != kNoCell; cell = gCells[cell].next)
+        mapStoreStretch(cell);
+    for (uint32_t cell = p->first; cell != kNoCell; cell = gCells[cell].next)
         std::memcpy(gStorePages + std::size_t(cell) * c.pageSize,
                     reinterpret_cast<const void*>(gCells[cell].page), c.pageSize);
     p->ready = true;
@@ -701,8 +731,10 @@ bool MemoryCheckpoint::restoreKept(uint64_t tag) {
     ++p->pins; // its cells stay its own while they are copied with the store unlocked
     unlockStore();
     std::size_t count = 0;
-    for (uint32_t cell = p->first; cell != kNoCell; cell = gCells[cell].next)
+    for (uint32_t cell = p->first; cell != kNoCell; cell = gCells[cell].next) {
         c.pages[count++] = gCells[cell].page;
+        mapStoreStretch(cell);
+    }
     // Every written page the picture does not hold is the base; then its own pages (a write to
     // one not written here yet copies its base aside first, as any write does).
     for (std::size_t i = 0; i < c.keptCount; ++i) {
