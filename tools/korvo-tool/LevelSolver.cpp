@@ -668,6 +668,98 @@ void noteKeptBytes() {
     }
 }
 
+// Plays `taps` on from the probe's frame, from tap `next` on, and says whether the run
+// finishes with enough diamonds.
+bool finishesWith(const std::vector<uint32_t>& taps, std::size_t next, uint64_t limit) {
+    LevelProbe& probe = *gWorker.probe;
+    while (probe.frame() < limit) {
+        stepProbe(tapDownAt(taps, next, probe.frame()));
+        if (probe.dead()) return false;
+        if (probe.finished()) return probe.diamonds() >= gWorker.settings->diamonds;
+    }
+    return false;
+}
+
+// The check's states are worth more than any node's, so they push those out of a full store
+// (the search is over), but never the level's start.
+constexpr double kCheckWorth = 1e300;
+
+uint64_t checkTag(uint32_t walk, int tap) {
+    return (uint64_t(0xffffffffu) << 32) | (uint64_t(walk & 0xffffu) << 16) | uint32_t(tap);
+}
+
+// Goes back to a state some job kept; the job's own fields of the worker stay this job's.
+bool restoreKeptHere(uint64_t tag) {
+    const int job = gWorker.job;
+    flushFrames();
+    if (!PlaySnapshot::restoreKept(tag)) return false;
+    gWorker.job = job;
+    gWorker.chain = 1;
+    gWorker.frames = 0;
+    gWorker.stepNanos = 0;
+    gWorker.snapshots = true;
+    ownSaves(); // the state may be another job's, with its folder
+    return true;
+}
+
+// Whether the checked run finishes as asked without tap `k`, from the state before it.
+bool finishesWithout(int k) {
+    const SearchPool::TapCheck& c = shared().check;
+    const std::vector<uint32_t> rest(c.taps + k + 1, c.taps + c.count);
+    return finishesWith(rest, 0, c.limit);
+}
+
+// The walk along the checked run: before each tap the state is kept for the jobs that play on
+// without it (or, with no room to keep it, that is tried here from a snapshot); after the last
+// tap the run itself plays on to say whether it finishes.
+void walkCheckedRun() {
+    SearchPool::TapCheck& c = shared().check;
+    LevelProbe& probe = *gWorker.probe;
+    if (!restoreKeptHere(kStartTag) || probe.frame() != 0) {
+        c.finishes = 2;
+        return;
+    }
+    const std::vector<uint32_t> taps(c.taps, c.taps + c.count);
+    std::size_t next = 0;
+    for (int k = 0; k < c.count; ++k) {
+        while (probe.frame() < taps[std::size_t(k)])
+            stepProbe(tapDownAt(taps, next, probe.frame()));
+        c.keys[k] = probe.stateKey();
+        flushFrames(); // a job restoring the state must not count these frames again
+        if (PlaySnapshot::keep(checkTag(c.walk, k), kCheckWorth)) {
+            c.kept[k] = 1;
+        } else {
+            c.kept[k] = 2;
+            if (!playFromSnapshot([k] { shared().withoutTap[k] = finishesWithout(k) ? 1 : 2; }))
+                shared().withoutTap[k] = 2; // untried: the tap stays
+        }
+        c.walked.store(k + 1);
+        sem_post(&shared().reports);
+    }
+    c.finishes = finishesWith(taps, next, c.limit) ? 1 : 2;
+}
+
+// Plays the checked run on without tap `k` from the state the walk kept before it (or, when
+// that is gone, from the level's start).
+void tryWithout(int k) {
+    SearchPool::TapCheck& c = shared().check;
+    LevelProbe& probe = *gWorker.probe;
+    const uint64_t tag = checkTag(c.walk, k);
+    if (restoreKeptHere(tag)) {
+        PlaySnapshot::forget(tag);
+    } else if (restoreKeptHere(kStartTag)) {
+        playAgainTo(std::vector<uint32_t>(c.taps, c.taps + k), c.taps[k]);
+    } else {
+        shared().withoutTap[k] = 2;
+        return;
+    }
+    if (probe.frame() != c.taps[k] || probe.stateKey() != c.keys[k]) {
+        shared().withoutTap[k] = 2; // not the walk's state: the tap stays
+        return;
+    }
+    shared().withoutTap[k] = finishesWithout(k) ? 1 : 2;
+}
+
 // A job: grows the nodes the director gives it until told to go.
 [[noreturn]] void work(int job) {
     SearchPool::Shared& s = shared();
@@ -685,11 +777,18 @@ void noteKeptBytes() {
         sem_post(&s.reports);
         while (!waitAWhile(j.wake)) {
             reapChildren(); // the children of taps tried when no snapshot could be taken
-            if (stopping()) _exit(0);
+            if (stopping() && !s.keepJobs) _exit(0);
         }
         if (j.state == SearchPool::kJobQuit) _exit(0);
         waitToken(); // the director counted us busy
-        const bool grown = growGiven(j.slot);
+        bool grown = true;
+        if (j.task == SearchPool::kTaskWalk) {
+            walkCheckedRun();
+        } else if (j.task == SearchPool::kTaskWithout) {
+            tryWithout(j.tap);
+        } else {
+            grown = growGiven(j.slot);
+        }
         flushFrames();
         noteKeptBytes();
         if (!grown) j.state = SearchPool::kJobGone;
@@ -721,6 +820,12 @@ void startJob(int job) {
         const pid_t pid = wait(&status);
         if (pid < 0) {
             if (errno == EINTR) continue;
+            // Handing back the kept states' memory takes the kernel a while (a tenth of a second
+            // for 512 MB); nobody needs to wait for that, nor for its output to close.
+            s.jobsGone = 1;
+            sem_post(&s.reports);
+            close(STDOUT_FILENO);
+            close(STDERR_FILENO);
             _exit(0);
         }
         int job = 0;
@@ -759,6 +864,7 @@ bool giveNodesToJobs(SearchPool& pool, std::set<Queued>& open, int jobs) {
         if (state != SearchPool::kJobIdle || open.empty()) continue;
         const auto pick = open.begin();
         s.busy.fetch_add(1);
+        j.task = SearchPool::kTaskGrow;
         j.slot = pick->slot;
         j.state = SearchPool::kJobGiven;
         open.erase(pick);
@@ -838,6 +944,7 @@ bool searchPass(SearchPool& pool, LevelProbe& probe, const SolveSettings& settin
     s.sleeping = 0;
     s.tapsStored = 0;
     s.jobsGrow = 0;
+    s.keepJobs = 0;
     for (int job = 0; job < settings.jobs; ++job)
         s.jobs[job].state = SearchPool::kJobGone;
     while (sem_trywait(&s.startWake) == 0) {
@@ -864,7 +971,10 @@ bool searchPass(SearchPool& pool, LevelProbe& probe, const SolveSettings& settin
     std::fflush(stdout);
     std::fflush(stderr);
     s.busy.fetch_add(1); // the first node's process
+    s.jobsGone = 0;
+    s.supervisor = 0;
     const pid_t first = fork();
+    if (first > 0) s.supervisor = first;
     if (first == 0) {
         engine::setLogLevel(engine::LogLevel::Error);
         leaveUnusedLibrariesOutOfForks();
@@ -937,7 +1047,10 @@ bool searchPass(SearchPool& pool, LevelProbe& probe, const SolveSettings& settin
             timedOut = s.found == 0;
             s.stop = 1;
         }
-        if (!s.stop && s.found && s.busy.load() == 0) s.stop = 1;
+        if (!s.stop && s.found && s.busy.load() == 0) {
+            s.keepJobs = s.jobsGrow; // for the check of the taps
+            s.stop = 1;
+        }
         if (s.stop) {
             for (const Queued& q : open)
                 command(pool, q.slot, SearchPool::kQuit);
@@ -996,7 +1109,8 @@ bool searchPass(SearchPool& pool, LevelProbe& probe, const SolveSettings& settin
             if (open.empty() && s.busy.load() == 0) break; // every reachable state explored
         }
     }
-    // Everyone has left or is leaving; collect them.
+    // Everyone has left or is leaving (but the jobs that stay for the check); collect them.
+    if (s.keepJobs) return true;
     if (s.jobsGrow) {
         quitJobs(pool, settings.jobs);
     } else {
@@ -1004,18 +1118,6 @@ bool searchPass(SearchPool& pool, LevelProbe& probe, const SolveSettings& settin
     }
     waitForAllChildren();
     return s.found != 0;
-}
-
-// Plays `taps` on from the probe's frame, from tap `next` on, and says whether the run
-// finishes with enough diamonds.
-bool finishesWith(const std::vector<uint32_t>& taps, std::size_t next, uint64_t limit) {
-    LevelProbe& probe = *gWorker.probe;
-    while (probe.frame() < limit) {
-        stepProbe(tapDownAt(taps, next, probe.frame()));
-        if (probe.dead()) return false;
-        if (probe.finished()) return probe.diamonds() >= gWorker.settings->diamonds;
-    }
-    return false;
 }
 
 // The taps the run can do without, each on its own. One process walks the taps and, before
@@ -1068,6 +1170,85 @@ std::vector<int> needlessTaps(SearchPool& pool, const std::vector<uint32_t>& tap
     return needless;
 }
 
+struct TapsChecked {
+    bool walked = false;   // false: the check could not be made (no job left to make it)
+    bool finishes = false; // the run with every one of the taps
+    std::vector<int> needless;
+};
+
+// The needless-tap check made by the jobs that stay after the search: one walks the run and
+// keeps the state before each tap, the others play on from those states without the tap, each
+// as soon as the walk has passed it.
+TapsChecked checkTapsInJobs(SearchPool& pool, const std::vector<uint32_t>& taps, uint64_t limit, int jobs) {
+    SearchPool::Shared& s = pool.shared();
+    SearchPool::TapCheck& c = s.check;
+    TapsChecked out;
+    ++c.walk;
+    c.count = int(taps.size());
+    c.limit = limit;
+    for (std::size_t i = 0; i < taps.size(); ++i) {
+        c.taps[i] = taps[i];
+        c.kept[i] = 0;
+        s.withoutTap[i] = 0;
+    }
+    c.walked = 0;
+    c.finishes = 0;
+    const auto give = [&](int job, int task, int tap) {
+        SearchPool::Job& j = s.jobs[job];
+        s.busy.fetch_add(1);
+        j.task = task;
+        j.tap = tap;
+        j.state = SearchPool::kJobGiven;
+        sem_post(&j.wake);
+    };
+    std::vector<int> given(std::size_t(jobs), -2); // per job: the tap it tries, -1 the walk, -2 none
+    int walker = -1;
+    int next = 0; // the first tap no job was given yet
+    for (;;) {
+        bool anyJob = false;
+        bool working = false;
+        for (int job = 0; job < jobs; ++job) {
+            const int state = s.jobs[job].state.load();
+            anyJob = anyJob || state != SearchPool::kJobGone;
+            if (state == SearchPool::kJobGiven) {
+                working = true;
+                continue;
+            }
+            // Done, or gone without an answer: an untried tap stays, a broken walk checks nothing.
+            int& mine = given[std::size_t(job)];
+            if (mine >= 0 && s.withoutTap[mine] == 0) s.withoutTap[mine] = 2;
+            if (mine == -1 && c.finishes == 0) c.finishes = 2;
+            mine = -2;
+            if (state != SearchPool::kJobIdle) continue;
+            if (walker < 0) {
+                walker = job;
+                mine = -1;
+                give(job, SearchPool::kTaskWalk, 0);
+                working = true;
+                continue;
+            }
+            while (next < c.walked.load() && c.kept[next] != 1)
+                ++next;
+            if (next < c.walked.load()) {
+                mine = next;
+                give(job, SearchPool::kTaskWithout, next++);
+                working = true;
+            }
+        }
+        if (walker >= 0 && !working && c.finishes != 0) break;
+        if (!anyJob) return out;
+        // (No child of this process is reaped here: a replay of the taps may run meanwhile.)
+        waitAWhile(s.reports);
+    }
+    out.walked = c.walked.load() == c.count;
+    out.finishes = c.finishes == 1;
+    for (int i = 0; i < c.count; ++i) {
+        if (s.withoutTap[i] == 0) s.withoutTap[i] = 2;
+        if (s.withoutTap[i] == 1) out.needless.push_back(i);
+    }
+    return out;
+}
+
 // Whether `taps` played from the level's start (in a child) finish with enough diamonds.
 bool finishesFromStart(SearchPool& pool, const std::vector<uint32_t>& taps, uint64_t limit) {
     SearchPool::Shared& s = pool.shared();
@@ -1086,7 +1267,9 @@ bool finishesFromStart(SearchPool& pool, const std::vector<uint32_t>& taps, uint
 }
 
 // Replays `tape` from a restart in a child and returns its result line.
-std::string replayLine(SearchPool& pool, const platform::InputTape& tape, const LevelRestart& restart) {
+// Starts replaying `tape` from a restart in a child, which writes its result line for
+// `replayLine`. Returns the child (-1: none could be made).
+pid_t startReplay(SearchPool& pool, const platform::InputTape& tape, const LevelRestart& restart) {
     SearchPool::Shared& s = pool.shared();
     s.outcome[0] = 0;
     std::fflush(stdout);
@@ -1102,9 +1285,31 @@ std::string replayLine(SearchPool& pool, const platform::InputTape& tape, const 
         std::snprintf(s.outcome, sizeof s.outcome, "%s", r.outcome.c_str());
         _exit(0);
     }
+    return pid;
+}
+
+// The result line of the replay `startReplay` started, once it is over.
+std::string replayLine(SearchPool& pool, pid_t replay) {
     int status = 0;
-    if (pid > 0) waitpid(pid, &status, 0);
-    return s.outcome;
+    if (replay > 0) waitpid(replay, &status, 0);
+    return pool.shared().outcome;
+}
+
+// A replay no longer wanted (its taps changed) ends at once.
+void abandonReplay(pid_t replay) {
+    if (replay <= 0) return;
+    kill(replay, SIGKILL);
+    int status = 0;
+    waitpid(replay, &status, 0);
+}
+
+platform::InputTape tapeOf(const std::vector<uint32_t>& taps) {
+    platform::InputTape tape;
+    for (uint32_t t : taps) {
+        tape.events.push_back({t, true});
+        tape.events.push_back({uint64_t(t) + kSolverTapFrames, false});
+    }
+    return tape;
 }
 
 } // namespace
@@ -1164,7 +1369,55 @@ SolveResult solveRunningLevel(const SolveSettings& settings, const LevelRestart&
     // goes, and the rest are tried again. A run that finishes much later than the one found is
     // not wanted: the runs without a tap that never finish end two seconds after it.
     std::vector<uint32_t> taps(s.taps, s.taps + (found ? s.tapCount : 0));
-    if (found) {
+    const bool checkInJobs = found && s.keepJobs;
+    pid_t replay = -1; // replaying `replayed` from a restart
+    std::vector<uint32_t> replayed;
+    if (checkInJobs) {
+        s.stop = 0;
+        const uint64_t limit = uint64_t(s.finishFrame) + 60 * 2;
+        // The run to check next, and the taps known to finish should it not.
+        std::vector<uint32_t> candidate = taps;
+        std::vector<uint32_t> fallback;
+        bool firstWalk = true;
+        while (!candidate.empty() && Clock::now() < deadline) {
+            // A run with taps left out is often the last checked: its replay runs meanwhile.
+            if (!firstWalk) {
+                abandonReplay(replay);
+                replay = startReplay(pool, tapeOf(candidate), restart);
+                replayed = candidate;
+            }
+            firstWalk = false;
+            const TapsChecked checked = checkTapsInJobs(pool, candidate, limit, settings.jobs);
+            if (!checked.walked) break;
+            if (!checked.finishes) {
+                // Leaving out several taps at once lost the finish: one at a time, then.
+                if (fallback.empty()) break;
+                candidate = fallback;
+                fallback.clear();
+                continue;
+            }
+            taps = candidate;
+            if (checked.needless.empty()) break;
+            std::vector<uint32_t> fewer;
+            for (std::size_t i = 0, n = 0; i < taps.size(); ++i) {
+                if (n < checked.needless.size() && checked.needless[n] == int(i)) {
+                    ++n;
+                } else {
+                    fewer.push_back(taps[i]);
+                }
+            }
+            fallback.clear();
+            if (checked.needless.size() > 1) {
+                fallback = taps;
+                fallback.erase(fallback.begin() + checked.needless.front());
+            } else {
+                taps = fewer; // the run without that one tap was seen to finish
+            }
+            candidate = fewer;
+        }
+        if (!fallback.empty() && candidate != taps) taps = fallback; // the time ran out before the check
+        quitJobs(pool, settings.jobs);
+    } else if (found) {
         s.stop = 0;
         const uint64_t limit = uint64_t(s.finishFrame) + 60 * 2;
         while (!taps.empty() && Clock::now() < deadline) {
@@ -1205,11 +1458,20 @@ SolveResult solveRunningLevel(const SolveSettings& settings, const LevelRestart&
     if (found) {
         result.found = true;
         result.tapCount = int(taps.size());
-        for (uint32_t t : taps) {
-            result.tape.events.push_back({t, true});
-            result.tape.events.push_back({uint64_t(t) + kSolverTapFrames, false});
+        result.tape = tapeOf(taps);
+        if (replay <= 0 || replayed != taps) {
+            abandonReplay(replay);
+            replay = startReplay(pool, result.tape, restart);
         }
-        result.outcome = replayLine(pool, result.tape, restart);
+        result.outcome = replayLine(pool, replay);
+    } else {
+        abandonReplay(replay);
+    }
+    if (checkInJobs && s.supervisor > 0) {
+        // The jobs leave while the tape is checked; the process that made them is left to end.
+        while (!s.jobsGone && waitpid(s.supervisor, nullptr, WNOHANG) == 0)
+            waitAWhile(s.reports);
+        waitpid(s.supervisor, nullptr, WNOHANG);
     }
     std::error_code ec;
     std::filesystem::remove_all(gWorker.scratch, ec);

@@ -42,11 +42,30 @@ class SearchPool {
     // A process that grows node after node, each from a state it keeps or by playing the
     // node's taps again from the level's start, which it keeps too.
     enum JobState : int { kJobStarting = 0, kJobIdle = 1, kJobGiven = 2, kJobQuit = 3, kJobGone = 4 };
+    // What a job is given: a node to grow, or, once a run is found, a part of the check for
+    // taps the run can do without (the walk along the run, or the run without one tap).
+    enum JobTask : int { kTaskGrow = 0, kTaskWalk = 1, kTaskWithout = 2 };
     struct Job {
         sem_t wake;
         std::atomic<int> state;
+        int task;
         int slot; // the node given to it
+        int tap;  // kTaskWithout: the tap left out
         int pid;
+    };
+
+    // The check of a found run's taps: one job walks the run and keeps the state before each
+    // tap; the others play on from those states without the tap.
+    struct TapCheck {
+        uint32_t walk; // tells one walk's kept states from the last's
+        int count;
+        uint64_t limit; // a run that has not finished by this frame does not count
+        uint32_t taps[kMaxTaps];
+        uint64_t keys[kMaxTaps]; // the state key at each tap's frame on the walk
+        // 1: the state before tap i is kept for any job; 2: the walk tried tap i itself.
+        int8_t kept[kMaxTaps];
+        std::atomic<int> walked; // taps the walk has passed
+        int finishes;            // the walked run itself: 1 finishes as asked, 2 not, 0 not known
     };
 
     struct Shared {
@@ -85,6 +104,13 @@ class SearchPool {
         uint32_t taps[kMaxTaps];
         // Whether the run still finishes as asked without tap i (1 yes, 2 no).
         int8_t withoutTap[kMaxTaps];
+        // Found: the jobs stay for the check of the taps (else they leave with the search).
+        int keepJobs;
+        TapCheck check;
+        // The process that holds the level's start and makes the jobs, and whether they are
+        // all gone.
+        int supervisor;
+        std::atomic<int> jobsGone;
         // The tape's check, written by the replaying process.
         char outcome[128];
         // Kept nodes to grow, for the process at the level's start (-1: leave).
