@@ -74,9 +74,13 @@ void PhysicsShape::placeAt(const Vec2& centre) {
 void PhysicsShape::applyFilter() {
     if (!_cpShape) return;
     // The solver's own filter only has to let through every pair that either reports or
-    // collides; the world sorts out which of the two it is when the pair begins.
+    // collides; the world sorts out which of the two it is when the pair begins. A sensor
+    // never collides, so only its contact test bits can let a pair through: the hero's side
+    // and ground sensors would otherwise be tested against every pass-through element they
+    // overlap, on every substep, for a contact nobody hears.
     auto category = static_cast<cpBitmask>(_category);
-    auto mask = static_cast<cpBitmask>(_collision) | static_cast<cpBitmask>(_contactTest);
+    auto mask = static_cast<cpBitmask>(_contactTest);
+    if (!_sensor) mask |= static_cast<cpBitmask>(_collision);
     cpShapeSetFilter(_cpShape, cpShapeFilterNew(CP_NO_GROUP, category, mask));
     cpShapeSetSensor(_cpShape, _sensor ? cpTrue : cpFalse);
 }

@@ -192,6 +192,25 @@ TEST_F(Contacts, SolveCallbacksGivenLaterAreHeardAtOnce) {
     Director::getInstance()->getEventDispatcher().removeEventListener(late);
 }
 
+// A callback may hand out a solve callback in the middle of a substep whose pairs were
+// already asked about theirs: the pairs solved after it in that substep are heard. Separates
+// come after every pair of the substep was asked and before any is solved.
+TEST_F(Contacts, SolveCallbackGivenMidSubstepIsHeardInThatSubstep) {
+    listener->onContactPreSolve = nullptr;
+    addFloor();
+    addBox(scene, {100, 20}, {30, 30}, true);
+    Node* leaving = addBox(scene, {300, 20}, {30, 30}, true);
+    harness.step(30); // both resting, so both pairs are solved in every substep
+    int post = 0;
+    listener->onContactSeparate = [&](PhysicsContact&) {
+        listener->onContactPostSolve = [&](PhysicsContact&, const PhysicsContactPostSolve&) { ++post; };
+    };
+    leaving->getPhysicsBody()->setVelocity({0, 6000}); // off the floor in the first substep
+    harness.step(1);
+    EXPECT_EQ(post, world->getSubsteps()) << "the box still resting, in every substep";
+    listener->onContactPostSolve = nullptr;
+}
+
 TEST_F(Contacts, PausedListenerHearsNothing) {
     Node* owner = Node::create();
     scene->addChild(owner);
