@@ -1,18 +1,32 @@
 // The smallest SDL2 program that does what the game must do before its first frame: start
 // the video driver, load one picture with SDL_image and draw one frame, in software
 // (--headless, on the dummy driver) or in a window of the game's start-up size. The process
-// benchmark measures the game against it.
+// benchmark measures the game against it; --print-present writes the monotonic time, in
+// microseconds, at which the first present returned, as the game's --frame-work does.
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 
 int main(int argc, char** argv) {
-    const bool headless = argc > 2 && std::strcmp(argv[1], "--headless") == 0;
-    const char* picture = argc > 2 ? argv[2] : (argc > 1 ? argv[1] : nullptr);
-    if (!picture || (argc > 2 && !headless)) {
-        std::fprintf(stderr, "usage: baseline_sdl [--headless] PICTURE.png\n");
+    bool headless = false, printPresent = false;
+    const char* picture = nullptr;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--headless") == 0) {
+            headless = true;
+        } else if (std::strcmp(argv[i], "--print-present") == 0) {
+            printPresent = true;
+        } else if (!picture) {
+            picture = argv[i];
+        } else {
+            picture = nullptr;
+            break;
+        }
+    }
+    if (!picture) {
+        std::fprintf(stderr, "usage: baseline_sdl [--headless] [--print-present] PICTURE.png\n");
         return 2;
     }
     if (headless) SDL_setenv("SDL_VIDEODRIVER", "dummy", 1);
@@ -38,6 +52,11 @@ int main(int argc, char** argv) {
     SDL_RenderClear(renderer);
     SDL_RenderCopy(renderer, texture, nullptr, nullptr);
     SDL_RenderPresent(renderer);
+    if (printPresent) {
+        const auto now = std::chrono::steady_clock::now().time_since_epoch();
+        std::printf("%lld\n", static_cast<long long>(
+                                  std::chrono::duration_cast<std::chrono::microseconds>(now).count()));
+    }
     SDL_DestroyTexture(texture);
     SDL_FreeSurface(image);
     SDL_DestroyRenderer(renderer);

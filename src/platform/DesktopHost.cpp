@@ -18,6 +18,7 @@
 #include "game/RunStateHash.h"
 #include "platform/Application.h"
 #include "platform/FrameClock.h"
+#include "platform/FrameWorkLog.h"
 #include "platform/InputMapper.h"
 #include "platform/InputTape.h"
 #include "platform/InstalledFonts.h"
@@ -157,6 +158,7 @@ class HostRun {
     std::optional<uint64_t> _frameLimit;
     FrameClock _clock;
     std::optional<TapeFeed> _feed;
+    std::optional<FrameWorkLog> _frameWork;
     std::size_t _nextShot = 0;
     bool _background = false;
     bool _quit = false;
@@ -307,6 +309,10 @@ bool HostRun::start() {
     if (_replay)
         _feed.emplace(*_replay, engine::Vec2(_view->getDesignResolutionSize().width * 0.5f,
                                              _view->getDesignResolutionSize().height * 0.4f));
+    if (!_o.frameWork.empty()) {
+        _frameWork.emplace();
+        _frameWork->reserve(_frameLimit.value_or(kDefaultHeadlessFrames) + 1);
+    }
     takeFrameShots(); // pictures of frame 0: the first scene as it starts
     return true;
 }
@@ -387,7 +393,11 @@ void HostRun::step() {
 
     for (int i = 0; i < steps && !_quit; ++i) {
         feedTape();
+        const auto begun = FrameWorkLog::Clock::now();
         _director->stepFrame();
+        if (_frameWork)
+            _frameWork->stepped(_director->getTotalFrames(),
+                                std::chrono::duration<double>(FrameWorkLog::Clock::now() - begun).count());
         takeFrameShots();
         if (auto line = takeRunOutcome()) {
             // The first level that ends decides the run's result line.
@@ -401,8 +411,16 @@ void HostRun::step() {
 }
 
 void HostRun::present() {
-    if (_headless) return;
+    // Headless runs draw only at the end, unless each frame's drawing is being measured.
+    if (_headless && !_frameWork) return;
+    const auto begun = FrameWorkLog::Clock::now();
     drawFrame(*_renderer, *_view);
+    const auto drawn = FrameWorkLog::Clock::now();
+    const double drawing = std::chrono::duration<double>(drawn - begun).count();
+    if (_headless) {
+        _frameWork->drawn(_director->getTotalFrames(), drawing, drawn);
+        return;
+    }
     if (_quit && !_o.screenshot.empty()) {
         if (!writeRendererToPng(_surface.sdl, _o.screenshot)) {
             engine::logf(LogLevel::Error, "could not write the screenshot %s", _o.screenshot.c_str());
@@ -410,6 +428,7 @@ void HostRun::present() {
         }
     }
     SDL_RenderPresent(_surface.sdl);
+    if (_frameWork) _frameWork->drawn(_director->getTotalFrames(), drawing, FrameWorkLog::Clock::now());
     if (_background) SDL_WaitEventTimeout(nullptr, 100);
 }
 
@@ -421,6 +440,10 @@ int HostRun::finish() {
                      static_cast<unsigned long long>(_director->getTotalFrames()),
                      _o.frameShots[_nextShot].path.c_str(),
                      static_cast<unsigned long long>(_o.frameShots[_nextShot].frame));
+        _exitCode = 1;
+    }
+    if (_frameWork && !_frameWork->save(_o.frameWork)) {
+        engine::logf(LogLevel::Error, "could not write the frame times %s", _o.frameWork.c_str());
         _exitCode = 1;
     }
     if (_recorder) {
@@ -595,7 +618,8 @@ int runDesktop(int argc, char** argv, Application& app, const HostInfo& info) {
         // device (not even SDL's silent one, whose thread exit would wait for) is opened.
         engine::AudioEngine::getInstance()->setBackend(std::make_unique<engine::NullAudioBackend>());
     }
-    engine::TextureCache::getInstance()->setDecodeWhenDrawn(headless);
+    // A headless run measuring its frames draws every one, and decodes as a window does.
+    engine::TextureCache::getInstance()->setDecodeWhenDrawn(headless && o.frameWork.empty());
     engine::TextureCache::getInstance()->setDecodeInBackground(!headless);
     if (!info.appId.empty()) {
         // Read by SDL when it makes the window; a value the player set wins.

@@ -57,6 +57,9 @@ std::string usageText() {
            "  --replay TAPE        play back a recorded input tape\n"
            "  --record TAPE        record the input to a tape\n"
            "  --hash               after the result line, a fingerprint of the final state\n"
+           "  --frame-work FILE    write what each frame cost: its step and its drawing in\n"
+           "                       microseconds, and when it was shown (a headless run then\n"
+           "                       draws every frame)\n"
            "  --verbose            debug lines in the log (standard error)\n";
 }
 
@@ -162,6 +165,8 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
             if (!value(o.replay)) break;
         } else if (a == "--record") {
             if (!value(o.record)) break;
+        } else if (a == "--frame-work") {
+            if (!value(o.frameWork)) break;
         } else {
             r.error = "unknown option '" + a + "'";
             break;

@@ -36,6 +36,7 @@ struct HostOptions {
     std::string replay;       // input tape to play back
     std::string record;       // input tape to write
     bool hash = false;        // a fingerprint of the final state after the result line
+    std::string frameWork;    // file for each frame's step and drawing times (headless runs draw every frame)
     bool verbose = false;     // debug lines in the log
     bool showHelp = false;
     bool showVersion = false;

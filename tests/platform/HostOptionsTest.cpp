@@ -34,6 +34,7 @@ TEST(HostOptions, ReadsEveryOption) {
     EXPECT_FALSE(parseCommandLine({}).options.windowSizeGiven) << "without --window the last size is used";
     EXPECT_EQ(parseCommandLine({"--language", "ru"}).options.language, "ru");
     EXPECT_EQ(parseCommandLine({"--language", "auto"}).options.language, "auto");
+    EXPECT_EQ(parseCommandLine({"--frame-work", "w.txt"}).options.frameWork, "w.txt");
 }
 
 TEST(HostOptions, RejectsWhatItCannotUse) {
@@ -54,6 +55,7 @@ TEST(HostOptions, RejectsWhatItCannotUse) {
         {"--language", "f"},
         {"--language", "../x"},
         {"--language"},
+        {"--frame-work"},
     };
     for (const auto& args : bad) {
         auto r = parseCommandLine(args);

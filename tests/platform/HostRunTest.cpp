@@ -408,6 +408,45 @@ TEST_F(HostRun, AReplayWithAFrameCountKeepsRunningAfterTheLevelEnds) {
     EXPECT_TRUE(fs::exists(after)) << "the picture is of what followed the level's end";
 }
 
+// Measuring each frame makes a headless run draw every one; what is played stays the same.
+TEST_F(HostRun, FrameWorkIsWrittenPerFrameAndChangesNothingPlayed) {
+    const fs::path tape = fs::path(KORVO_SOURCE_DIR) / "tapes" / "W01L01.tape";
+    // Two seconds: drawing every frame in software is slow, and the first taps come by then.
+    const std::vector<std::string> replay{"--headless",  "--level",  "1-1", "--replay",
+                                          tape.string(), "--frames", "120", "--hash"};
+    // The state line walks each node's children in the order drawing last sorted them, so the
+    // run to compare with draws its last frame too.
+    std::vector<std::string> drawnOnce = replay;
+    drawnOnce.insert(drawnOnce.end(), {"--screenshot", (dir / "last.png").string()});
+    const RunResult plain = korvo(drawnOnce);
+    ASSERT_EQ(plain.exitCode, 0) << plain.err;
+    const fs::path work = dir / "frames.txt";
+    std::vector<std::string> measured = replay;
+    measured.insert(measured.end(), {"--frame-work", work.string()});
+    const RunResult timed = korvo(measured);
+    ASSERT_EQ(timed.exitCode, 0) << timed.err;
+    EXPECT_EQ(timed.out, plain.out) << "the result and the state line";
+
+    std::ifstream in(work);
+    std::string line;
+    std::getline(in, line);
+    EXPECT_EQ(line.rfind("# frame ", 0), 0u) << line;
+    uint64_t expected = 1, frame = 0;
+    double step = 0, draw = 0;
+    long long shown = 0;
+    while (in >> frame >> step >> draw >> shown) {
+        ASSERT_EQ(frame, expected++) << "one line per frame, in order";
+        EXPECT_GT(draw, 0) << "frame " << frame << " was drawn";
+        EXPECT_GT(shown, 0) << "frame " << frame;
+    }
+    EXPECT_EQ(expected - 1, 120u) << "every frame of the run";
+
+    const RunResult unwritable =
+        korvo({"--headless", "--frames", "2", "--frame-work", (dir / "no/such/folder/w.txt").string()});
+    EXPECT_EQ(unwritable.exitCode, 1);
+    EXPECT_NE(unwritable.err.find("w.txt"), std::string::npos) << unwritable.err;
+}
+
 // A save with the first level finished with three diamonds, as the game writes it.
 std::string saveWithProgress() {
     std::string xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n<dict>\n"
