@@ -288,8 +288,10 @@ int main(int argc, char** argv) {
     const fs::path tapes = fs::path(KORVO_SOURCE_DIR) / "tapes";
     // Saves go to memory: a replay finishing a level writes its progress with fsync, and a
     // busy disk would be measured instead of the game.
-    const fs::path data = fs::exists("/dev/shm") ? fs::path("/dev/shm/korvo-process-bench")
-                                                 : fs::temp_directory_path() / "korvo-process-bench";
+    // One folder per benchmark process: another one running meanwhile removes its own at the end.
+    const std::string folder = "korvo-process-bench-" + std::to_string(getpid());
+    const fs::path data =
+        fs::exists("/dev/shm") ? fs::path("/dev/shm") / folder : fs::temp_directory_path() / folder;
     const std::string dataArg = data.string();
     const std::vector<std::string> headlessEnv{"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy"};
 
