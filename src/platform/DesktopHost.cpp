@@ -10,6 +10,8 @@
 #include "engine/physics/PhysicsDebugDraw.h"
 #include "engine/render/EditBox.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/Texture.h"
 #include "engine/render/TextureCache.h"
 #include "engine/storage/FileUtils.h"
 #include "game/BuildInfo.h"
@@ -89,6 +91,15 @@ void drawFrame(engine::Renderer& renderer, engine::View& view) {
     renderer.endFrame();
 }
 
+// The device copies of the pictures a scene's sprites show.
+void uploadPicturesOf(const engine::Node* node, SDL_Renderer* renderer) {
+    if (!node) return;
+    if (const auto* sprite = dynamic_cast<const engine::Sprite*>(node))
+        if (engine::Texture* texture = sprite->getTexture()) texture->getSDLTexture(renderer);
+    for (const engine::Node* child : node->getChildren())
+        uploadPicturesOf(child, renderer);
+}
+
 // Keys pressed for a text box: their releases are the box's too.
 std::set<SDL_Keycode> gTextBoxKeys;
 
@@ -142,6 +153,7 @@ class HostRun {
     void feedTape();
     void shoot(const std::string& path);
     void takeFrameShots();
+    void uploadPicturesShownSoon();
 
     Application& _app;
     const HostOptions& _o;
@@ -304,8 +316,6 @@ bool HostRun::start() {
     SDL_StopTextInput();
     engine::EditBox::setTextInputHandler([](bool on) { on ? SDL_StartTextInput() : SDL_StopTextInput(); });
 
-    _last = SDL_GetPerformanceCounter();
-    _ticksPerSecond = double(SDL_GetPerformanceFrequency());
     if (_replay)
         _feed.emplace(*_replay, engine::Vec2(_view->getDesignResolutionSize().width * 0.5f,
                                              _view->getDesignResolutionSize().height * 0.4f));
@@ -313,8 +323,25 @@ bool HostRun::start() {
         _frameWork.emplace();
         _frameWork->reserve(_frameLimit.value_or(kDefaultHeadlessFrames) + 1);
     }
+    if (!_headless || _frameWork) {
+        // The first scene's pictures go to the display before its first frame, not in it. (A
+        // later scene's first frame is in the fade that brings it, its play still waiting.)
+        uploadPicturesOf(_director->getRunningScene(), _surface.sdl);
+        uploadPicturesShownSoon();
+    }
+    // The game's time starts with its first frame, not before the pictures went to the display.
+    _last = SDL_GetPerformanceCounter();
+    _ticksPerSecond = double(SDL_GetPerformanceFrequency());
     takeFrameShots(); // pictures of frame 0: the first scene as it starts
     return true;
+}
+
+void HostRun::uploadPicturesShownSoon() {
+    // A headless run that draws only its last frame would decode every picture for nothing.
+    if (_headless && !_frameWork) return;
+    // The frame that built a scene pays for the pictures it shows a few steps into play (the
+    // next background tile, a particle), not the frame that first shows one.
+    engine::TextureCache::getInstance()->uploadShownSoon(_surface.sdl);
 }
 
 void HostRun::shoot(const std::string& path) {
@@ -395,6 +422,7 @@ void HostRun::step() {
         feedTape();
         const auto begun = FrameWorkLog::Clock::now();
         _director->stepFrame();
+        uploadPicturesShownSoon();
         if (_frameWork)
             _frameWork->stepped(_director->getTotalFrames(),
                                 std::chrono::duration<double>(FrameWorkLog::Clock::now() - begun).count());

@@ -33,15 +33,19 @@ void tellPractice(PracticeRun::Input input) {
 int gTileFrameCounter = 0; // shared by the class: tiles are looked at every fifth frame
 // Pictures that effects and pop-ups show during play: decoded while the level is built, so
 // no frame of play waits for a file. The world's own pictures are added by theme.
-const char* const kPicturesUsedInPlay[] = {
+// Shown a few frames into play (the trail, effects, the next background tile), so they go to
+// the display with the level; the pause screen's are only loaded.
+const char* const kPicturesShownInPlay[] = {
     "tale.png",
     "effects/effectArrow.png",
     "effects/bubble_particle.png",
+};
+const char* const kPicturesOfThePause[] = {
     "newMenus/pause/btn_resume.png",
     "newMenus/pause/btn_restart.png",
     "newMenus/pause/play.png",
 };
-const char* const kThemedPicturesUsedInPlay[] = {"tile.png", "arrow_jump_particle.png"};
+const char* const kThemedPicturesShownInPlay[] = {"tile.png", "arrow_jump_particle.png"};
 
 // The tap key: W, and on the desktop Space and Up too.
 bool isTapKey(KeyCode key) {
@@ -107,10 +111,12 @@ bool NewPlayLevelLayer::init() {
     // The world cannot change during a level, so its tile is looked up once.
     tileFile = gm->getFilenameForTheme("tile.png");
     TextureCache* pictures = TextureCache::getInstance();
-    for (const char* file : kPicturesUsedInPlay)
+    for (const char* file : kPicturesShownInPlay)
+        pictures->addImageShownSoon(file);
+    for (const char* file : kThemedPicturesShownInPlay)
+        pictures->addImageShownSoon(gm->getFilenameForTheme(file));
+    for (const char* file : kPicturesOfThePause)
         pictures->addImage(file);
-    for (const char* file : kThemedPicturesUsedInPlay)
-        pictures->addImage(gm->getFilenameForTheme(file));
 
     scheduleUpdate();
     touchListener = EventListenerTouchAllAtOnce::create();

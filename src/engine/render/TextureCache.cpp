@@ -162,11 +162,26 @@ void TextureCache::removeUnusedTextures() {
     }
 }
 
+Texture* TextureCache::addImageShownSoon(const std::string& file) {
+    Texture* texture = addImage(file);
+    if (texture) _shownSoon.insert(texture->getPath());
+    return texture;
+}
+
+void TextureCache::uploadShownSoon(SDL_Renderer* renderer) {
+    if (_shownSoon.empty()) return;
+    // By key: a picture let go of meanwhile is not kept alive for this.
+    for (const std::string& key : _shownSoon)
+        if (auto it = _textures.find(key); it != _textures.end()) it->second->getSDLTexture(renderer);
+    _shownSoon.clear();
+}
+
 void TextureCache::removeAllTextures() {
     for (auto& [key, tex] : _textures)
         tex->release();
     _textures.clear();
     _reportedMissing.clear();
+    _shownSoon.clear();
     _paths.clear();
     _byName.clear();
 }

@@ -8,6 +8,8 @@
 #include <unordered_map>
 #include <unordered_set>
 
+struct SDL_Renderer;
+
 namespace engine {
 
 class TextureCache {
@@ -17,6 +19,14 @@ class TextureCache {
     // The texture of an image file (any format SDL2_image reads), loaded on first use.
     // A missing or unreadable file logs one line and gives null.
     Texture* addImage(const std::string& file);
+    // addImage for a picture the scene being built shows only once it runs (a particle, the
+    // next background tile): it is uploaded with the scene (uploadShownSoon), so the frame
+    // that first shows it does not pay for that.
+    Texture* addImageShownSoon(const std::string& file);
+    // Makes the device copies for `renderer` of the pictures asked for by addImageShownSoon
+    // since the last call (decoding those still waiting). The host calls it after the frame
+    // that built a scene; nothing happens when none was asked for.
+    void uploadShownSoon(SDL_Renderer* renderer);
     // Registers a texture made elsewhere under `key` (retained).
     void addTexture(Texture* texture, const std::string& key);
     // Null when not loaded yet (never loads).
@@ -53,6 +63,7 @@ class TextureCache {
     bool _decodeWhenDrawn = false;
     bool _decodeInBackground = false;
     std::unordered_set<std::string> _reportedMissing;
+    std::unordered_set<std::string> _shownSoon; // keys waiting for uploadShownSoon (not retained)
 };
 
 } // namespace engine
