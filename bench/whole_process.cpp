@@ -216,7 +216,8 @@ void windowFirstFrame(int runs, const Programs& p) {
 // that belongs to the frame stands out and one the machine caused does not.
 void firstSecondOfLevels(int runs, const Programs& p, bool window) {
     constexpr int kFrames = 60;
-    const int repeats = std::clamp(runs / 2, 3, 5);
+    // Five runs at most: a busy machine can still slow one frame in two of three.
+    const int repeats = std::clamp(runs, 3, 5);
     const std::string work = p.dataArg + "/level.work";
     const std::vector<std::string> env =
         window ? std::vector<std::string>{}
