@@ -637,6 +637,7 @@ void PhysicsWorld::step(float dt) {
     syncBeforeStep();
     indexWaitingShapes();
     cpFloat sub = static_cast<cpFloat>(dt) * _speed / _substeps;
+    _solveListeners = {}; // game code ran since the last step
     for (int i = 0; i < _substeps; ++i)
         cpSpaceStep(_space, sub);
     flushPending();
@@ -644,6 +645,17 @@ void PhysicsWorld::step(float dt) {
 }
 
 // ---- contacts ----
+
+bool PhysicsWorld::SolveListeners::has(int kind) {
+    const int known = kind << 1;
+    if (!(bits & known)) {
+        const bool some = kind == kPreSolve
+                              ? someContactListenerHas<&EventListenerPhysicsContact::onContactPreSolve>()
+                              : someContactListenerHas<&EventListenerPhysicsContact::onContactPostSolve>();
+        bits |= known | (some ? kind : 0);
+    }
+    return bits & kind;
+}
 
 PhysicsContact* PhysicsWorld::acquireContact(PhysicsShape* a, PhysicsShape* b) {
     PhysicsContact* c;
@@ -697,6 +709,7 @@ bool PhysicsWorld::contactBegin(cpArbiter* arb) {
     forEachContactListener([&](EventListenerPhysicsContact& listener) {
         if (listener.onContactBegin && !listener.onContactBegin(*contact)) solid = false;
     });
+    _solveListeners = {};
     // Not solid: the solver ignores the pair until it separates, and still reports that.
     return solid && collide;
 }
@@ -710,12 +723,13 @@ bool PhysicsWorld::contactPreSolve(cpArbiter* arb) {
     auto* contact = static_cast<PhysicsContact*>(cpArbiterGetUserData(arb));
     if (!contact) return true;
     contact->_code = PhysicsContact::EventCode::PRESOLVE;
-    if (!someContactListenerHas<&EventListenerPhysicsContact::onContactPreSolve>()) return true;
+    if (!_solveListeners.has(SolveListeners::kPreSolve)) return true;
     PhysicsContactPreSolve solve(arb);
     bool keep = true;
     forEachContactListener([&](EventListenerPhysicsContact& listener) {
         if (listener.onContactPreSolve && !listener.onContactPreSolve(*contact, solve)) keep = false;
     });
+    _solveListeners = {};
     return keep;
 }
 
@@ -723,11 +737,12 @@ void PhysicsWorld::contactPostSolve(cpArbiter* arb) {
     auto* contact = static_cast<PhysicsContact*>(cpArbiterGetUserData(arb));
     if (!contact || _destroying) return;
     contact->_code = PhysicsContact::EventCode::POSTSOLVE;
-    if (!someContactListenerHas<&EventListenerPhysicsContact::onContactPostSolve>()) return;
+    if (!_solveListeners.has(SolveListeners::kPostSolve)) return;
     PhysicsContactPostSolve solve(arb);
     forEachContactListener([&](EventListenerPhysicsContact& listener) {
         if (listener.onContactPostSolve) listener.onContactPostSolve(*contact, solve);
     });
+    _solveListeners = {};
 }
 
 void PhysicsWorld::contactSeparate(cpArbiter* arb) {
@@ -739,6 +754,7 @@ void PhysicsWorld::contactSeparate(cpArbiter* arb) {
         forEachContactListener([&](EventListenerPhysicsContact& listener) {
             if (listener.onContactSeparate) listener.onContactSeparate(*contact);
         });
+        _solveListeners = {};
     }
     releaseContact(contact);
 }

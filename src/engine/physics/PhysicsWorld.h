@@ -98,6 +98,15 @@ class PhysicsWorld : public SceneSystem {
     bool contactPreSolve(cpArbiter* arb);
     void contactPostSolve(cpArbiter* arb);
     void contactSeparate(cpArbiter* arb);
+    // Whether some contact listener has a pre-solve or post-solve callback. Every solid pair
+    // asks on every substep, and only game code changes the answer, so it is kept from the
+    // first question until game code may have run: a delivery to any listener (which may add,
+    // remove or change listeners) or the next step.
+    struct SolveListeners {
+        static constexpr int kPreSolve = 1, kPostSolve = 4; // each with its "known" bit above it
+        int bits = 0;
+        bool has(int kind);
+    };
     PhysicsContact* acquireContact(PhysicsShape* a, PhysicsShape* b);
     void releaseContact(PhysicsContact* contact);
 
@@ -121,6 +130,7 @@ class PhysicsWorld : public SceneSystem {
     std::vector<PhysicsShape*> _unindexed;  // retained; static shapes waiting for the index
     std::vector<std::unique_ptr<PhysicsContact>> _contacts;
     std::vector<PhysicsContact*> _freeContacts;
+    SolveListeners _solveListeners;
 };
 
 } // namespace engine

@@ -192,22 +192,44 @@ TEST_F(Contacts, SolveCallbacksGivenLaterAreHeardAtOnce) {
     Director::getInstance()->getEventDispatcher().removeEventListener(late);
 }
 
-// A callback may hand out a solve callback in the middle of a substep whose pairs were
-// already asked about theirs: the pairs solved after it in that substep are heard. Separates
-// come after every pair of the substep was asked and before any is solved.
-TEST_F(Contacts, SolveCallbackGivenMidSubstepIsHeardInThatSubstep) {
+// A begin or separate may hand out a solve callback in the middle of a step, after the
+// resting box's pair was already solved in earlier substeps: that pair is heard from the very
+// next solve on.
+TEST_F(Contacts, SolveCallbackGivenMidStepIsHeardFromTheNextSolve) {
     listener->onContactPreSolve = nullptr;
     addFloor();
-    addBox(scene, {100, 20}, {30, 30}, true);
-    Node* leaving = addBox(scene, {300, 20}, {30, 30}, true);
-    harness.step(30); // both resting, so both pairs are solved in every substep
-    int post = 0;
-    listener->onContactSeparate = [&](PhysicsContact&) {
-        listener->onContactPostSolve = [&](PhysicsContact&, const PhysicsContactPostSolve&) { ++post; };
+    Node* resting = addBox(scene, {100, 5}, {30, 30}, true);
+    harness.step(30);
+    PhysicsShape* restingShape = resting->getPhysicsBody()->getFirstShape();
+    int heard = 0;
+    auto hearRestingBox = [&](PhysicsContact&) {
+        listener->onContactPostSolve = [&](PhysicsContact& c, const PhysicsContactPostSolve&) {
+            if (c.getShapeA() == restingShape || c.getShapeB() == restingShape) ++heard;
+        };
     };
-    leaving->getPhysicsBody()->setVelocity({0, 6000}); // off the floor in the first substep
+    const int substeps = world->getSubsteps();
+
+    Node* other = addBox(scene, {300, 5.45f}, {30, 30}, true);
+    other->getPhysicsBody()->setVelocity({0, -60}); // lands a few substeps into the frame
+    onBegin = [&](PhysicsContact& c) { return hearRestingBox(c), true; };
+    const int begins = log.count("begin");
     harness.step(1);
-    EXPECT_EQ(post, world->getSubsteps()) << "the box still resting, in every substep";
+    EXPECT_EQ(log.count("begin"), begins + 1) << "the other box landed within the frame";
+    EXPECT_GT(heard, 0);
+    EXPECT_LT(heard, substeps) << "the other box landed in the first substep";
+
+    onBegin = nullptr;
+    harness.step(20); // the other box comes to rest
+    listener->onContactPostSolve = nullptr;
+    harness.step(1);
+    heard = 0;
+    onSeparate = hearRestingBox;
+    other->getPhysicsBody()->setVelocity({0, 60}); // leaves a few substeps into the frame
+    const int separates = log.count("separate");
+    harness.step(1);
+    EXPECT_EQ(log.count("separate"), separates + 1) << "the other box left within the frame";
+    EXPECT_GT(heard, 0);
+    EXPECT_LT(heard, substeps) << "the other box left in the first substep";
     listener->onContactPostSolve = nullptr;
 }
 
