@@ -37,12 +37,21 @@ TEST(SolveTool, FindsTapsOnAFixtureAndTheTapeReplaysToTheSameFinish) {
 TEST(SolveTool, KeepsOnlyTheTapsTheRunNeeds) {
     // The search first jumps in place under the ceiling; only the jump through the gap counts.
     // One job: with several, which of two one-tap finishes comes first depends on timing.
+    // Both ways of trying the run without a tap must drop the same ones: a job walking the run
+    // and keeping the state before each tap for the jobs, and a process of its own walking it.
     const std::string dir = tooltest::scratchDir();
     const std::string levels =
         tooltest::writeLevelFile(dir + "levels.plist", {{"W01 L01", tooltest::narrowGapLevel()}});
-    const auto r = runTool({"solve", "W01 L01", "--level-file", levels, "--jobs", "1"});
-    ASSERT_EQ(r.status, 0) << r.out << r.err;
-    EXPECT_NE(r.out.find("solved W01 L01: 1 taps\nframes: 190\n"), std::string::npos) << r.out;
+    for (const std::vector<std::string>& way :
+         std::vector<std::vector<std::string>>{{}, {"--no-snapshots"}}) {
+        std::vector<std::string> args = {"solve", "W01 L01", "--level-file", levels, "--jobs", "1"};
+        args.insert(args.end(), way.begin(), way.end());
+        const auto r = runTool(args);
+        const std::string named = way.empty() ? "kept states" : way.front();
+        ASSERT_EQ(r.status, 0) << named << ": " << r.out << r.err;
+        EXPECT_NE(r.out.find("solved W01 L01: 1 taps\nframes: 190\n"), std::string::npos)
+            << named << ": " << r.out;
+    }
 }
 
 TEST(SolveTool, NamesTheDiamondNoRunReaches) {

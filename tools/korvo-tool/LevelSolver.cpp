@@ -11,6 +11,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -168,6 +169,7 @@ void offerFinish() {
         s.tapCount = taps;
         for (int i = 0; i < taps; ++i)
             s.taps[i] = gWorker.taps[std::size_t(i)];
+        s.fewestTaps.store(taps);
     }
     gWorker.pool->unlock();
     sem_post(&s.reports);
@@ -459,6 +461,12 @@ void keepForJob(bool here) {
     sem_post(&s.reports);
 }
 
+// Once a finish is found, a run with more taps cannot be the answer (one with as many still
+// can, by finishing earlier).
+bool beaten(std::size_t taps) {
+    return int(taps) > shared().fewestTaps.load(std::memory_order_relaxed);
+}
+
 // Plays a tap from the current frame and follows the hero until it can jump again (a new
 // node), or dies, finishes, or meets a state someone else explores. A new node needs a
 // process to wait in: when the tap is tried from a snapshot, a child is forked for it there.
@@ -471,7 +479,7 @@ void playTap(bool fromSnapshot) {
     const uint64_t release = probe.frame() + kSolverTapFrames;
     bool airborne = false;
     for (int f = 0; f < gWorker.settings->maxFlight; ++f) {
-        if (stopping()) return;
+        if (stopping() || beaten(gWorker.taps.size())) return;
         stepProbe(probe.frame() < release);
         if (probe.dead()) return;
         if (probe.finished()) {
@@ -563,7 +571,7 @@ void expand() {
 
     int sinceTry = gWorker.step; // the first frame the hero stands on is always tried
     for (int f = 0; f <= gWorker.settings->maxWait; ++f) {
-        if (stopping()) return;
+        if (stopping() || beaten(gWorker.taps.size())) return;
         if (probe.finished()) {
             if (probe.diamonds() >= gWorker.settings->diamonds) offerFinish();
             return;
@@ -571,7 +579,7 @@ void expand() {
         if (probe.dead()) return;
         if (f > 0 && pool.ownerOf(probe.stateKey(), nearOf(probe)) != gWorker.id) return;
         if (probe.canJump()) {
-            if (sinceTry >= gWorker.step) {
+            if (sinceTry >= gWorker.step && !beaten(gWorker.taps.size() + 1)) {
                 sinceTry = 0;
                 // A job left idle takes the tap in a child; else it is tried here. (Jobs that
                 // grow node after node are never left idle for long: they take other nodes.)
@@ -945,6 +953,7 @@ bool searchPass(SearchPool& pool, LevelProbe& probe, const SolveSettings& settin
     s.tapsStored = 0;
     s.jobsGrow = 0;
     s.keepJobs = 0;
+    s.fewestTaps = INT_MAX;
     for (int job = 0; job < settings.jobs; ++job)
         s.jobs[job].state = SearchPool::kJobGone;
     while (sem_trywait(&s.startWake) == 0) {

@@ -98,6 +98,7 @@ class SearchPool {
         float bestY;
         // The run that finished as asked (under lock).
         int found;
+        std::atomic<int> fewestTaps; // of the finishes found so far (INT_MAX: none yet)
         uint32_t finishFrame;
         int finishDiamonds;
         int tapCount;
