@@ -13,10 +13,12 @@
 #include <chrono>
 #include <climits>
 #include <cmath>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <set>
 #include <sys/prctl.h>
@@ -1188,7 +1190,9 @@ struct TapsChecked {
 // The needless-tap check made by the jobs that stay after the search: one walks the run and
 // keeps the state before each tap, the others play on from those states without the tap, each
 // as soon as the walk has passed it.
-TapsChecked checkTapsInJobs(SearchPool& pool, const std::vector<uint32_t>& taps, uint64_t limit, int jobs) {
+// `walking` is called once the walk is given to a job (what this process does meanwhile).
+TapsChecked checkTapsInJobs(SearchPool& pool, const std::vector<uint32_t>& taps, uint64_t limit, int jobs,
+                            const std::function<void()>& walking) {
     SearchPool::Shared& s = pool.shared();
     SearchPool::TapCheck& c = s.check;
     TapsChecked out;
@@ -1234,6 +1238,7 @@ TapsChecked checkTapsInJobs(SearchPool& pool, const std::vector<uint32_t>& taps,
                 mine = -1;
                 give(job, SearchPool::kTaskWalk, 0);
                 working = true;
+                walking();
                 continue;
             }
             while (next < c.walked.load() && c.kept[next] != 1)
@@ -1389,14 +1394,15 @@ SolveResult solveRunningLevel(const SolveSettings& settings, const LevelRestart&
         std::vector<uint32_t> fallback;
         bool firstWalk = true;
         while (!candidate.empty() && Clock::now() < deadline) {
-            // A run with taps left out is often the last checked: its replay runs meanwhile.
-            if (!firstWalk) {
+            // A run with taps left out is often the last checked: its replay runs meanwhile
+            // (started once the walk is under way: a fork of this process takes a while).
+            const TapsChecked checked = checkTapsInJobs(pool, candidate, limit, settings.jobs, [&] {
+                if (firstWalk) return;
                 abandonReplay(replay);
                 replay = startReplay(pool, tapeOf(candidate), restart);
                 replayed = candidate;
-            }
+            });
             firstWalk = false;
-            const TapsChecked checked = checkTapsInJobs(pool, candidate, limit, settings.jobs);
             if (!checked.walked) break;
             if (!checked.finishes) {
                 // Leaving out several taps at once lost the finish: one at a time, then.
