@@ -1,9 +1,8 @@
 #include "engine/render/FontCache.h"
 
 #include "engine/base/Log.h"
+#include "engine/render/FontLibrary.h"
 #include "engine/storage/FileUtils.h"
-
-#include <SDL_ttf.h>
 
 namespace engine {
 
@@ -14,8 +13,15 @@ FontCache* FontCache::getInstance() {
 
 TTF_Font* FontCache::getFont(const std::string& file, int pixelSize) {
     if (file.empty() || pixelSize <= 0) return nullptr;
-    if (!TTF_WasInit() && TTF_Init() != 0) {
-        logf(LogLevel::Error, "FontCache: cannot start the font engine: %s", TTF_GetError());
+    std::string why;
+    const ttf::Api* ttf = ttf::api(&why);
+    if (!ttf) {
+        if (!_reported[""]) logf(LogLevel::Error, "FontCache: cannot load the font library: %s", why.c_str());
+        _reported[""] = true;
+        return nullptr;
+    }
+    if (!ttf->wasInit() && ttf->init() != 0) {
+        logf(LogLevel::Error, "FontCache: cannot start the font engine: %s", SDL_GetError());
         return nullptr;
     }
     std::string path = FileUtils::getInstance()->fullPathForFilename(file);
@@ -27,10 +33,10 @@ TTF_Font* FontCache::getFont(const std::string& file, int pixelSize) {
     auto key = std::make_pair(path, pixelSize);
     auto it = _fonts.find(key);
     if (it != _fonts.end()) return it->second;
-    TTF_Font* font = TTF_OpenFont(path.c_str(), pixelSize);
+    TTF_Font* font = ttf->openFont(path.c_str(), pixelSize);
     if (!font) {
         if (!_reported[file])
-            logf(LogLevel::Warning, "FontCache: cannot open font '%s': %s", path.c_str(), TTF_GetError());
+            logf(LogLevel::Warning, "FontCache: cannot open font '%s': %s", path.c_str(), SDL_GetError());
         _reported[file] = true;
         return nullptr;
     }
@@ -53,14 +59,16 @@ std::string FontCache::resolveSystemFont(const std::string& family) {
 }
 
 FontCache::~FontCache() {
-    // The process is ending: give the font engine back what it holds.
+    // The process is ending: give the font engine back what it holds (never loading it for that).
     clear();
-    if (TTF_WasInit()) TTF_Quit();
+    if (!ttf::isLoaded()) return;
+    if (const ttf::Api* ttf = ttf::api(); ttf && ttf->wasInit()) ttf->quit();
 }
 
 void FontCache::clear() {
+    // A font is open only once the library is there.
     for (auto& [key, font] : _fonts)
-        TTF_CloseFont(font);
+        ttf::api()->closeFont(font);
     _fonts.clear();
     _reported.clear();
 }

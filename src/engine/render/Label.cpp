@@ -3,6 +3,7 @@
 #include "engine/base/Director.h"
 #include "engine/base/Log.h"
 #include "engine/render/FontCache.h"
+#include "engine/render/FontLibrary.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture.h"
 #include "engine/storage/FileUtils.h"
@@ -93,21 +94,21 @@ void Label::render() {
     if (font && !_text.empty()) {
         switch (_hAlign) {
         case TextHAlignment::LEFT:
-            TTF_SetFontWrappedAlign(font, TTF_WRAPPED_ALIGN_LEFT);
+            ttf::api()->setFontWrappedAlign(font, TTF_WRAPPED_ALIGN_LEFT);
             break;
         case TextHAlignment::CENTER:
-            TTF_SetFontWrappedAlign(font, TTF_WRAPPED_ALIGN_CENTER);
+            ttf::api()->setFontWrappedAlign(font, TTF_WRAPPED_ALIGN_CENTER);
             break;
         case TextHAlignment::RIGHT:
-            TTF_SetFontWrappedAlign(font, TTF_WRAPPED_ALIGN_RIGHT);
+            ttf::api()->setFontWrappedAlign(font, TTF_WRAPPED_ALIGN_RIGHT);
             break;
         }
         // Width 0 breaks lines at newlines only.
         const Uint32 wrap = _dimensions.width > 0 ? static_cast<Uint32>(_dimensions.width * scale) : 0;
         SDL_Surface* surface =
-            TTF_RenderUTF8_Blended_Wrapped(font, _text.c_str(), SDL_Color{255, 255, 255, 255}, wrap);
+            ttf::api()->renderUtf8BlendedWrapped(font, _text.c_str(), SDL_Color{255, 255, 255, 255}, wrap);
         if (!surface) {
-            logf(LogLevel::Warning, "Label: cannot render text: %s", TTF_GetError());
+            logf(LogLevel::Warning, "Label: cannot render text: %s", SDL_GetError());
         } else if ((_texture = Texture::createWithSurface(surface, scale))) {
             _texture->retain();
             textSize = _texture->getContentSize();
