@@ -770,6 +770,15 @@ void tryWithout(int k) {
     shared().withoutTap[k] = finishesWithout(k) ? 1 : 2;
 }
 
+// A process of the search told to go for good prints nothing more. Its output closes now, not
+// when it ends: the kernel takes a while to take back the memory of the jobs and of the kept
+// states (a tenth of a second for 512 MB), and a pipe reading the command's output would wait
+// for that, which nobody needs to.
+void closeOutput() {
+    close(STDOUT_FILENO);
+    close(STDERR_FILENO);
+}
+
 // A job: grows the nodes the director gives it until told to go.
 [[noreturn]] void work(int job) {
     SearchPool::Shared& s = shared();
@@ -789,7 +798,10 @@ void tryWithout(int k) {
             reapChildren(); // the children of taps tried when no snapshot could be taken
             if (stopping() && !s.keepJobs) _exit(0);
         }
-        if (j.state == SearchPool::kJobQuit) _exit(0);
+        if (j.state == SearchPool::kJobQuit) {
+            closeOutput();
+            _exit(0);
+        }
         waitToken(); // the director counted us busy
         bool grown = true;
         if (j.task == SearchPool::kTaskWalk) {
@@ -825,19 +837,19 @@ void startJob(int job) {
     SearchPool::Shared& s = shared();
     for (int job = 0; job < jobs; ++job)
         startJob(job);
+    bool closed = false;
     for (;;) {
-        int status = 0;
-        const pid_t pid = wait(&status);
-        if (pid < 0) {
-            if (errno == EINTR) continue;
-            // Handing back the kept states' memory takes the kernel a while (a tenth of a second
-            // for 512 MB); nobody needs to wait for that, nor for its output to close.
-            s.jobsGone = 1;
-            sem_post(&s.reports);
-            close(STDOUT_FILENO);
-            close(STDERR_FILENO);
-            _exit(0);
+        if (s.jobsQuit && !closed) {
+            closeOutput();
+            closed = true;
         }
+        int status = 0;
+        const pid_t pid = waitpid(-1, &status, WNOHANG);
+        if (pid == 0 || (pid < 0 && errno == EINTR)) {
+            waitAWhile(s.supervisorWake);
+            continue;
+        }
+        if (pid < 0) _exit(0);
         int job = 0;
         while (job < jobs && s.jobs[job].pid != pid)
             ++job;
@@ -885,6 +897,8 @@ bool giveNodesToJobs(SearchPool& pool, std::set<Queued>& open, int jobs) {
 
 void quitJobs(SearchPool& pool, int jobs) {
     pool.shared().stop = 1; // a job made anew just now leaves as it sees this
+    pool.shared().jobsQuit = 1;
+    sem_post(&pool.shared().supervisorWake);
     for (int job = 0; job < jobs; ++job) {
         SearchPool::Job& j = pool.shared().jobs[job];
         if (j.state == SearchPool::kJobGone) continue;
@@ -982,7 +996,9 @@ bool searchPass(SearchPool& pool, LevelProbe& probe, const SolveSettings& settin
     std::fflush(stdout);
     std::fflush(stderr);
     s.busy.fetch_add(1); // the first node's process
-    s.jobsGone = 0;
+    s.jobsQuit = 0;
+    while (sem_trywait(&s.supervisorWake) == 0) {
+    }
     s.supervisor = 0;
     const pid_t first = fork();
     if (first > 0) s.supervisor = first;
@@ -1482,12 +1498,8 @@ SolveResult solveRunningLevel(const SolveSettings& settings, const LevelRestart&
     } else {
         abandonReplay(replay);
     }
-    if (checkInJobs && s.supervisor > 0) {
-        // The jobs leave while the tape is checked; the process that made them is left to end.
-        while (!s.jobsGone && waitpid(s.supervisor, nullptr, WNOHANG) == 0)
-            waitAWhile(s.reports);
-        waitpid(s.supervisor, nullptr, WNOHANG);
-    }
+    // The jobs were told to go before the tape's replay; they end on their own.
+    if (checkInJobs && s.supervisor > 0) waitpid(s.supervisor, nullptr, WNOHANG);
     std::error_code ec;
     std::filesystem::remove_all(gWorker.scratch, ec);
     result.seconds = std::chrono::duration<double>(Clock::now() - start).count();

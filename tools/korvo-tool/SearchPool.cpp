@@ -36,6 +36,7 @@ SearchPool::SearchPool() {
     sem_init(&_shared->tokens, 1, 0);
     sem_init(&_shared->reports, 1, 0);
     sem_init(&_shared->startWake, 1, 0);
+    sem_init(&_shared->supervisorWake, 1, 0);
     for (Slot& s : _shared->slots)
         sem_init(&s.wake, 1, 0);
     for (Job& j : _shared->jobs)
@@ -52,6 +53,7 @@ SearchPool::~SearchPool() {
         sem_destroy(&_shared->tokens);
         sem_destroy(&_shared->reports);
         sem_destroy(&_shared->startWake);
+        sem_destroy(&_shared->supervisorWake);
         pthread_mutex_destroy(&_shared->lock);
         _shared->~Shared();
         munmap(_shared, sizeof(Shared));

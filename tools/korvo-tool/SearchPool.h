@@ -108,10 +108,11 @@ class SearchPool {
         // Found: the jobs stay for the check of the taps (else they leave with the search).
         int keepJobs;
         TapCheck check;
-        // The process that holds the level's start and makes the jobs, and whether they are
-        // all gone.
+        // The process that holds the level's start and makes the jobs; it is woken when they
+        // are told to go for good.
         int supervisor;
-        std::atomic<int> jobsGone;
+        sem_t supervisorWake;
+        std::atomic<int> jobsQuit;
         // The tape's check, written by the replaying process.
         char outcome[128];
         // Kept nodes to grow, for the process at the level's start (-1: leave).
