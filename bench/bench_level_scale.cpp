@@ -3,6 +3,11 @@
 // built (scene made, entered, stepped once), stepped frame by frame, and left. Each figure
 // should grow no faster than the element count; the fitted complexity is printed under each
 // group.
+//
+// Leaving is measured twice. Right after its build a small level is still in the processor's
+// caches and a large one is not, so BM_LeaveLevel favours the small sizes; BM_LeaveLevelCold
+// pushes the level out of the caches between the build and the leave, so every size starts
+// from memory and the ratio between sizes shows the work alone.
 #include "BenchGame.h"
 
 #include "engine/base/Value.h"
@@ -11,7 +16,10 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <string>
+#include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -85,6 +93,22 @@ std::string useGeneratedLevel(int count) {
     return {};
 }
 
+// Writes over a buffer several times the size of the last-level cache, which pushes whatever
+// the level left there back to memory.
+void evictCaches() {
+    static std::vector<std::uint64_t> buffer = [] {
+        long bytes = sysconf(_SC_LEVEL3_CACHE_SIZE);
+        if (bytes <= 0) bytes = 32L << 20;
+        return std::vector<std::uint64_t>(std::size_t(std::max(4 * bytes, 64L << 20)) /
+                                          sizeof(std::uint64_t));
+    }();
+    constexpr std::size_t kPerLine = 64 / sizeof(std::uint64_t);
+    for (std::size_t i = 0; i < buffer.size(); i += kPerLine)
+        buffer[i] += i;
+    benchmark::DoNotOptimize(buffer.data());
+    benchmark::ClobberMemory();
+}
+
 // Skips the benchmark with the reason when the level cannot be made as asked.
 bool useGeneratedLevel(benchmark::State& state) {
     const std::string fault = useGeneratedLevel(int(state.range(0)));
@@ -144,10 +168,27 @@ void BM_LeaveLevel(benchmark::State& state) {
     state.SetComplexityN(state.range(0));
 }
 
+void BM_LeaveLevelCold(benchmark::State& state) {
+    Setup& s = setup();
+    if (!useGeneratedLevel(state)) return;
+    for (auto _ : state) {
+        state.PauseTiming();
+        Setup::enterLevel();
+        engine::Director::getInstance()->stepFrame();
+        evictCaches();
+        state.ResumeTiming();
+        s.leaveLevel();
+    }
+    state.SetComplexityN(state.range(0));
+}
+
 #define KORVO_SIZES ->Arg(13)->Arg(130)->Arg(1300)->Arg(13000)->Complexity(benchmark::oN)->UseRealTime()
 BENCHMARK(BM_BuildLevel) KORVO_SIZES->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StepLevel) KORVO_SIZES->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_LeaveLevel) KORVO_SIZES->Unit(benchmark::kMillisecond);
+// A fixed count: each turn also pays a build and an eviction, which a small level would
+// otherwise repeat tens of thousands of times.
+BENCHMARK(BM_LeaveLevelCold) KORVO_SIZES->Unit(benchmark::kMillisecond)->Iterations(40);
 
 } // namespace
 
