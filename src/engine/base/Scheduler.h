@@ -18,6 +18,11 @@
 
 namespace engine {
 
+class Node;
+
+// A node schedules through its own methods (Node::schedule, Node::scheduleUpdate): they mark
+// it, and only a marked node asks this table again when it pauses, resumes, is cleaned up or
+// goes. Handing a node here directly is refused when compiling, since it would not be marked.
 class Scheduler {
   public:
     using Callback = std::function<void(float)>;
@@ -45,6 +50,11 @@ class Scheduler {
     void schedule(Callback callback, void* target, float interval, bool paused, const std::string& key) {
         schedule(std::move(callback), target, interval, REPEAT_FOREVER, 0.f, paused, key);
     }
+    void scheduleUpdate(Node* node, int priority, bool paused, Callback callback) = delete;
+    void schedule(Callback callback, Node* node, float interval, unsigned int repeat, float delay,
+                  bool paused, const std::string& key) = delete;
+    void schedule(Callback callback, Node* node, float interval, bool paused,
+                  const std::string& key) = delete;
     void unschedule(const std::string& key, const void* target);
     bool isScheduled(const std::string& key, const void* target) const;
     // Removes the update and every timed callback of `target`.

@@ -111,7 +111,7 @@ Node::~Node() {
     // Whatever still refers to this node by address must forget it before it goes.
     Director* director = Director::getInstance();
     if (_entriesIn & kEntriesInActions) director->getActionManager().removeAllActionsFromTarget(this);
-    director->getScheduler().unscheduleAllForTarget(this);
+    if (mayBeScheduled()) director->getScheduler().unscheduleAllForTarget(this);
     if (_entriesIn & kEntriesInListeners) director->getEventDispatcher().removeEventListenersForTarget(this);
     if (_movedSlot >= 0) {
         MovedNodes& moved = movedNodes();
@@ -552,39 +552,47 @@ EventDispatcher& Node::getEventDispatcher() const {
     return Director::getInstance()->getEventDispatcher();
 }
 
+Scheduler& Node::schedulerForNewEntry() {
+    _entriesIn |= kEntriesInSchedules;
+    return getScheduler();
+}
+
 void Node::scheduleUpdate() {
-    getScheduler().scheduleUpdate(this, 0, startsPaused(kHeldSchedules), [this](float dt) { update(dt); });
+    schedulerForNewEntry().scheduleUpdate(static_cast<void*>(this), 0, startsPaused(kHeldSchedules),
+                                          [this](float dt) { update(dt); });
 }
 
 void Node::unscheduleUpdate() {
-    getScheduler().unscheduleUpdate(this);
+    if (mayBeScheduled()) getScheduler().unscheduleUpdate(this);
 }
 
 void Node::schedule(ScheduleCallback callback, float interval, const std::string& key) {
-    getScheduler().schedule(std::move(callback), this, interval, Scheduler::REPEAT_FOREVER, 0.f,
-                            startsPaused(kHeldSchedules), key);
+    schedulerForNewEntry().schedule(std::move(callback), static_cast<void*>(this), interval,
+                                    Scheduler::REPEAT_FOREVER, 0.f, startsPaused(kHeldSchedules), key);
 }
 
 void Node::schedule(ScheduleCallback callback, float interval, unsigned int repeat, float delay,
                     const std::string& key) {
-    getScheduler().schedule(std::move(callback), this, interval, repeat, delay, startsPaused(kHeldSchedules),
-                            key);
+    schedulerForNewEntry().schedule(std::move(callback), static_cast<void*>(this), interval, repeat, delay,
+                                    startsPaused(kHeldSchedules), key);
 }
 
 void Node::scheduleOnce(ScheduleCallback callback, float delay, const std::string& key) {
-    getScheduler().schedule(std::move(callback), this, 0.f, 0, delay, startsPaused(kHeldSchedules), key);
+    schedulerForNewEntry().schedule(std::move(callback), static_cast<void*>(this), 0.f, 0, delay,
+                                    startsPaused(kHeldSchedules), key);
 }
 
 void Node::unschedule(const std::string& key) {
-    getScheduler().unschedule(key, this);
+    if (mayBeScheduled()) getScheduler().unschedule(key, this);
 }
 bool Node::isScheduled(const std::string& key) const {
-    return getScheduler().isScheduled(key, this);
+    return mayBeScheduled() && getScheduler().isScheduled(key, this);
 }
 void Node::unscheduleAllCallbacks() {
     // The scheduler forgets the pause along with the schedules.
     _heldIn &= uint8_t(~kHeldSchedules);
-    getScheduler().unscheduleAllForTarget(this);
+    // The mark stays: whatever schedules next goes to the same table.
+    if (mayBeScheduled()) getScheduler().unscheduleAllForTarget(this);
 }
 
 // ---- actions ----
@@ -633,7 +641,7 @@ void Node::pause() {
         _heldIn = kHeldAll;
         _heldEpoch = g_pauseEpoch;
     }
-    getScheduler().pauseTarget(this, false);
+    if (mayBeScheduled()) getScheduler().pauseTarget(this, false);
     if (_entriesIn & kEntriesInActions) getActionManager().pauseTarget(this, false);
     if (_entriesIn & kEntriesInListeners)
         getEventDispatcher().pauseEventListenersForTarget(this, false, false);
@@ -641,7 +649,7 @@ void Node::pause() {
 
 void Node::resume() {
     _heldIn = 0;
-    getScheduler().resumeTarget(this);
+    if (mayBeScheduled()) getScheduler().resumeTarget(this);
     if (_entriesIn & kEntriesInActions) getActionManager().resumeTarget(this);
     if (_entriesIn & kEntriesInListeners) getEventDispatcher().resumeEventListenersForTarget(this);
 }

@@ -267,12 +267,16 @@ class Node : public Ref {
     // for a node they hold something of, so pausing thousands of idle nodes fills none of them.
     enum : uint8_t { kHeldSchedules = 1, kHeldActions = 2, kHeldListeners = 4, kHeldAll = 7 };
     // The action manager and the event dispatcher mark a node when they first keep something
-    // of it (an action, a listener, a remembered pause). A level's pictures mostly never have
-    // either, and leave the stage, are cleaned up and destroyed without asking those tables.
-    // (The scheduler is keyed by any object, so it is always asked.)
+    // of it (an action, a listener, a remembered pause), and the node marks itself when it
+    // first schedules (the scheduler is keyed by any object, and only Node hands it nodes). A
+    // level's pictures mostly never have any of them, and leave the stage, are cleaned up and
+    // destroyed without asking those tables: for a large level each question was a wait on
+    // memory, three times per node.
     friend class ActionManager;
     friend class EventDispatcher;
-    enum : uint8_t { kEntriesInActions = 1, kEntriesInListeners = 2 };
+    enum : uint8_t { kEntriesInActions = 1, kEntriesInListeners = 2, kEntriesInSchedules = 4 };
+    bool mayBeScheduled() const { return _entriesIn & kEntriesInSchedules; }
+    Scheduler& schedulerForNewEntry();
     bool holdsPaused(uint8_t table) const;
     bool startsPaused(uint8_t table) const { return !_running || holdsPaused(table); }
     // Calls `fn` with each child there when the walk began that is still a child when its turn

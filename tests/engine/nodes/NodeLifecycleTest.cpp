@@ -357,6 +357,56 @@ TEST(NodeLifecycle, WhatAPausedNodeStartsWaitsUntilItResumes) {
     }
 }
 
+// A node that counts its per-frame updates.
+class UpdatingNode : public Node {
+  public:
+    static UpdatingNode* create(int& ran) {
+        UpdatingNode* n = createWithInit<UpdatingNode>();
+        n->_ran = &ran;
+        return n;
+    }
+    void update(float) override { ++*_ran; }
+
+  private:
+    int* _ran = nullptr;
+};
+
+// Every way a node schedules reaches its pause, its resume and its end, whether or not it
+// had scheduled anything before.
+TEST(NodeLifecycle, WhatANodeSchedulesIsPausedWithItAndGoesWithIt) {
+    const std::vector<TableCase> cases = {
+        {"per-frame update", [](Node* n, int&) { n->scheduleUpdate(); }},
+        {"timer", [](Node* n, int& ran) { n->schedule([&ran](float) { ++ran; }, 0, "t"); }},
+        {"repeating timer", [](Node* n, int& ran) { n->schedule([&ran](float) { ++ran; }, 0, 100, 0, "t"); }},
+        {"one-shot", [](Node* n, int& ran) { n->scheduleOnce([&ran](float) { ++ran; }, 2.f / 60, "t"); }},
+    };
+    for (const TableCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Harness h;
+        const Scheduler& scheduler = Director::getInstance()->getScheduler();
+        Scene* scene = h.run(Scene::create());
+        int ran = 0;
+        Node* n = UpdatingNode::create(ran);
+        scene->addChild(n);
+        c.start(n, ran);
+        n->pause();
+        h.step(5);
+        EXPECT_EQ(ran, 0);
+        n->resume();
+        h.step(5);
+        EXPECT_GT(ran, 0);
+        const Node* gone = n;
+        n->removeFromParent();
+        h.step(); // the pool lets the node go
+        const int before = ran;
+        h.step(5);
+        EXPECT_EQ(ran, before);
+        EXPECT_FALSE(scheduler.isUpdateScheduled(gone));
+        EXPECT_FALSE(scheduler.isScheduled("t", gone));
+        EXPECT_FALSE(scheduler.isTargetPaused(gone));
+    }
+}
+
 // The action manager and the event dispatcher may be handed a node directly, not through the
 // node's own calls; the node must still pause, resume and forget what they keep of it.
 TEST(NodeLifecycle, WhatTheTablesTookStraightFromTheGameFollowsTheNode) {
