@@ -198,7 +198,7 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
         log(LogLevel::Warning, "ActionManager: an action can run on one target at a time; use clone()");
         return;
     }
-    target->_entriesIn |= Node::kEntriesInActions;
+    target->markEntries(Node::kEntriesInActions);
     Impl::TargetEntry* e = _impl->find(target);
     if (!e) {
         auto entry = std::make_unique<Impl::TargetEntry>();
@@ -293,7 +293,7 @@ void ActionManager::pauseTarget(Node* target, bool rememberIfIdle) {
     if (Impl::TargetEntry* e = _impl->find(target)) {
         _impl->setPaused(*e, true);
     } else if (rememberIfIdle && target) {
-        target->_entriesIn |= Node::kEntriesInActions;
+        target->markEntries(Node::kEntriesInActions);
         _impl->pausedIdle.tryEmplace(target);
     }
 }

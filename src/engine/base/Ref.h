@@ -35,6 +35,8 @@ class Ref {
 // when init fails. This is what every `create()` of the engine and the game forwards to.
 template <class T, class... Args> T* createWithInit(Args&&... args) {
     T* obj = new T();
+    // A kind that wants to know its own type at creation (nodes: which hooks it overrides).
+    if constexpr (requires { obj->template learnKind<T>(); }) obj->template learnKind<T>();
     if (obj->init(static_cast<Args&&>(args)...)) {
         obj->autorelease();
         return obj;

@@ -332,7 +332,7 @@ void EventDispatcher::addEventListenerWithSceneGraphPriority(EventListener* list
         log(LogLevel::Warning, "EventDispatcher: listener is already registered");
         return;
     }
-    node->_entriesIn |= Node::kEntriesInListeners;
+    node->markEntries(Node::kEntriesInListeners);
     listener->_node = node;
     listener->_fixedPriority = 0;
     listener->_paused = node->startsListenersPaused() || _impl->pausedNodes.contains(node);
@@ -417,7 +417,7 @@ void EventDispatcher::pauseEventListenersForTarget(Node* node, bool recursive, b
     if (!node) return;
     _impl->forNodes(node, recursive, [this, rememberIfIdle](Node* n) {
         std::vector<EventListener*>* held = _impl->byNode.find(n);
-        if (rememberIfIdle) n->_entriesIn |= Node::kEntriesInListeners;
+        if (rememberIfIdle) n->markEntries(Node::kEntriesInListeners);
         if (rememberIfIdle || held) _impl->pausedNodes.tryEmplace(n);
         if (held)
             for (EventListener* l : *held)

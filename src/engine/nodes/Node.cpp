@@ -382,6 +382,7 @@ void Node::insertChild(Node* child, int z) {
     _children.pushBack(child);
     child->_parent = this;
     if (child->_followers > 0) addFollowers(child->_followers);
+    if (child->_hooksBelow || child->_entriesBelow) addBelow(child->_hooksBelow, child->_entriesBelow);
     child->_localZOrder = z;
     child->_orderOfArrival = g_nextArrival++;
     _reorderDirty = true;
@@ -411,7 +412,11 @@ void Node::detachChild(Node* child, std::ptrdiff_t index, bool cleanup) {
         child->onExit();
     }
     if (cleanup) child->cleanup();
-    if (child->_parent == this && child->_followers > 0) addFollowers(-child->_followers);
+    if (child->_parent == this) {
+        if (child->_followers > 0) addFollowers(-child->_followers);
+        if (child->_hooksBelow || child->_entriesBelow)
+            addBelow(-int64_t(child->_hooksBelow), -int64_t(child->_entriesBelow));
+    }
     child->_parent = nullptr;
     // The index may have moved if the exit hooks removed siblings.
     std::ptrdiff_t now = _children.getLastIndex(child);
@@ -495,11 +500,17 @@ void Node::onEnter() {
 }
 
 void Node::onEnterTransitionDidFinish() {
-    walkChildren([](Node* child) { child->onEnterTransitionDidFinish(); });
+    if (_hooksBelow == 0) return;
+    walkChildren([](Node* child) {
+        if (child->_hooksBelow) child->onEnterTransitionDidFinish();
+    });
 }
 
 void Node::onExitTransitionDidStart() {
-    walkChildren([](Node* child) { child->onExitTransitionDidStart(); });
+    if (_hooksBelow == 0) return;
+    walkChildren([](Node* child) {
+        if (child->_hooksBelow) child->onExitTransitionDidStart();
+    });
 }
 
 void Node::onExit() {
@@ -522,7 +533,7 @@ void Node::cleanup() {
     for (std::size_t i = children.size(); i-- > 0;) {
         if (i >= children.size()) continue; // a child's cleanup removed others
         prefetchBehind(children, i);
-        children[i]->cleanup();
+        if (needsCleanup(children[i])) children[i]->cleanup();
     }
 }
 
@@ -553,8 +564,20 @@ EventDispatcher& Node::getEventDispatcher() const {
 }
 
 Scheduler& Node::schedulerForNewEntry() {
-    _entriesIn |= kEntriesInSchedules;
+    markEntries(kEntriesInSchedules);
     return getScheduler();
+}
+
+void Node::markEntries(uint8_t table) {
+    if (_entriesIn == 0) addBelow(0, 1);
+    _entriesIn |= table;
+}
+
+void Node::addBelow(int64_t hooks, int64_t entries) {
+    for (Node* n = this; n; n = n->_parent) {
+        n->_hooksBelow = static_cast<uint32_t>(n->_hooksBelow + hooks);
+        n->_entriesBelow = static_cast<uint32_t>(n->_entriesBelow + entries);
+    }
 }
 
 void Node::scheduleUpdate() {

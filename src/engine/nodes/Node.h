@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 namespace engine {
@@ -227,22 +228,38 @@ class Node : public Ref {
 
     // Public so createWithInit can build any subclass; code creates nodes through create().
     Node();
+    // Called by createWithInit with the new node's own type, before init(): whether that type
+    // overrides a hook the walks over the tree may pass by (the transition hooks and cleanup).
+    // A node made any other way counts as overriding them.
+    template <class T> void learnKind() {
+        constexpr bool overrides =
+            !std::is_same_v<decltype(&T::onEnterTransitionDidFinish), void (Node::*)()> ||
+            !std::is_same_v<decltype(&T::onExitTransitionDidStart), void (Node::*)()> ||
+            !std::is_same_v<decltype(&T::cleanup), void (Node::*)()>;
+        if constexpr (!overrides) _hooksBelow = 0;
+    }
 
   private:
     // What the walks over the tree (entering, leaving, cleaning up, destroying) read of every
     // node comes first, beside the object's table pointer, so that a walk touches as few cache
     // lines per node as it can.
+    // Nodes here and below whose kind overrides a transition hook or cleanup, and nodes here
+    // and below that a table may hold something of: the transition walks pass by a subtree
+    // with none of the first, cleanup one with none of either. A level's thousands of
+    // pictures have neither, and a level's leaving no longer visits them three times.
     struct ChildWalk;
-    uint32_t _heldEpoch = 0;
+    uint32_t _hooksBelow = 1;
     Node* _parent = nullptr;
     RefVector<Node> _children;
     ChildWalk* _walks = nullptr; // the innermost walk over _children in progress
-    int _movedSlot = -1;         // place in the list of moved nodes, while there
+    uint32_t _entriesBelow = 0;
     bool _running = false;
     bool _leaving = false; // inside onExit
     bool _reorderDirty = false;
     uint8_t _heldIn = 0;    // kHeld* bits, valid while _heldEpoch is current
     uint8_t _entriesIn = 0; // kEntriesIn* bits: tables that may hold something of this node
+    uint32_t _heldEpoch = 0;
+    int _movedSlot = -1; // place in the list of moved nodes, while there
     RefVector<Component> _components;
     std::string _name;
 
@@ -276,6 +293,15 @@ class Node : public Ref {
     friend class EventDispatcher;
     enum : uint8_t { kEntriesInActions = 1, kEntriesInListeners = 2, kEntriesInSchedules = 4 };
     bool mayBeScheduled() const { return _entriesIn & kEntriesInSchedules; }
+    // Sets a kEntriesIn* bit; the first one counts this node in its own and its ancestors' tally.
+    void markEntries(uint8_t table);
+    // Adds to the tallies of this node and its ancestors (a subtree joining or leaving).
+    void addBelow(int64_t hooks, int64_t entries);
+    // Whether cleaning up `child` could change anything: nothing below it overrides cleanup or
+    // is held by a table, and it is off stage (so its pause memory waits for its next entry).
+    static bool needsCleanup(const Node* child) {
+        return child->_hooksBelow != 0 || child->_entriesBelow != 0 || child->_running;
+    }
     Scheduler& schedulerForNewEntry();
     bool holdsPaused(uint8_t table) const;
     bool startsPaused(uint8_t table) const { return !_running || holdsPaused(table); }

@@ -73,6 +73,49 @@ TEST(NodeLifecycle, CleanupStopsActionsAndSchedulesOfTheSubtree) {
     parent->release();
 }
 
+// The transition and cleanup walks pass by subtrees with nothing to do; a hook overridden, or
+// an action or schedule held, far below plain nodes is still reached.
+TEST(NodeLifecycle, HooksAndEntriesBelowPlainNodesAreStillReached) {
+    std::vector<std::string> journal;
+    Harness h;
+    Scene* scene = h.run(Scene::create());
+    Node* parent = Node::create();
+    Node* child = Node::create();
+    SpyNode* spy = SpyNode::create("spy", &journal);
+    child->addChild(spy);
+    parent->addChild(child);
+    scene->addChild(parent);
+    EXPECT_EQ(spy->enterTransitionsFinished, 1);
+    // Held after joining (the tallies above rise), and before joining (they come along).
+    Node* late = Node::create();
+    child->addChild(late);
+    late->runAction(MoveBy::create(1, Vec2(10, 0)));
+    Node* early = Node::create();
+    early->schedule([](float) {}, 0.1f, "tick");
+    child->addChild(early);
+    // One moved to another parent takes its tally along: cleaning the first leaves it alone.
+    Node* other = Node::create();
+    scene->addChild(other);
+    Node* moved = Node::create();
+    child->addChild(moved);
+    moved->runAction(MoveBy::create(1, Vec2(10, 0)));
+    moved->retain();
+    moved->removeFromParentAndCleanup(false);
+    other->addChild(moved);
+    moved->release();
+
+    parent->retain();
+    parent->removeFromParentAndCleanup(true);
+    EXPECT_EQ(spy->exitTransitionsStarted, 1);
+    EXPECT_EQ(spy->cleanups, 1);
+    EXPECT_EQ(late->getNumberOfRunningActions(), 0u);
+    EXPECT_FALSE(early->isScheduled("tick"));
+    EXPECT_EQ(moved->getNumberOfRunningActions(), 1u);
+    other->removeFromParentAndCleanup(true);
+    EXPECT_EQ(moved->getNumberOfRunningActions(), 0u);
+    parent->release();
+}
+
 TEST(NodeLifecycle, RemovingWithoutCleanupKeepsActionsForLater) {
     Harness h;
     Scene* scene = h.run(Scene::create());
