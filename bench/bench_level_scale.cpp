@@ -155,31 +155,27 @@ void BM_StepLevel(benchmark::State& state) {
     state.SetComplexityN(state.range(0));
 }
 
-void BM_LeaveLevel(benchmark::State& state) {
+// With `cold`, the level is pushed out of the caches between its build and the leave.
+void leaveLevel(benchmark::State& state, bool cold) {
     Setup& s = setup();
     if (!useGeneratedLevel(state)) return;
     for (auto _ : state) {
         state.PauseTiming();
         Setup::enterLevel();
         engine::Director::getInstance()->stepFrame();
+        if (cold) evictCaches();
         state.ResumeTiming();
         s.leaveLevel();
     }
     state.SetComplexityN(state.range(0));
 }
 
+void BM_LeaveLevel(benchmark::State& state) {
+    leaveLevel(state, false);
+}
+
 void BM_LeaveLevelCold(benchmark::State& state) {
-    Setup& s = setup();
-    if (!useGeneratedLevel(state)) return;
-    for (auto _ : state) {
-        state.PauseTiming();
-        Setup::enterLevel();
-        engine::Director::getInstance()->stepFrame();
-        evictCaches();
-        state.ResumeTiming();
-        s.leaveLevel();
-    }
-    state.SetComplexityN(state.range(0));
+    leaveLevel(state, true);
 }
 
 #define KORVO_SIZES ->Arg(13)->Arg(130)->Arg(1300)->Arg(13000)->Complexity(benchmark::oN)->UseRealTime()
