@@ -173,7 +173,6 @@ class HostRun {
     std::optional<FrameWorkLog> _frameWork;
     std::size_t _nextShot = 0;
     bool _background = false;
-    bool _presented = false;
     bool _quit = false;
     int _exitCode = 0;
     std::optional<std::string> _outcome;
@@ -457,13 +456,6 @@ void HostRun::present() {
         }
     }
     SDL_RenderPresent(_surface.sdl);
-    if (!_presented) {
-        _presented = true;
-        // The sound device opens once the first frame is up: loading the mixer and probing
-        // the sound cards would take the cores (and the library loader) the window's start
-        // needs. Until then the sounds asked for are kept track of; the music starts then.
-        engine::AudioEngine::getInstance()->openDeviceInBackground();
-    }
     if (_frameWork) _frameWork->drawn(_director->getTotalFrames(), drawing, FrameWorkLog::Clock::now());
     if (_background) SDL_WaitEventTimeout(nullptr, 100);
 }
@@ -670,9 +662,8 @@ int runDesktop(int argc, char** argv, Application& app, const HostInfo& info) {
         return 1;
     }
     IMG_Init(IMG_INIT_PNG);
-    // Sounds asked for while the window starts are kept track of; the device opens after the
-    // first frame (HostRun::present).
-    if (!headless) engine::AudioEngine::getInstance()->deferDeviceOpening();
+    // The window and the first frame do not wait for the sound device.
+    if (!headless) engine::AudioEngine::getInstance()->openDeviceInBackground();
 
     const int exitCode = runWithSdl(app, o, replay);
     IMG_Quit();

@@ -37,7 +37,6 @@ AudioBackend& AudioEngine::getBackend() {
 
 void AudioEngine::setBackend(std::unique_ptr<AudioBackend> backend) {
     _backend = std::move(backend);
-    _deferred = false;
     _voiceById.clear();
     _idByVoice.clear();
     _music = MusicState::Stopped;
@@ -55,18 +54,10 @@ void AudioEngine::end() {
     setBackend(nullptr);
 }
 
-void AudioEngine::deferDeviceOpening() {
-    if (_opening || _deferred || dynamic_cast<SdlMixerBackend*>(_backend.get())) return;
-    setBackend(std::make_unique<RecordingAudioBackend>());
-    _deferred = true;
-}
-
 void AudioEngine::openDeviceInBackground() {
     if (_opening || dynamic_cast<SdlMixerBackend*>(_backend.get())) return;
-    // Meanwhile a recording stand-in keeps track of what should be playing (the one put in
-    // by deferDeviceOpening already does).
-    if (!_deferred) setBackend(std::make_unique<RecordingAudioBackend>());
-    _deferred = false;
+    // Meanwhile a recording stand-in keeps track of what should be playing.
+    setBackend(std::make_unique<RecordingAudioBackend>());
     _openingDone = false;
     // An SDL thread, so that SDL's per-thread data (its error text) goes with it.
     _opening = SDL_CreateThread(

@@ -34,10 +34,6 @@ class AudioEngine {
     // playing then start on it (short sounds asked for meanwhile are not caught up). Without
     // a device the game runs silent.
     void openDeviceInBackground();
-    // Sounds are kept track of, as while the device opens, until openDeviceInBackground is
-    // called: a window opens the device once its first frame is up, so loading the mixer
-    // and probing the sound cards never compete with its start.
-    void deferDeviceOpening();
     // True while the worker is still opening the device.
     bool isOpeningDevice() const { return _opening != nullptr; }
     // For a process about to exit: stops every sound at once and leaves the device to the
@@ -106,7 +102,6 @@ class AudioEngine {
     std::atomic<bool> _openingDone{false};
     std::unique_ptr<AudioBackend> _opened; // handed over by the worker
     bool _openedOk = false;
-    bool _deferred = false; // the stand-in of deferDeviceOpening is in place
 };
 
 } // namespace engine

@@ -106,41 +106,29 @@ TEST_F(SdlMixerBackendTest, MusicStartsFromAWav) {
 }
 
 TEST_F(SdlMixerBackendTest, DeviceOpenedInTheBackgroundTakesOverWhatShouldBePlaying) {
-    // Whether the worker finishes before or after these requests, or the opening waits until
-    // after them (a window's first frame), the loop and the music end up on the real device,
-    // a loop stopped meanwhile stays stopped, and the ids hold.
+    // Whether the worker finishes before or after these requests, the loop and the music
+    // end up on the real device, a loop stopped meanwhile stays stopped, and the ids hold.
     AudioEngine* audio = AudioEngine::getInstance();
-    for (const bool deferred : {false, true}) {
-        SCOPED_TRACE(deferred ? "opened after the requests" : "opening during the requests");
-        audio->end();
-        if (deferred) {
-            audio->deferDeviceOpening();
-        } else {
-            audio->openDeviceInBackground();
-        }
-        const int kept = audio->playEffect("res/sounds/tone.wav", true, 0.5f);
-        const int stopped = audio->playEffect("res/sounds/tone.wav", true);
-        audio->stopEffect(stopped);
-        audio->playBackgroundMusic("res/sounds/tone.wav");
-        audio->pauseBackgroundMusic();
-        if (deferred) {
-            EXPECT_FALSE(audio->isOpeningDevice()) << "nothing opens until asked";
-            audio->openDeviceInBackground();
-        }
-        for (int i = 0; i < 400 && audio->isOpeningDevice(); ++i) {
-            SDL_Delay(5);
-            audio->getBackend(); // where the finished worker is noticed
-        }
-        ASSERT_FALSE(audio->isOpeningDevice());
-        ASSERT_NE(dynamic_cast<engine::SdlMixerBackend*>(&audio->getBackend()), nullptr);
-        EXPECT_TRUE(audio->isEffectPlaying(kept));
-        EXPECT_FALSE(audio->isEffectPlaying(stopped));
-        audio->stopEffect(kept);
-        EXPECT_FALSE(audio->isEffectPlaying(kept));
-        EXPECT_EQ(audio->getBackgroundMusicFile(), "res/sounds/tone.wav");
-        audio->resumeBackgroundMusic();
-        EXPECT_TRUE(audio->isBackgroundMusicPlaying());
+    audio->end();
+    audio->openDeviceInBackground();
+    const int kept = audio->playEffect("res/sounds/tone.wav", true, 0.5f);
+    const int stopped = audio->playEffect("res/sounds/tone.wav", true);
+    audio->stopEffect(stopped);
+    audio->playBackgroundMusic("res/sounds/tone.wav");
+    audio->pauseBackgroundMusic();
+    for (int i = 0; i < 400 && audio->isOpeningDevice(); ++i) {
+        SDL_Delay(5);
+        audio->getBackend(); // where the finished worker is noticed
     }
+    ASSERT_FALSE(audio->isOpeningDevice());
+    ASSERT_NE(dynamic_cast<engine::SdlMixerBackend*>(&audio->getBackend()), nullptr);
+    EXPECT_TRUE(audio->isEffectPlaying(kept));
+    EXPECT_FALSE(audio->isEffectPlaying(stopped));
+    audio->stopEffect(kept);
+    EXPECT_FALSE(audio->isEffectPlaying(kept));
+    EXPECT_EQ(audio->getBackgroundMusicFile(), "res/sounds/tone.wav");
+    audio->resumeBackgroundMusic();
+    EXPECT_TRUE(audio->isBackgroundMusicPlaying());
 }
 
 } // namespace
