@@ -8,6 +8,7 @@
 #include "engine/base/Director.h"
 #include "engine/base/Log.h"
 #include "engine/base/View.h"
+#include "engine/render/TextureCache.h"
 #include "engine/storage/FileUtils.h"
 #include "engine/storage/UserDefault.h"
 #include "game/GameManager.h"
@@ -43,6 +44,9 @@ struct Setup {
         files->setWritablePath(dir);
         engine::UserDefault::getInstance()->reload();
         engine::AudioEngine::getInstance()->setBackend(std::make_unique<engine::NullAudioBackend>());
+        // As headless play: pictures decode when first drawn, so no timed frame decodes one
+        // that the game never shows.
+        engine::TextureCache::getInstance()->setDecodeWhenDrawn(true);
 
         const engine::Size frame(1136, 640);
         const ScreenSetup screen = chooseScreenSetup(frame);
