@@ -64,6 +64,8 @@ void NewPlayLevelLayer::resetSharedCounters() {
 NewPlayLevelLayer::~NewPlayLevelLayer() {
     getEventDispatcher().removeHeldEventListeners({touchListener, keyboardListener});
     GameManager::shared()->unsetNewPlayLevelLayer(this);
+    for (Texture* t : playPictures)
+        t->release();
 }
 
 bool NewPlayLevelLayer::init() {
@@ -111,12 +113,19 @@ bool NewPlayLevelLayer::init() {
     // The world cannot change during a level, so its tile is looked up once.
     tileFile = gm->getFilenameForTheme("tile.png");
     TextureCache* pictures = TextureCache::getInstance();
+    // Held, not only loaded: the picture cache lets unused ones go, and these are first
+    // drawn in the middle of play, where none may be decoded.
+    auto hold = [&](Texture* t) {
+        if (!t) return;
+        t->retain();
+        playPictures.push_back(t);
+    };
     for (const char* file : kPicturesShownInPlay)
-        pictures->addImageShownSoon(file);
+        hold(pictures->addImageShownSoon(file));
     for (const char* file : kThemedPicturesShownInPlay)
-        pictures->addImageShownSoon(gm->getFilenameForTheme(file));
+        hold(pictures->addImageShownSoon(gm->getFilenameForTheme(file)));
     for (const char* file : kPicturesOfThePause)
-        pictures->addImage(file);
+        hold(pictures->addImage(file));
 
     scheduleUpdate();
     touchListener = EventListenerTouchAllAtOnce::create();

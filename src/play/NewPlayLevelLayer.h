@@ -15,6 +15,7 @@ class Event;
 class EventListenerKeyboard;
 class EventListenerTouchAllAtOnce;
 class MotionStreak;
+class Texture;
 class Touch;
 } // namespace engine
 
@@ -96,6 +97,7 @@ class NewPlayLevelLayer : public engine::Layer {
     engine::EventListenerKeyboard* keyboardListener = nullptr;
     engine::Node* backgroundNode = nullptr;
     std::string tileFile;
+    std::vector<engine::Texture*> playPictures; // retained
     RunRecorder recorder;
     GhostNode* ghost = nullptr;
     uint32_t stepsPlayed = 0;

@@ -54,9 +54,11 @@ bool Texture::init(int width, int height, float contentScale, Decoder decode) {
 }
 
 SDL_Surface* Texture::getSurface() const {
-    if (_surface || !_decode) return _surface;
-    Decoder decode = std::move(_decode);
+    if (_surface) return _surface;
+    // Once the first decode is done, a dropped copy comes back from the reload.
+    Decoder decode = _decode ? std::move(_decode) : _reload;
     _decode = nullptr;
+    if (!decode) return nullptr;
     _surface = decode();
     if (_surface && (_surface->w != _width || _surface->h != _height ||
                      _surface->format->format != SDL_PIXELFORMAT_RGBA32)) {
@@ -81,6 +83,11 @@ bool Texture::init(SDL_Surface* rgba, float contentScale) {
     return true;
 }
 
+std::size_t Texture::heldBytes() const {
+    const std::size_t copies = (_surface ? 1 : 0) + _devices.size();
+    return copies * std::size_t(_width) * std::size_t(_height) * 4;
+}
+
 SDL_Texture* Texture::getSDLTexture(SDL_Renderer* renderer) {
     for (const DeviceCopy& d : _devices)
         if (d.owner == renderer) return d.texture;
@@ -95,6 +102,11 @@ SDL_Texture* Texture::getSDLTexture(SDL_Renderer* renderer) {
     }
     if (_devices.empty()) uploaded().push_back(this);
     _devices.push_back({renderer, device});
+    // The renderer copied the pixels; ours would only double what the picture costs.
+    if (device && _reload) {
+        SDL_FreeSurface(_surface);
+        _surface = nullptr;
+    }
     return device;
 }
 

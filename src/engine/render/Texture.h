@@ -1,6 +1,7 @@
 #pragma once
 // Pixels of one image, kept on the CPU side (so nodes can be built and measured with no
-// renderer at all) and uploaded lazily to whichever SDL renderer first draws them.
+// renderer at all) and uploaded lazily to whichever SDL renderer first draws them. A picture
+// that can be read again from its file lets its CPU copy go once a renderer holds its own.
 #include "engine/base/Ref.h"
 #include "engine/base/Types.h"
 
@@ -33,8 +34,16 @@ class Texture : public Ref {
     // The file the cache loaded it from (empty for generated textures).
     const std::string& getPath() const { return _path; }
     void setPath(const std::string& path) { _path = path; }
-    // RGBA32 pixels; never null for a live texture (decoded here if not yet).
+    // RGBA32 pixels; never null for a live texture (decoded here if not yet, or again).
     SDL_Surface* getSurface() const;
+    // How to make the pixels again (read the picture's file). With one, the CPU copy is
+    // freed after each upload to a renderer, which keeps its own: a window holds each
+    // picture once, not twice. getSurface() decodes again if asked afterwards.
+    void setReload(Decoder reload) { _reload = std::move(reload); }
+    // Whether the CPU copy is held now (for tests and memory accounting).
+    bool holdsPixels() const { return _surface != nullptr; }
+    // Bytes of pixels held now: the CPU copy and every device copy.
+    std::size_t heldBytes() const;
 
     // The device copy for `renderer`, created on first use (each renderer has its own, so a
     // screenshot renderer does not make the window upload again); null when upload fails.
@@ -59,6 +68,7 @@ class Texture : public Ref {
     void dropDeviceCopies(SDL_Renderer* owner); // null: all of them
     mutable SDL_Surface* _surface = nullptr;
     mutable Decoder _decode; // set until the pixels are decoded
+    Decoder _reload;         // set for pictures whose pixels can be made again
     std::vector<DeviceCopy> _devices;
     int _width = 0, _height = 0;
     float _contentScale = 1;

@@ -9,6 +9,11 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -18,6 +23,16 @@ namespace engine {
 TextureCache* TextureCache::getInstance() {
     static TextureCache instance;
     return &instance;
+}
+
+TextureCache::TextureCache() {
+#ifdef __GLIBC__
+    // Pixels come and go by the screen, in blocks of hundreds of kilobytes to megabytes. By
+    // default the C library raises its threshold for mapping a block of its own after the
+    // first such block is freed, and then keeps freed pixels in the heap, where their pages
+    // stay resident; a fixed threshold gives every freed picture back to the system.
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+#endif
 }
 
 void TextureCache::forgetStaleNames() {
@@ -113,17 +128,47 @@ Texture* TextureCache::addImage(const std::string& file) {
         texture = Texture::createWithSurface(surface, scale);
     }
     if (!texture) return nullptr;
+    texture->setReload([path] {
+        auto again = FileUtils::getInstance()->getDataFromFile(path);
+        return again && !again->empty() ? decodePicture(*again) : nullptr;
+    });
     texture->setPath(path);
     texture->retain();
     _textures[path] = texture;
     _byName.emplace(file, texture);
+    _loadOrder[texture] = ++_loads;
+    trimUnused(texture);
     return texture;
+}
+
+void TextureCache::trimUnused(const Texture* loaded) {
+    std::vector<std::pair<uint64_t, Texture*>> unused;
+    std::size_t held = 0;
+    for (const auto& [key, texture] : _textures) {
+        if (texture == loaded || texture->getReferenceCount() != 1) continue;
+        auto order = _loadOrder.find(texture);
+        if (order == _loadOrder.end()) continue; // made elsewhere: not ours to drop
+        const std::size_t bytes = texture->heldBytes();
+        if (bytes == 0) continue; // an undecoded picture costs only its name
+        held += bytes;
+        unused.emplace_back(order->second, texture);
+    }
+    if (held <= _unusedBudget) return;
+    std::sort(unused.begin(), unused.end());
+    for (const auto& [order, texture] : unused) {
+        if (held <= _unusedBudget) break;
+        held -= texture->heldBytes();
+        removeTexture(texture);
+    }
 }
 
 void TextureCache::addTexture(Texture* texture, const std::string& key) {
     if (!texture || key.empty()) return;
     auto& slot = _textures[key];
     if (slot != texture) _byName.clear();
+    // A texture made elsewhere cannot be loaded again, so it never makes way.
+    _loadOrder.erase(slot);
+    _loadOrder.erase(texture);
     setRetained(slot, texture);
 }
 
@@ -139,6 +184,7 @@ void TextureCache::removeTexture(Texture* texture) {
     for (auto it = _textures.begin(); it != _textures.end(); ++it) {
         if (it->second == texture) {
             _byName.clear();
+            _loadOrder.erase(texture);
             it->second->release();
             _textures.erase(it);
             return;
@@ -154,6 +200,7 @@ void TextureCache::removeUnusedTextures() {
     for (auto it = _textures.begin(); it != _textures.end();) {
         if (it->second->getReferenceCount() == 1) {
             _byName.clear();
+            _loadOrder.erase(it->second);
             it->second->release();
             it = _textures.erase(it);
         } else {
@@ -180,6 +227,7 @@ void TextureCache::removeAllTextures() {
     for (auto& [key, tex] : _textures)
         tex->release();
     _textures.clear();
+    _loadOrder.clear();
     _reportedMissing.clear();
     _shownSoon.clear();
     _paths.clear();

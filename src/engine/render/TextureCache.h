@@ -1,5 +1,6 @@
 #pragma once
-// Loads images once through the file search paths and keeps them until asked to let go.
+// Loads images once through the file search paths and keeps them while anything holds them,
+// and those nothing holds within a budget (below) or until asked to let go.
 // Images carry the Director's content scale factor (2 under the high-resolution folder), so
 // a 2x image has the same size in design units as its 1x counterpart.
 #include "engine/render/Texture.h"
@@ -35,6 +36,12 @@ class TextureCache {
     void removeTextureForKey(const std::string& file);
     // Forgets the textures nothing else holds.
     void removeUnusedTextures();
+    // Pictures nothing holds any more (a screen left behind) keep their pixels, in memory
+    // and on the device, up to this many bytes, so coming back is quick; whenever a picture
+    // is loaded, the ones loaded longest ago make way beyond it. Default 2 MB; 0 lets every
+    // unused picture go at the next load. A screen that will draw a picture later holds it.
+    void setUnusedBudget(std::size_t bytes) { _unusedBudget = bytes; }
+    std::size_t getUnusedBudget() const { return _unusedBudget; }
     void removeAllTextures();
     std::size_t getTextureCount() const { return _textures.size(); }
     // Headless runs draw few of the pictures they load (only what a screenshot shows), so
@@ -49,16 +56,22 @@ class TextureCache {
     void setDecodeInBackground(bool background) { _decodeInBackground = background; }
 
   private:
-    TextureCache() = default;
+    TextureCache();
     ~TextureCache() { removeAllTextures(); }
     // The full path of `file`; found once per name while the search paths stay the same.
     std::string keyFor(const std::string& file);
     // Forgets what names and paths were found when the search paths have changed since.
     void forgetStaleNames();
+    // Lets unused pictures go, the first loaded first, until they hold no more than the
+    // budget; `loaded` (the one being handed out) stays.
+    void trimUnused(const Texture* loaded);
     std::unordered_map<std::string, Texture*> _textures; // retained
     std::unordered_map<std::string, std::string> _paths; // name -> full path, found ones only
     // name -> what addImage gave for it; emptied whenever a texture leaves or is replaced
     std::unordered_map<std::string, Texture*> _byName;
+    std::unordered_map<Texture*, uint64_t> _loadOrder; // when each cached texture came in
+    uint64_t _loads = 0;
+    std::size_t _unusedBudget = std::size_t(2) << 20;
     uint64_t _pathsGeneration = 0;
     bool _decodeWhenDrawn = false;
     bool _decodeInBackground = false;

@@ -510,6 +510,78 @@ TEST_F(RenderTest, APictureAskedForByNameIsWhatTheNameLeadsToNow) {
     cache->removeUnusedTextures();
 }
 
+TEST_F(RenderTest, APictureFromAFileIsHeldOnceAfterUploadAndStillDrawsEverywhere) {
+    // The renderer keeps its own copy; the cache's goes, and comes back from the file for a
+    // renderer met later (a screenshot) with the same pixels.
+    TextureCache* cache = TextureCache::getInstance();
+    Texture* t = cache->addImage(writePng(quadrantSurface(20, 20), "held-once.png"));
+    ASSERT_NE(t, nullptr);
+    Sprite* s = Sprite::createWithTexture(t);
+    s->setPosition(50, 50);
+    EXPECT_TRUE(t->holdsPixels());
+    target.drawNode(s);
+    EXPECT_FALSE(t->holdsPixels()) << "uploaded, the CPU copy is let go";
+    EXPECT_EQ(t->heldBytes(), 20u * 20 * 4);
+    auto second = std::make_unique<SoftwareRenderTarget>(100, 100);
+    second->drawNode(s);
+    EXPECT_TRUE(near(second->pixelAtDesign({45, 55}), kRed));
+    EXPECT_TRUE(near(second->pixelAtDesign({55, 45}), kWhite));
+    EXPECT_EQ(t->heldBytes(), 2u * 20 * 20 * 4) << "one copy per renderer, none of its own";
+    target.drawNode(s);
+    EXPECT_TRUE(near(at(45, 55), kRed));
+
+    // A picture made in code has nowhere to come back from: it keeps its pixels.
+    Texture* made = solidTexture(4, 4, kBlue);
+    Sprite* m = Sprite::createWithTexture(made);
+    target.drawNode(m);
+    EXPECT_TRUE(made->holdsPixels());
+    cache->removeTexture(t);
+}
+
+TEST_F(RenderTest, UnusedPicturesMakeWayAtTheNextLoadBeyondTheBudgetTheOldestFirst) {
+    TextureCache* cache = TextureCache::getInstance();
+    const std::size_t budget = cache->getUnusedBudget();
+    const std::size_t picture = 16 * 16 * 4; // bytes held once drawn
+    cache->setUnusedBudget(picture);
+    std::vector<std::string> files;
+    for (int i = 0; i < 5; ++i)
+        files.push_back(writePng(solidSurface(16, 16, kGreen), "budget-" + std::to_string(i) + ".png"));
+    auto loadAndDraw = [&](const std::string& file) {
+        Texture* t = cache->addImage(file);
+        Sprite* s = Sprite::createWithTexture(t);
+        target.drawNode(s); // now it holds pixels on the device
+        return t;
+    };
+    Texture* held = loadAndDraw(files[0]);
+    held->retain(); // a screen still shows it
+    for (int i = 1; i <= 3; ++i)
+        loadAndDraw(files[i]);
+    h.step(); // the sprites go; two unused pictures, one over the budget (the renderer holds
+              // the last one it drew until it draws another)
+    EXPECT_NE(cache->getTextureForKey(files[1]), nullptr) << "nothing goes until something is loaded";
+    Texture* undecoded = Texture::createDecodedWhenUsed(16, 16, 1, [] { return solidSurface(16, 16, kRed); });
+    cache->addTexture(undecoded, "made-elsewhere");
+    loadAndDraw(files[4]);
+    EXPECT_EQ(cache->getTextureForKey(files[1]), nullptr) << "the oldest unused one went";
+    EXPECT_NE(cache->getTextureForKey(files[2]), nullptr);
+    EXPECT_NE(cache->getTextureForKey(files[3]), nullptr);
+    EXPECT_EQ(cache->getTextureForKey(files[0]), held) << "a held picture stays";
+    EXPECT_EQ(cache->getTextureForKey("made-elsewhere"), undecoded)
+        << "one made elsewhere cannot be loaded again";
+
+    cache->setUnusedBudget(0);
+    target.drawNode(Sprite::createWithTexture(held)); // the renderer lets go of the last one it drew
+    h.step();
+    loadAndDraw(files[1]);
+    EXPECT_EQ(cache->getTextureForKey(files[2]), nullptr);
+    EXPECT_EQ(cache->getTextureForKey(files[3]), nullptr);
+    EXPECT_EQ(cache->getTextureForKey(files[4]), nullptr);
+    EXPECT_NE(cache->getTextureForKey(files[1]), nullptr) << "the one just loaded is drawn";
+    held->release();
+    cache->setUnusedBudget(budget);
+    cache->removeUnusedTextures();
+}
+
 TEST_F(RenderTest, MatrixStackPushLoadPop) {
     Renderer& r = target.getRenderer();
     r.beginFrame();
