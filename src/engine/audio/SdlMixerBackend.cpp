@@ -26,6 +26,22 @@ std::string resolve(const std::string& file) {
     return path;
 }
 
+// Whether the default output device can be opened. A machine without one would otherwise
+// load the mixer and its two dozen codec and sound-server libraries (megabytes resident) only
+// to be told so; a driver that lists devices is trusted without opening one twice.
+bool aDeviceOpens() {
+    if (SDL_GetNumAudioDevices(0) != 0) return true; // some, or the driver cannot tell
+    SDL_AudioSpec wanted{};
+    wanted.freq = 44100;
+    wanted.format = AUDIO_S16SYS;
+    wanted.channels = 2;
+    wanted.samples = 1024;
+    const SDL_AudioDeviceID probe = SDL_OpenAudioDevice(nullptr, 0, &wanted, nullptr, 0);
+    if (probe == 0) return false;
+    SDL_CloseAudioDevice(probe);
+    return true;
+}
+
 } // namespace
 
 SdlMixerBackend::~SdlMixerBackend() {
@@ -45,18 +61,26 @@ SdlMixerBackend::~SdlMixerBackend() {
 
 bool SdlMixerBackend::open() {
     if (_open) return true;
-    std::string why;
-    _mix = mixer::api(&why);
-    if (!_mix) {
-        logf(LogLevel::Warning, "audio: cannot load the sound library (%s)", why.c_str());
-        return false;
-    }
     if (!SDL_WasInit(SDL_INIT_AUDIO)) {
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
             logf(LogLevel::Warning, "audio: cannot start SDL audio: %s", SDL_GetError());
             return false;
         }
         _initedSubsystem = true;
+    }
+    if (!aDeviceOpens()) {
+        logf(LogLevel::Warning, "audio: cannot open the sound device: %s", SDL_GetError());
+        if (_initedSubsystem) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        _initedSubsystem = false;
+        return false;
+    }
+    std::string why;
+    _mix = mixer::api(&why);
+    if (!_mix) {
+        logf(LogLevel::Warning, "audio: cannot load the sound library (%s)", why.c_str());
+        if (_initedSubsystem) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        _initedSubsystem = false;
+        return false;
     }
     if ((_mix->init(MIX_INIT_MP3) & MIX_INIT_MP3) == 0)
         logf(LogLevel::Warning, "audio: no MP3 decoder, MP3 files stay silent: %s", Mix_GetError());
