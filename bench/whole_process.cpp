@@ -9,7 +9,8 @@
 //     baseline presenting its first frame in the same window, both read from the monotonic
 //     time each program notes once its first present returns, as the median of the ratios of
 //     alternating pairs (a machine whose load drifts moves both halves of a pair alike);
-//     and the peak resident memory;
+//     and the peak resident memory of a level alone and of a visit from the title through the
+//     menus into a level;
 //   - the work of each frame (step and drawing, not the wait for the display) in the first
 //     second of every level, in a window and headless: per level the median frame and the
 //     largest excess over it, each frame's figure the median of a few runs;
@@ -348,6 +349,25 @@ int main(int argc, char** argv) {
             timed(std::max(1, runs / 3), {korvo, "--level", "1-5", "--frames", "600", "--data-dir", dataArg});
         std::printf("window, peak resident memory over ten seconds of a level: %.1f MB\n",
                     second.maxRssKb / 1024.0);
+        // The menus hold the largest pictures (a full-screen background per world), so the
+        // peak of a visit is the carousel's, not the level's. A fresh folder each time: the
+        // tape's keys expect only the first level open.
+        const fs::path visitData = data / "visit";
+        std::vector<double> visitPeaks;
+        for (int i = 0; i < std::max(1, runs / 3); ++i) {
+            std::error_code gone;
+            fs::remove_all(visitData, gone);
+            visitPeaks.push_back(
+                spawn({korvo, "--scene", "logo", "--replay",
+                       (fs::path(KORVO_SOURCE_DIR) / "bench/visit-menus-into-a-level.tape").string(),
+                       "--frames", "1190", "--data-dir", visitData.string()})
+                    .maxRssKb /
+                1024.0);
+        }
+        std::printf(
+            "window, peak resident memory through the title, the world carousel and the level grid into "
+            "ten seconds of a level: %.1f MB\n",
+            *std::max_element(visitPeaks.begin(), visitPeaks.end()));
     } else if (wanted("window")) {
         std::printf("window figures skipped: no DISPLAY\n");
     }
