@@ -88,30 +88,36 @@ void Label::render() {
     }
     // Rendered at the density of the images so text is as sharp as the art around it.
     const float scale = Director::getInstance()->getContentScaleFactor();
-    TTF_Font* font =
-        FontCache::getInstance()->getFont(_fontFile, static_cast<int>(std::lround(_fontSize * scale)));
+    const int pixels = static_cast<int>(std::lround(_fontSize * scale));
+    TTF_Font* font = FontCache::getInstance()->getFont(_fontFile, pixels);
     Size textSize;
     if (font && !_text.empty()) {
-        switch (_hAlign) {
-        case TextHAlignment::LEFT:
-            ttf::api()->setFontWrappedAlign(font, TTF_WRAPPED_ALIGN_LEFT);
-            break;
-        case TextHAlignment::CENTER:
-            ttf::api()->setFontWrappedAlign(font, TTF_WRAPPED_ALIGN_CENTER);
-            break;
-        case TextHAlignment::RIGHT:
-            ttf::api()->setFontWrappedAlign(font, TTF_WRAPPED_ALIGN_RIGHT);
-            break;
-        }
+        const int align = _hAlign == TextHAlignment::LEFT     ? TTF_WRAPPED_ALIGN_LEFT
+                          : _hAlign == TextHAlignment::CENTER ? TTF_WRAPPED_ALIGN_CENTER
+                                                              : TTF_WRAPPED_ALIGN_RIGHT;
         // Width 0 breaks lines at newlines only.
         const Uint32 wrap = _dimensions.width > 0 ? static_cast<Uint32>(_dimensions.width * scale) : 0;
-        SDL_Surface* surface =
-            ttf::api()->renderUtf8BlendedWrapped(font, _text.c_str(), SDL_Color{255, 255, 255, 255}, wrap);
+        auto draw = [file = _fontFile, pixels, align, wrap, text = _text]() -> SDL_Surface* {
+            TTF_Font* face = FontCache::getInstance()->getFont(file, pixels);
+            if (!face) return nullptr;
+            ttf::api()->setFontWrappedAlign(face, align);
+            return ttf::api()->renderUtf8BlendedWrapped(face, text.c_str(), SDL_Color{255, 255, 255, 255},
+                                                        wrap);
+        };
+        SDL_Surface* surface = draw();
         if (!surface) {
             logf(LogLevel::Warning, "Label: cannot render text: %s", SDL_GetError());
         } else if ((_texture = Texture::createWithSurface(surface, scale))) {
             _texture->retain();
             textSize = _texture->getContentSize();
+            // The same text in the same font draws the same pixels: the device copy is enough.
+            _texture->setReload([draw] {
+                SDL_Surface* again = draw();
+                SDL_Surface* rgba =
+                    again ? SDL_ConvertSurfaceFormat(again, SDL_PIXELFORMAT_RGBA32, 0) : nullptr;
+                if (again) SDL_FreeSurface(again);
+                return rgba;
+            });
         }
     }
     Size content(_dimensions.width > 0 ? _dimensions.width : textSize.width,

@@ -4,6 +4,7 @@
 #include "engine/base/View.h"
 #include "engine/render/BackgroundDecode.h"
 #include "engine/render/Texture.h"
+#include "engine/render/TextureCache.h"
 
 #include <algorithm>
 #include <cmath>
@@ -68,6 +69,7 @@ void Renderer::setProjectionFromView(const View& view) {
 void Renderer::beginFrame() {
     // Pictures still being decoded for this scene are finished before anything is drawn.
     backgrounddecode::finishAll();
+    TextureCache::getInstance()->trimAfterSceneChange();
     g_current = this;
     _matrix = AffineTransform::IDENTITY;
     _matrixStack.clear();

@@ -141,6 +141,13 @@ Texture* TextureCache::addImage(const std::string& file) {
     return texture;
 }
 
+void TextureCache::trimAfterSceneChange() {
+    const void* running = Director::getInstance()->getRunningScene();
+    if (running == _sceneSeen) return;
+    _sceneSeen = running;
+    trimUnused(nullptr);
+}
+
 void TextureCache::trimUnused(const Texture* loaded) {
     std::vector<std::pair<uint64_t, Texture*>> unused;
     std::size_t held = 0;

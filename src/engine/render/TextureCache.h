@@ -41,6 +41,10 @@ class TextureCache {
     // is loaded, the ones loaded longest ago make way beyond it. Default 2 MB; 0 lets every
     // unused picture go at the next load. A screen that will draw a picture later holds it.
     void setUnusedBudget(std::size_t bytes) { _unusedBudget = bytes; }
+    // Called as a frame starts drawing. A screen is built while the one before still runs,
+    // so the pictures only the old one held are unused only once it has gone: the first
+    // frame drawn after the running scene changed lets them make way beyond the budget too.
+    void trimAfterSceneChange();
     std::size_t getUnusedBudget() const { return _unusedBudget; }
     void removeAllTextures();
     std::size_t getTextureCount() const { return _textures.size(); }
@@ -71,6 +75,7 @@ class TextureCache {
     std::unordered_map<std::string, Texture*> _byName;
     std::unordered_map<Texture*, uint64_t> _loadOrder; // when each cached texture came in
     uint64_t _loads = 0;
+    const void* _sceneSeen = nullptr; // the running scene when the last frame was drawn
     std::size_t _unusedBudget = std::size_t(2) << 20;
     uint64_t _pathsGeneration = 0;
     bool _decodeWhenDrawn = false;

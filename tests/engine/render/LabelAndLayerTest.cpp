@@ -36,6 +36,20 @@ TEST_F(LabelAndLayer, LabelDrawsItsTextInsideItsBox) {
     EXPECT_EQ(litPixels(Rect(box.getMaxX() + 1, 0, 200 - box.getMaxX() - 1, 200)), 0);
 }
 
+TEST_F(LabelAndLayer, ALabelKeepsOnlyTheDeviceCopyAndDrawsTheSameTextOnARendererMetLater) {
+    Label* l =
+        Label::createWithSystemFont("Korvo 42", bundledFont(), 30, Size(120, 0), TextHAlignment::RIGHT);
+    ASSERT_NE(l, nullptr);
+    l->setPosition(100, 100);
+    target.drawNode(l);
+    EXPECT_FALSE(l->getTexture()->holdsPixels());
+    SoftwareRenderTarget second(200, 200);
+    second.drawNode(l);
+    for (int y = 0; y < 200; y += 2)
+        for (int x = 0; x < 200; x += 2)
+            ASSERT_EQ(second.pixelAtDesign({x + 0.5f, y + 0.5f}), at(x + 0.5f, y + 0.5f)) << x << "," << y;
+}
+
 TEST_F(LabelAndLayer, TheHostsResolverDecidesWhatAFamilyNameMeans) {
     // A host without installed fonts (the web page) maps every family to a shipped file.
     const std::string shipped = bundledFont();
