@@ -13,6 +13,16 @@
 #define KORVO_NO_CHECKPOINT 1
 #endif
 
+namespace engine {
+namespace {
+bool gPrepared = false;
+} // namespace
+
+bool MemoryCheckpoint::isPrepared() {
+    return gPrepared;
+}
+} // namespace engine
+
 #ifndef KORVO_NO_CHECKPOINT
 
 #include <algorithm>
@@ -560,6 +570,7 @@ bool MemoryCheckpoint::available() {
 }
 
 void MemoryCheckpoint::prepare() {
+    gPrepared = true;
     mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
     mallopt(M_TRIM_THRESHOLD, INT_MAX);
 }
@@ -816,7 +827,9 @@ namespace engine {
 bool MemoryCheckpoint::available() {
     return false;
 }
-void MemoryCheckpoint::prepare() {}
+void MemoryCheckpoint::prepare() {
+    gPrepared = true;
+}
 void MemoryCheckpoint::reserveHeap(std::size_t) {}
 bool MemoryCheckpoint::mark() {
     return false;

@@ -45,6 +45,8 @@ class MemoryCheckpoint {
     // memory back, which a restore could not take back. (A mark refuses while blocks the
     // allocator mapped on their own are alive.)
     static void prepare();
+    // Whether prepare was called (others must then leave the allocator's settings alone).
+    static bool isPrepared();
     // Grows the heap now by about `bytes` of free room (after prepare), so that play seldom
     // grows it later, which would start the checkpoint and every picture anew.
     static void reserveHeap(std::size_t bytes);

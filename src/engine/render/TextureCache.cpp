@@ -2,6 +2,7 @@
 
 #include "engine/base/Director.h"
 #include "engine/base/Log.h"
+#include "engine/base/MemoryCheckpoint.h"
 #include "engine/render/BackgroundDecode.h"
 #include "engine/render/PictureBleed.h"
 #include "engine/storage/FileUtils.h"
@@ -25,13 +26,15 @@ TextureCache* TextureCache::getInstance() {
     return &instance;
 }
 
-TextureCache::TextureCache() {
+void TextureCache::setDecodeInBackground(bool background) {
+    _decodeInBackground = background;
 #ifdef __GLIBC__
-    // Pixels come and go by the screen, in blocks of hundreds of kilobytes to megabytes. By
-    // default the C library raises its threshold for mapping a block of its own after the
-    // first such block is freed, and then keeps freed pixels in the heap, where their pages
-    // stay resident; a fixed threshold gives every freed picture back to the system.
-    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+    // A window's pixels come and go by the screen, in blocks of hundreds of kilobytes to
+    // megabytes. By default the C library raises its threshold for mapping a block of its own
+    // after the first such block is freed, and then keeps freed pixels in the heap, where
+    // their pages stay resident; a fixed threshold gives every freed picture back. A program
+    // keeping memory checkpoints needs the opposite and has said so already.
+    if (background && !MemoryCheckpoint::isPrepared()) mallopt(M_MMAP_THRESHOLD, 128 * 1024);
 #endif
 }
 
@@ -130,7 +133,10 @@ Texture* TextureCache::addImage(const std::string& file) {
     if (!texture) return nullptr;
     texture->setReload([path] {
         auto again = FileUtils::getInstance()->getDataFromFile(path);
-        return again && !again->empty() ? decodePicture(*again) : nullptr;
+        SDL_Surface* pixels = again && !again->empty() ? decodePicture(*again) : nullptr;
+        if (!pixels)
+            logf(LogLevel::Warning, "TextureCache: cannot read image '%s' again; drawn clear", path.c_str());
+        return pixels;
     });
     texture->setPath(path);
     texture->retain();

@@ -57,10 +57,11 @@ class TextureCache {
     // size again from the header), while the scene goes on being built; every frame first
     // waits for those still being decoded (engine/render/BackgroundDecode.h), so none is
     // decoded in the middle of play.
-    void setDecodeInBackground(bool background) { _decodeInBackground = background; }
+    // It also has the pixels it frees handed back to the system at once.
+    void setDecodeInBackground(bool background);
 
   private:
-    TextureCache();
+    TextureCache() = default;
     ~TextureCache() { removeAllTextures(); }
     // The full path of `file`; found once per name while the search paths stay the same.
     std::string keyFor(const std::string& file);
