@@ -6,8 +6,10 @@
 #include "engine/nodes/Scene.h"
 #include "engine/physics/PhysicsBody.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -50,7 +52,14 @@ void addNode(Fingerprint& f, const engine::Node* node) {
         f.add(body->getAngularVelocity());
     }
     f.add(uint64_t(node->getChildrenCount()));
-    for (const engine::Node* child : node->getChildren())
+    // In drawing order, whether or not a frame was drawn (drawing sorts the children in
+    // place): a run that takes screenshots must fingerprint as the same run without them.
+    std::vector<const engine::Node*> children(node->getChildren().begin(), node->getChildren().end());
+    std::stable_sort(children.begin(), children.end(), [](const engine::Node* a, const engine::Node* b) {
+        if (a->getLocalZOrder() != b->getLocalZOrder()) return a->getLocalZOrder() < b->getLocalZOrder();
+        return a->getOrderOfArrival() < b->getOrderOfArrival();
+    });
+    for (const engine::Node* child : children)
         addNode(f, child);
 }
 

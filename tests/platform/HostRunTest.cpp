@@ -414,11 +414,9 @@ TEST_F(HostRun, FrameWorkIsWrittenPerFrameAndChangesNothingPlayed) {
     // Two seconds: drawing every frame in software is slow, and the first taps come by then.
     const std::vector<std::string> replay{"--headless",  "--level",  "1-1", "--replay",
                                           tape.string(), "--frames", "120", "--hash"};
-    // The state line walks each node's children in the order drawing last sorted them, so the
-    // run to compare with draws its last frame too.
-    std::vector<std::string> drawnOnce = replay;
-    drawnOnce.insert(drawnOnce.end(), {"--screenshot", (dir / "last.png").string()});
-    const RunResult plain = korvo(drawnOnce);
+    // Drawing sorts children in place; the state line must not see that, so the run drawn
+    // every frame is compared with one that draws nothing.
+    const RunResult plain = korvo(replay);
     ASSERT_EQ(plain.exitCode, 0) << plain.err;
     const fs::path work = dir / "frames.txt";
     std::vector<std::string> measured = replay;

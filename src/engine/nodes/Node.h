@@ -123,6 +123,9 @@ class Node : public Ref {
     void reorderChild(Node* child, int localZOrder);
     // Sorts children by (z, arrival) if anything changed; visit() calls it.
     void sortAllChildren();
+    // Stamped from one rising counter when the node is added or reordered: the tie-break
+    // of the drawing order among equal z.
+    uint64_t getOrderOfArrival() const { return _orderOfArrival; }
 
     // The scene this node is in, or null.
     Scene* getScene() const;
