@@ -7,7 +7,8 @@
 // Leaving is measured twice. Right after its build a small level is still in the processor's
 // caches and a large one is not, so BM_LeaveLevel favours the small sizes; BM_LeaveLevelCold
 // pushes the level out of the caches between the build and the leave, so every size starts
-// from memory and the ratio between sizes shows the work alone.
+// from memory and the ratio between sizes shows the work alone. Building is measured both
+// ways too: BM_BuildLevelCold fills the caches with other memory before each build.
 #include "BenchGame.h"
 
 #include "engine/base/Value.h"
@@ -118,10 +119,17 @@ bool useGeneratedLevel(benchmark::State& state) {
     return false;
 }
 
-void BM_BuildLevel(benchmark::State& state) {
+// With `cold`, the caches are filled with other memory before each build, so a small level
+// does not find what the previous round's one left behind.
+void buildLevel(benchmark::State& state, bool cold) {
     Setup& s = setup();
     if (!useGeneratedLevel(state)) return;
     for (auto _ : state) {
+        if (cold) {
+            state.PauseTiming();
+            evictCaches();
+            state.ResumeTiming();
+        }
         Setup::enterLevel();
         engine::Director::getInstance()->stepFrame();
         state.PauseTiming();
@@ -129,6 +137,14 @@ void BM_BuildLevel(benchmark::State& state) {
         state.ResumeTiming();
     }
     state.SetComplexityN(state.range(0));
+}
+
+void BM_BuildLevel(benchmark::State& state) {
+    buildLevel(state, false);
+}
+
+void BM_BuildLevelCold(benchmark::State& state) {
+    buildLevel(state, true);
 }
 
 void BM_StepLevel(benchmark::State& state) {
@@ -180,6 +196,7 @@ void BM_LeaveLevelCold(benchmark::State& state) {
 
 #define KORVO_SIZES ->Arg(13)->Arg(130)->Arg(1300)->Arg(13000)->Complexity(benchmark::oN)->UseRealTime()
 BENCHMARK(BM_BuildLevel) KORVO_SIZES->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BuildLevelCold) KORVO_SIZES->Unit(benchmark::kMillisecond)->Iterations(40);
 BENCHMARK(BM_StepLevel) KORVO_SIZES->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_LeaveLevel) KORVO_SIZES->Unit(benchmark::kMillisecond);
 // A fixed count: each turn also pays a build and an eviction, which a small level would
