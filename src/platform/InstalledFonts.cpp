@@ -1,18 +1,14 @@
 #include "platform/InstalledFonts.h"
 
 #include "engine/base/Log.h"
+#include "engine/base/SharedLibrary.h"
 #include "engine/render/FontCache.h"
 
-#include <dlfcn.h>
 #include <fontconfig/fontconfig.h>
+#include <string>
 
 namespace platform {
 namespace {
-
-template <class F> bool find(void* library, const char* name, F& slot) {
-    slot = reinterpret_cast<F>(dlsym(library, name));
-    return slot != nullptr;
-}
 
 // Loaded and started on the first lookup (a label asking for a family by name, which a window
 // does while it builds its first scene on a helper thread), so the library and FreeType stay
@@ -29,19 +25,21 @@ struct Fontconfig {
     bool started = false;
 
     Fontconfig() {
-        void* library = dlopen(KORVO_FONTCONFIG_LIBRARY, RTLD_NOW | RTLD_LOCAL);
-        const bool bound = library && find(library, "FcInit", init) && find(library, "FcFini", fini) &&
-                           find(library, "FcNameParse", nameParse) &&
-                           find(library, "FcConfigSubstitute", configSubstitute) &&
-                           find(library, "FcDefaultSubstitute", defaultSubstitute) &&
-                           find(library, "FcFontMatch", fontMatch) &&
-                           find(library, "FcPatternGetString", patternGetString) &&
-                           find(library, "FcPatternDestroy", patternDestroy);
-        if (!bound) {
-            const char* error = library ? nullptr : dlerror();
+        const char* const file = KORVO_FONTCONFIG_LIBRARY;
+        std::string why;
+        if (void* library = engine::openSharedLibrary(file, why)) {
+            engine::findSharedSymbol(library, file, "FcInit", init, why);
+            engine::findSharedSymbol(library, file, "FcFini", fini, why);
+            engine::findSharedSymbol(library, file, "FcNameParse", nameParse, why);
+            engine::findSharedSymbol(library, file, "FcConfigSubstitute", configSubstitute, why);
+            engine::findSharedSymbol(library, file, "FcDefaultSubstitute", defaultSubstitute, why);
+            engine::findSharedSymbol(library, file, "FcFontMatch", fontMatch, why);
+            engine::findSharedSymbol(library, file, "FcPatternGetString", patternGetString, why);
+            engine::findSharedSymbol(library, file, "FcPatternDestroy", patternDestroy, why);
+        }
+        if (!why.empty()) {
             engine::logf(engine::LogLevel::Warning,
-                         "fonts: cannot use %s (%s); installed fonts are not looked up",
-                         KORVO_FONTCONFIG_LIBRARY, error ? error : "a function is missing");
+                         "fonts: cannot use %s (%s); installed fonts are not looked up", file, why.c_str());
             return;
         }
         started = init();

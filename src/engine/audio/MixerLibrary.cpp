@@ -3,20 +3,13 @@
 #include <atomic>
 
 #ifdef KORVO_MIXER_LIBRARY
-#include <dlfcn.h>
+#include "engine/base/SharedLibrary.h"
 #endif
 
 namespace engine::mixer {
 namespace {
 
 std::atomic<bool> gLoaded{false};
-
-#ifdef KORVO_MIXER_LIBRARY
-template <class F> void find(void* library, const char* file, const char* name, F& slot, std::string& why) {
-    slot = reinterpret_cast<F>(dlsym(library, name));
-    if (!slot && why.empty()) why = std::string(file) + " has no " + name;
-}
-#endif
 
 struct Bound {
     std::optional<Api> api;
@@ -28,36 +21,32 @@ struct Bound {
 std::optional<Api> bind(const char* file, std::string& why) {
 #ifdef KORVO_MIXER_LIBRARY
     // Never closed: a device left open at exit still plays through it.
-    void* library = dlopen(file, RTLD_NOW | RTLD_LOCAL);
-    if (!library) {
-        const char* error = dlerror();
-        why = error ? error : std::string("cannot load ") + file;
-        return std::nullopt;
-    }
+    void* library = openSharedLibrary(file, why);
+    if (!library) return std::nullopt;
     if (std::string(file) == KORVO_MIXER_LIBRARY) gLoaded = true;
     Api a{};
     why.clear();
-    find(library, file, "Mix_Init", a.init, why);
-    find(library, file, "Mix_Quit", a.quit, why);
-    find(library, file, "Mix_OpenAudio", a.openAudio, why);
-    find(library, file, "Mix_CloseAudio", a.closeAudio, why);
-    find(library, file, "Mix_AllocateChannels", a.allocateChannels, why);
-    find(library, file, "Mix_GroupAvailable", a.groupAvailable, why);
-    find(library, file, "Mix_LoadWAV", a.loadWav, why);
-    find(library, file, "Mix_LoadMUS", a.loadMusic, why);
-    find(library, file, "Mix_FreeChunk", a.freeChunk, why);
-    find(library, file, "Mix_FreeMusic", a.freeMusic, why);
-    find(library, file, "Mix_PlayChannel", a.playChannel, why);
-    find(library, file, "Mix_HaltChannel", a.haltChannel, why);
-    find(library, file, "Mix_Volume", a.volume, why);
-    find(library, file, "Mix_Playing", a.playing, why);
-    find(library, file, "Mix_Pause", a.pause, why);
-    find(library, file, "Mix_Resume", a.resume, why);
-    find(library, file, "Mix_PlayMusic", a.playMusic, why);
-    find(library, file, "Mix_HaltMusic", a.haltMusic, why);
-    find(library, file, "Mix_PauseMusic", a.pauseMusic, why);
-    find(library, file, "Mix_ResumeMusic", a.resumeMusic, why);
-    find(library, file, "Mix_VolumeMusic", a.volumeMusic, why);
+    findSharedSymbol(library, file, "Mix_Init", a.init, why);
+    findSharedSymbol(library, file, "Mix_Quit", a.quit, why);
+    findSharedSymbol(library, file, "Mix_OpenAudio", a.openAudio, why);
+    findSharedSymbol(library, file, "Mix_CloseAudio", a.closeAudio, why);
+    findSharedSymbol(library, file, "Mix_AllocateChannels", a.allocateChannels, why);
+    findSharedSymbol(library, file, "Mix_GroupAvailable", a.groupAvailable, why);
+    findSharedSymbol(library, file, "Mix_LoadWAV", a.loadWav, why);
+    findSharedSymbol(library, file, "Mix_LoadMUS", a.loadMusic, why);
+    findSharedSymbol(library, file, "Mix_FreeChunk", a.freeChunk, why);
+    findSharedSymbol(library, file, "Mix_FreeMusic", a.freeMusic, why);
+    findSharedSymbol(library, file, "Mix_PlayChannel", a.playChannel, why);
+    findSharedSymbol(library, file, "Mix_HaltChannel", a.haltChannel, why);
+    findSharedSymbol(library, file, "Mix_Volume", a.volume, why);
+    findSharedSymbol(library, file, "Mix_Playing", a.playing, why);
+    findSharedSymbol(library, file, "Mix_Pause", a.pause, why);
+    findSharedSymbol(library, file, "Mix_Resume", a.resume, why);
+    findSharedSymbol(library, file, "Mix_PlayMusic", a.playMusic, why);
+    findSharedSymbol(library, file, "Mix_HaltMusic", a.haltMusic, why);
+    findSharedSymbol(library, file, "Mix_PauseMusic", a.pauseMusic, why);
+    findSharedSymbol(library, file, "Mix_ResumeMusic", a.resumeMusic, why);
+    findSharedSymbol(library, file, "Mix_VolumeMusic", a.volumeMusic, why);
     if (!why.empty()) return std::nullopt;
     return a;
 #else

@@ -3,20 +3,13 @@
 #include <atomic>
 
 #ifdef KORVO_TTF_LIBRARY
-#include <dlfcn.h>
+#include "engine/base/SharedLibrary.h"
 #endif
 
 namespace engine::ttf {
 namespace {
 
 std::atomic<bool> gLoaded{false};
-
-#ifdef KORVO_TTF_LIBRARY
-template <class F> void find(void* library, const char* file, const char* name, F& slot, std::string& why) {
-    slot = reinterpret_cast<F>(dlsym(library, name));
-    if (!slot && why.empty()) why = std::string(file) + " has no " + name;
-}
-#endif
 
 struct Bound {
     std::optional<Api> api;
@@ -28,22 +21,18 @@ struct Bound {
 std::optional<Api> bind(const char* file, std::string& why) {
 #ifdef KORVO_TTF_LIBRARY
     // Never closed: fonts stay open until the process ends.
-    void* library = dlopen(file, RTLD_NOW | RTLD_LOCAL);
-    if (!library) {
-        const char* error = dlerror();
-        why = error ? error : std::string("cannot load ") + file;
-        return std::nullopt;
-    }
+    void* library = openSharedLibrary(file, why);
+    if (!library) return std::nullopt;
     if (std::string(file) == KORVO_TTF_LIBRARY) gLoaded = true;
     Api a{};
     why.clear();
-    find(library, file, "TTF_Init", a.init, why);
-    find(library, file, "TTF_WasInit", a.wasInit, why);
-    find(library, file, "TTF_Quit", a.quit, why);
-    find(library, file, "TTF_OpenFont", a.openFont, why);
-    find(library, file, "TTF_CloseFont", a.closeFont, why);
-    find(library, file, "TTF_SetFontWrappedAlign", a.setFontWrappedAlign, why);
-    find(library, file, "TTF_RenderUTF8_Blended_Wrapped", a.renderUtf8BlendedWrapped, why);
+    findSharedSymbol(library, file, "TTF_Init", a.init, why);
+    findSharedSymbol(library, file, "TTF_WasInit", a.wasInit, why);
+    findSharedSymbol(library, file, "TTF_Quit", a.quit, why);
+    findSharedSymbol(library, file, "TTF_OpenFont", a.openFont, why);
+    findSharedSymbol(library, file, "TTF_CloseFont", a.closeFont, why);
+    findSharedSymbol(library, file, "TTF_SetFontWrappedAlign", a.setFontWrappedAlign, why);
+    findSharedSymbol(library, file, "TTF_RenderUTF8_Blended_Wrapped", a.renderUtf8BlendedWrapped, why);
     if (!why.empty()) return std::nullopt;
     return a;
 #else
